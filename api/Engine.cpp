@@ -1,0 +1,118 @@
+#include "api/Engine.h"
+
+#include <new>
+
+#include "core/StringValue.h"
+#include "core/Value.h"
+#include "front/KindCodes.h"
+#include "front/SyntaxNode.h"
+
+EngineState engine;
+
+static NumberValue *freshNumber(double value) {
+    NumberValue *number = new (std::nothrow) NumberValue;  // never a pooled cell
+    if (number != nullptr) number->value = value;
+    return number;
+}
+
+// The built-in constructors (one per type number), the class objects and the method
+// objects are made here, in that order, once the function objects and the classes
+// of the library exist.
+static void createBuiltinObjects() {
+    for (int32_t i = 0; i < TYPE_NUMBER_COUNT; ++i) {
+        engine.constructorTable[i] = nullptr;
+        engine.classObjectTable[i] = nullptr;
+    }
+    for (int32_t i = 0; i < METHOD_COUNT; ++i) engine.methodTable[i] = nullptr;
+}
+
+// Each slot takes the engine's one count on its value.
+static void createSharedValues() {
+    SharedValues &shared = engine.shared;
+    shared = SharedValues{};
+    assignReference(shared.trueValue, newBoolean(true));
+    assignReference(shared.falseValue, newBoolean(false));
+    assignReference(shared.undefinedValue, new (std::nothrow) UndefinedValue);
+    assignReference(shared.nullValue, new (std::nothrow) NullValue);
+    assignReference(shared.minusOne, freshNumber(-1.0));
+    assignReference(shared.one, freshNumber(1.0));
+    assignReference(shared.zero, freshNumber(0.0));
+    assignReference(shared.emptyString, newString(""));
+    assignReference(shared.stringName, newString("string"));
+    assignReference(shared.booleanName, newString("boolean"));
+    assignReference(shared.numberName, newString("number"));
+    assignReference(shared.nullName, newString("null"));
+    assignReference(shared.undefinedName, newString("undefined"));
+    assignReference(shared.objectName, newString("object"));
+    assignReference(shared.functionName, newString("function"));
+}
+
+template <class T>
+static void destroyHeld(T *&value) {
+    if (value != nullptr) value->destroy(DESTROY_FREE);
+    value = nullptr;
+}
+
+void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn setValue,
+             HostCallMethodFn callMethod, HostAllocateFn allocate, HostReportErrorFn reportError) {
+    engine.randomSeeded = false;
+    engine.numberPoolCount = 0;
+    engine.modalCallActive = false;
+    engine.framePool = new (std::nothrow) ListHead;
+    engine.numberPool = new (std::nothrow) NumberValue *[NUMBER_POOL_SIZE];
+    engine.host = HostCallbacks{getValue, getObject, setValue, callMethod, allocate, reportError};
+    createBuiltinObjects();
+    createSharedValues();
+    engine.builtinBody = newHeapNode(KIND_NATIVE_BODY, nullptr, 0);
+}
+
+// Everything is freed whatever its count: the host lets go of its Scripts, contexts
+// and objects first. The tables go before the shared values and the number pool,
+// because a script may have stored properties on a built-in object, and freeing
+// those gives counts back to shared values and cells to the pool.
+void JS_Destroy(void) {
+    if (engine.framePool != nullptr) {
+        while (ListLink *frame = engine.framePool->first()) {
+            unlink(frame);
+            frame->destroy(DESTROY_FREE);
+        }
+        delete engine.framePool;
+        engine.framePool = nullptr;
+    }
+    destroyHeld(engine.builtinBody);
+    for (int32_t i = 0; i < TYPE_NUMBER_COUNT; ++i) {
+        destroyHeld(engine.constructorTable[i]);
+        destroyHeld(engine.classObjectTable[i]);
+    }
+    for (int32_t i = 0; i < METHOD_COUNT; ++i) destroyHeld(engine.methodTable[i]);
+
+    SharedValues &shared = engine.shared;
+    destroyHeld(shared.trueValue);
+    destroyHeld(shared.falseValue);
+    destroyHeld(shared.undefinedValue);
+    destroyHeld(shared.nullValue);
+    destroyHeld(shared.minusOne);
+    destroyHeld(shared.one);
+    destroyHeld(shared.zero);
+    destroyHeld(shared.emptyString);
+    destroyHeld(shared.stringName);
+    destroyHeld(shared.booleanName);
+    destroyHeld(shared.numberName);
+    destroyHeld(shared.nullName);
+    destroyHeld(shared.undefinedName);
+    destroyHeld(shared.objectName);
+    destroyHeld(shared.functionName);
+
+    if (engine.numberPool != nullptr) {
+        for (int32_t i = 0; i < engine.numberPoolCount; ++i)
+            engine.numberPool[i]->destroy(DESTROY_FREE);
+        delete[] engine.numberPool;
+        engine.numberPool = nullptr;
+    }
+    engine.numberPoolCount = 0;
+}
+
+Value *JS_NewInstance(Value *value) {
+    if (value != nullptr) ++value->count;
+    return value;
+}

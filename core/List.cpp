@@ -1,0 +1,72 @@
+#include "core/List.h"
+
+void ListLink::destroy(int32_t flags) {
+    if (flags & DESTROY_FREE)
+        delete this;
+    else
+        this->~ListLink();
+}
+
+size_t ListHead::count() const {
+    size_t n = 0;
+    for (ListLink *link = first(); link != nullptr; link = nextOf(link)) ++n;
+    return n;
+}
+
+void unlink(ListLink *link) {
+    if (link->next != nullptr) link->next->previous = link->previous;
+    if (link->previous != nullptr) link->previous->next = link->next;
+    link->next = link->previous = nullptr;
+}
+
+void insertBefore(ListLink *link, ListLink *anchor) {
+    link->next = anchor;
+    link->previous = anchor->previous;
+    anchor->previous->next = link;
+    anchor->previous = link;
+}
+
+void insertAfter(ListLink *link, ListLink *anchor) {
+    link->previous = anchor;
+    link->next = anchor->next;
+    anchor->next->previous = link;
+    anchor->next = link;
+}
+
+TreeNode::~TreeNode() {
+    // Post-order walk without recursion: descend to a leaf, destroy it, step back to
+    // its parent and descend again. Each node is entered once and left once.
+    TreeNode *node = this;
+    for (;;) {
+        TreeNode *child = node->firstChild();
+        if (child != nullptr) {
+            node = child;
+            continue;
+        }
+        if (node == this) break;
+        TreeNode *up = node->parent;
+        node->detach();
+        node->destroy(DESTROY_FREE);  // a leaf now: its own destructor has nothing to walk
+        node = up;
+    }
+}
+
+void TreeNode::appendChild(TreeNode *parentOfNew) {
+    insertBefore(this, &parentOfNew->children);
+    parent = parentOfNew;
+}
+
+void TreeNode::detach() {
+    unlink(this);
+    parent = nullptr;
+}
+
+void TreeNode::insertSiblingAfter(TreeNode *sibling) {
+    insertAfter(this, sibling);
+    parent = sibling->parent;
+}
+
+void TreeNode::insertSiblingBefore(TreeNode *sibling) {
+    insertBefore(this, sibling);
+    parent = sibling->parent;
+}

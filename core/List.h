@@ -1,0 +1,64 @@
+// core/List.h: intrusive circular doubly linked lists with a sentinel head, and tree
+// nodes built on them. Frames, property lists, text chunks and node children are all
+// such lists. Stepping to a neighbour asks it for its element and the head answers
+// null, so a walk stops by itself at the head. Destroying an element never unlinks
+// it: owners unlink or detach first.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t DESTROY_FREE = 1;  // bit 0 of destroy's flags: also free the memory
+
+class ListLink {
+public:
+    ListLink() = default;
+    ListLink(const ListLink &) = delete;
+    ListLink &operator=(const ListLink &) = delete;
+    virtual ListLink *element() { return this; }
+    virtual void destroy(int32_t flags);
+    virtual ~ListLink() = default;
+
+    ListLink *next = nullptr;      // null while in no list
+    ListLink *previous = nullptr;
+};
+
+class ListHead final : public ListLink {
+public:
+    ListHead() { next = previous = this; }
+    ListLink *element() override { return nullptr; }
+
+    ListLink *first() const { return next == this ? nullptr : next; }
+    ListLink *last() const { return previous == this ? nullptr : previous; }
+    size_t count() const;
+    bool isEmpty() const { return next == this; }
+};
+
+// The neighbour's element: null at either end and for an element in no list.
+inline ListLink *nextOf(const ListLink *link) { return link->next ? link->next->element() : nullptr; }
+inline ListLink *previousOf(const ListLink *link) { return link->previous ? link->previous->element() : nullptr; }
+
+void unlink(ListLink *link);
+void insertBefore(ListLink *link, ListLink *anchor);  // anchor = head: append at the end
+void insertAfter(ListLink *link, ListLink *anchor);   // anchor = head: put at the front
+
+class TreeNode : public ListLink {
+public:
+    // Destroys the whole subtree below first, children in order, each child's own
+    // children before it; iterative, so a tree as deep as its source is long is safe.
+    ~TreeNode() override;
+
+    TreeNode *parentNode() const { return parent; }
+    TreeNode *firstChild() const { return static_cast<TreeNode *>(children.first()); }
+    TreeNode *lastChild() const { return static_cast<TreeNode *>(children.last()); }
+    size_t childCount() const { return children.count(); }
+    TreeNode *nextSibling() const { return static_cast<TreeNode *>(nextOf(this)); }
+    TreeNode *previousSibling() const { return static_cast<TreeNode *>(previousOf(this)); }
+
+    void appendChild(TreeNode *parentOfNew);       // this becomes parentOfNew's last child
+    void detach();
+    void insertSiblingAfter(TreeNode *sibling);
+    void insertSiblingBefore(TreeNode *sibling);
+
+    ListHead children;
+    TreeNode *parent = nullptr;  // null for a root or a detached node
+};

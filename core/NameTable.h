@@ -1,0 +1,28 @@
+// core/NameTable.h: the 210 predefined property names. A name's index is how built-in
+// and host classes refer to their predefined properties. Names are grouped by length
+// and sorted by hash inside a group; the lookup walks one group only.
+// The table is fixed at build time; its order is proved by static_asserts in NameTable.cpp.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+constexpr int32_t NAME_COUNT = 210;
+
+// Indices the engine uses by name; each is checked against the table's text at compile time.
+constexpr int32_t NAME_JOIN     = 36;
+constexpr int32_t NAME_EVAL     = 40;
+constexpr int32_t NAME_SORT     = 46;
+constexpr int32_t NAME_LENGTH   = 97;
+constexpr int32_t NAME_ASSIGN   = 100;
+constexpr int32_t NAME_VALUEOF  = 115;
+constexpr int32_t NAME_REVERSE  = 130;
+constexpr int32_t NAME_TOSTRING = 154;
+
+// 0 for an empty text; 0..65533 for every text but the one whose fold is the most
+// negative 32-bit number, which hashes to 65534. A null text is allowed with length 0.
+uint16_t nameHash(const char *text, size_t length);
+// The index, or -1. Pass the text's full length: a name that is only a prefix of the
+// text does not match. Case-sensitive and byte-exact. Null with length 0 answers -1.
+int32_t lookupName(const char *text, size_t length);
+// 0 <= nameIndex < NAME_COUNT; any other index answers null.
+const char *nameText(int32_t nameIndex);

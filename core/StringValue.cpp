@@ -1,0 +1,212 @@
+#include "core/StringValue.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "front/KindCodes.h"
+#include "front/Lexer.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+// Lengths are 32-bit and a buffer holds its terminator as well, so no text may reach
+// 4294967295 characters. Extending a chunk stops ten characters earlier; a piece that
+// does not fit there goes into a chunk of its own.
+constexpr uint64_t TEXT_LENGTH_LIMIT = 4294967295u;
+constexpr uint64_t EXTEND_LENGTH_LIMIT = 4294967285u;
+
+struct TextPiece {
+    const char *text;  // may be null: an empty piece
+    uint64_t length;
+};
+
+TextPiece pieceOfText(const char *text) { return {text, text ? strlen(text) : 0}; }
+
+// A string without a chunk, or no string at all, is an empty piece.
+TextPiece pieceOfString(StringValue *string) {
+    if (string == nullptr) return {nullptr, 0};
+    TextChunk *chunk = static_cast<TextChunk *>(string->chunks.first());
+    if (chunk == nullptr) return {nullptr, 0};
+    return {chunk->text, chunk->length};
+}
+
+uint64_t totalLength(const TextPiece *pieces, size_t count) {
+    uint64_t total = 0;
+    for (size_t i = 0; i < count; ++i) total += pieces[i].length;
+    return total;
+}
+
+// Adds one chunk holding the pieces in order. Refused (false, nothing added) when the
+// joined text would reach the length limit or memory is refused.
+bool addChunk(StringValue &string, const TextPiece *pieces, size_t count) {
+    uint64_t total = totalLength(pieces, count);
+    if (total >= TEXT_LENGTH_LIMIT) return false;
+    char *text = new (std::nothrow) char[size_t(total) + 1];
+    if (text == nullptr) return false;
+    TextChunk *chunk = new (std::nothrow) TextChunk;
+    if (chunk == nullptr) {
+        delete[] text;
+        return false;
+    }
+    char *end = text;
+    for (size_t i = 0; i < count; ++i) {
+        if (pieces[i].length == 0) continue;
+        memcpy(end, pieces[i].text, size_t(pieces[i].length));
+        end += pieces[i].length;
+    }
+    *end = '\0';
+    chunk->text = text;
+    chunk->length = uint32_t(total);
+    insertBefore(chunk, &string.chunks);
+    return true;
+}
+
+// The concatenations other than the join of two strings: one chunk when the text fits,
+// else each piece appended in turn, which puts what does not fit in chunks of its own.
+StringValue *concatenate(const TextPiece *pieces, size_t count) {
+    StringValue *string = new (std::nothrow) StringValue;
+    if (string == nullptr) return nullptr;
+    if (totalLength(pieces, count) < TEXT_LENGTH_LIMIT) {
+        addChunk(*string, pieces, count);
+        return string;
+    }
+    for (size_t i = 0; i < count; ++i) string->appendText(pieces[i].text);
+    return string;
+}
+
+bool isDigitsOnly(const char *text) {
+    for (; *text != '\0'; ++text)
+        if (*text < '0' || *text > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+TextChunk::~TextChunk() { delete[] text; }
+
+StringValue::~StringValue() {
+    while (ListLink *chunk = chunks.first()) {
+        unlink(chunk);
+        chunk->destroy(DESTROY_FREE);
+    }
+}
+
+const char *StringValue::toText() {
+    TextChunk *chunk = static_cast<TextChunk *>(chunks.first());
+    return chunk ? chunk->text : nullptr;
+}
+
+bool StringValue::toBoolean() {
+    const char *text = toText();
+    return text != nullptr && text[0] != '\0';
+}
+
+double StringValue::toNumber() { return isNumeric() ? decimalToNumber(toText()) : -2147483648.0; }
+
+bool StringValue::isNumeric() { return isNumericText(toText()); }
+
+StringValue *StringValue::typeName() { return engine.shared.stringName; }
+
+int32_t StringValue::compare(Value *other) {
+    if (other == nullptr) return 1;
+    const char *text = toText();
+    // Digit-only texts meet numbers numerically, so that "10" > 9. The empty text is
+    // digit-only too and then compares as the no-number mark, -2147483648.
+    if (text != nullptr && other->isNumber() && isDigitsOnly(text)) return -other->compare(this);
+    const char *otherText = other->toText();
+    bool textIsEmpty = text == nullptr || text[0] == '\0';
+    if (otherText != nullptr && otherText[0] != '\0') return textIsEmpty ? -1 : strcmp(text, otherText);
+    return textIsEmpty ? 0 : 1;
+}
+
+void StringValue::appendText(const char *text) {
+    TextChunk *last = static_cast<TextChunk *>(chunks.last());
+    TextPiece piece = pieceOfText(text);
+    if (last == nullptr || (text != nullptr && last->length + piece.length >= EXTEND_LENGTH_LIMIT)) {
+        addChunk(*this, &piece, 1);
+        return;
+    }
+    if (piece.length == 0) return;
+    uint64_t total = last->length + piece.length;
+    char *joined = new (std::nothrow) char[size_t(total) + 1];
+    if (joined == nullptr) return;  // the string keeps its text as it was
+    memcpy(joined, last->text, last->length);
+    memcpy(joined + last->length, text, size_t(piece.length) + 1);
+    delete[] last->text;
+    last->text = joined;
+    last->length = uint32_t(total);
+}
+
+uint32_t StringValue::length() const {
+    uint32_t total = 0;
+    for (ListLink *chunk = chunks.first(); chunk != nullptr; chunk = nextOf(chunk))
+        total += static_cast<TextChunk *>(chunk)->length;
+    return total;
+}
+
+StringValue *newString(const char *text) {
+    TextPiece piece = pieceOfText(text);
+    return concatenate(&piece, 1);
+}
+
+StringValue *newStringSlice(const char *text, uint32_t length) {
+    TextPiece piece = {text, text ? length : 0};
+    StringValue *string = new (std::nothrow) StringValue;
+    if (string != nullptr) addChunk(*string, &piece, 1);
+    return string;
+}
+
+StringValue *joinStrings(StringValue *left, StringValue *right) {
+    // A join that would pass the length limit answers a string without text.
+    TextPiece pieces[] = {pieceOfString(left), pieceOfString(right)};
+    StringValue *string = new (std::nothrow) StringValue;
+    if (string != nullptr) addChunk(*string, pieces, 2);
+    return string;
+}
+
+StringValue *newStringThenText(StringValue *left, const char *right) {
+    TextPiece pieces[] = {pieceOfString(left), pieceOfText(right)};
+    return concatenate(pieces, 2);
+}
+
+StringValue *newTextThenString(const char *left, StringValue *right) {
+    TextPiece pieces[] = {pieceOfText(left), pieceOfString(right)};
+    return concatenate(pieces, 2);
+}
+
+StringValue *newStringOfTexts(const char *a, const char *b, const char *c, const char *d,
+                              const char *e) {
+    TextPiece pieces[] = {pieceOfText(a), pieceOfText(b), pieceOfText(c), pieceOfText(d),
+                          pieceOfText(e)};
+    return concatenate(pieces, 5);
+}
+
+double numberFromLiteral(int32_t kind, const char *text) {
+    if (text == nullptr) return 0.0;
+    switch (kind) {
+    case KIND_NUMBER:
+    case KIND_FLOAT_NUMBER: return decimalToNumber(text);
+    // Base 0 reads the leading 0 or 0x itself; beyond 32 bits the value saturates.
+    case KIND_OCTAL_NUMBER:
+    case KIND_HEX_NUMBER: return double(parseUnsigned32(text, nullptr, 0));
+    default: return 0.0;
+    }
+}
+
+double decimalToNumber(const char *text) {
+    // The host library also reads hexadecimal ("0x1F" as 31), infinities and NaNs;
+    // the engine reads texts as decimal only, so those stop after their leading "0"
+    // or before their first letter.
+    const char *start = text;
+    while (isspace(static_cast<unsigned char>(*start))) ++start;
+    const char *digits = start + (*start == '+' || *start == '-');
+    bool isDecimal = (*digits >= '0' && *digits <= '9') || *digits == '.';
+    bool isHexPrefix = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+    if (!isDecimal) return 0.0;
+    if (isHexPrefix) return *start == '-' ? -0.0 : 0.0;
+    return strtod(start, nullptr);
+}
+
+bool isNumericText(const char *text) { return text != nullptr && looksNumeric(text); }

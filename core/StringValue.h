@@ -1,0 +1,54 @@
+// core/StringValue.h: the engine's text value and the conversions between texts and
+// numbers that the whole engine uses. A string's text is a list of chunks; in practice
+// one, because appending extends the last chunk. Texts are 8-bit and NUL-terminated.
+// Every maker answers a string with count 0, or null when memory is refused.
+#pragma once
+#include "core/List.h"
+#include "core/Value.h"
+
+class TextChunk final : public ListLink {
+public:
+    ~TextChunk() override;
+    char *text = nullptr;  // owned, NUL-terminated
+    uint32_t length = 0;   // characters before the terminator
+};
+
+class StringValue final : public Value {
+public:
+    ~StringValue() override;
+
+    bool toBoolean() override;
+    double toNumber() override;
+    const char *toText() override;  // the first chunk's text; null without a chunk
+    bool isString() override { return true; }
+    bool isNumeric() override;
+    StringValue *typeName() override;
+    int32_t compare(Value *other) override;
+
+    // Appends to the last chunk (a new chunk when there is none, or when the joined
+    // length would pass the 32-bit limit). A null text changes nothing on a string
+    // that has a chunk.
+    void appendText(const char *text);
+    uint32_t length() const;  // the sum over all chunks
+
+    ListHead chunks;
+};
+
+StringValue *newString(const char *text);                        // null text: one empty chunk
+StringValue *newStringSlice(const char *text, uint32_t length);
+StringValue *joinStrings(StringValue *left, StringValue *right);  // first chunks only
+StringValue *newStringThenText(StringValue *left, const char *right);
+StringValue *newTextThenString(const char *left, StringValue *right);
+StringValue *newStringOfTexts(const char *a, const char *b, const char *c = nullptr,
+                              const char *d = nullptr, const char *e = nullptr);
+
+// atof of the engine's C library: the longest decimal prefix after blanks and one
+// sign; no hexadecimal, infinity or NaN texts ("0x1F" gives 0, "inf" gives 0).
+double decimalToNumber(const char *text);
+
+// The number a literal token of the given kind stands for: decimal and float texts
+// through decimalToNumber, octal and hex texts as unsigned 32-bit integers (saturating).
+double numberFromLiteral(int32_t kind, const char *text);
+
+// Whether a text counts as numeric (one sign, then what starts a numeric literal).
+bool isNumericText(const char *text);

@@ -1,0 +1,123 @@
+#include "core/Value.h"
+
+#include <cstdio>
+#include <new>
+
+#include "core/StringValue.h"
+#include "front/KindCodes.h"
+#include "platform/Runtime.h"
+
+void Value::destroy(int32_t flags) {
+    if (flags & DESTROY_FREE)
+        delete this;
+    else
+        this->~Value();
+}
+
+void releaseValue(Value *value) {
+    if (value->isNumber() && engine.numberPool != nullptr &&
+        engine.numberPoolCount < NUMBER_POOL_SIZE) {
+        engine.numberPool[engine.numberPoolCount++] = static_cast<NumberValue *>(value);
+        return;
+    }
+    // A destructor that lets go of its last count on another value lands back here:
+    // queue that value and let the outermost call destroy it.
+    static Value *pending = nullptr;
+    static bool draining = false;
+    value->pendingRelease = pending;
+    pending = value;
+    if (draining) return;
+    draining = true;
+    while (pending != nullptr) {
+        Value *next = pending;
+        pending = next->pendingRelease;
+        next->destroy(DESTROY_FREE);
+    }
+    draining = false;
+}
+
+NumberValue *newNumber(double value) {
+    NumberValue *number;
+    if (engine.numberPoolCount > 0) {
+        number = engine.numberPool[--engine.numberPoolCount];
+        number->count = 0;
+    } else {
+        number = new (std::nothrow) NumberValue;
+        if (number == nullptr) return nullptr;
+    }
+    number->value = value;
+    number->notANumber = false;
+    return number;
+}
+
+NumberValue *newNaN() {
+    NumberValue *number = new (std::nothrow) NumberValue;
+    if (number != nullptr) number->notANumber = true;
+    return number;
+}
+
+BooleanValue *newBoolean(bool truth) {
+    BooleanValue *boolean = new (std::nothrow) BooleanValue;
+    if (boolean != nullptr) boolean->truth = truth;
+    return boolean;
+}
+
+int32_t pooledNumberCount() { return engine.numberPoolCount; }
+
+int32_t NumberValue::toInteger() { return truncateToInt32(value); }
+
+const char *NumberValue::toText() {
+    // One buffer for every number: the text lasts until the next conversion.
+    static char buffer[68];
+    if (notANumber) return "NaN";
+    snprintf(buffer, sizeof buffer, "%.16g", value);
+    return buffer;
+}
+
+StringValue *NumberValue::typeName() { return engine.shared.numberName; }
+
+int32_t NumberValue::compare(Value *other) {
+    if (other == nullptr || notANumber || other->isNotANumber()) return 1;
+    double x = other->toNumber();
+    if (x > value) return -1;
+    if (x < value) return 1;
+    if (x == value) return 0;
+    return 1;  // unordered
+}
+
+// Integer rows work on 32-bit values as the original conversion gives them; every
+// shift and remainder is defined for every input.
+void NumberValue::applyOperator(int32_t op, double operand) {
+    int32_t left = truncateToInt32(value);
+    int32_t right = truncateToInt32(operand);
+    uint32_t shift = uint32_t(right) & 31u;
+    switch (op) {
+    case KIND_ADD_ASSIGN: value += operand; break;
+    case KIND_SUB_ASSIGN: value -= operand; break;
+    case KIND_DIV_ASSIGN: value /= operand; break;
+    case KIND_MUL_ASSIGN: value *= operand; break;
+    case KIND_ASSIGN:     value = operand; break;
+    case KIND_MOD_ASSIGN:
+        // A zero divisor has no remainder: the caller stores a NaN instead.
+        if (right == 0) break;
+        value = (right == -1) ? 0.0 : double(left % right);
+        break;
+    case KIND_AND_ASSIGN: value = double(left & right); break;
+    case KIND_OR_ASSIGN:  value = double(left | right); break;
+    case KIND_XOR_ASSIGN: value = double(left ^ right); break;
+    case KIND_SHL_ASSIGN: value = double(int32_t(uint32_t(left) << shift)); break;
+    case KIND_SHR_ASSIGN: value = double(left >> shift); break;  // arithmetic on int32_t
+    case KIND_USHR_ASSIGN: value = double(uint32_t(left) >> shift); break;
+    default: break;
+    }
+}
+
+StringValue *BooleanValue::typeName() { return engine.shared.booleanName; }
+
+int32_t BooleanValue::compare(Value *other) {
+    if (other == nullptr) return 1;
+    return other->toBoolean() == truth ? 0 : 1;
+}
+
+StringValue *NullValue::typeName() { return engine.shared.nullName; }
+StringValue *UndefinedValue::typeName() { return engine.shared.undefinedName; }

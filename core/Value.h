@@ -1,0 +1,152 @@
+// core/Value.h: the value interface every script datum answers, reference counting,
+// the four primitive classes and the pool that recycles number cells.
+// A new value has count 0 and operations hand values back without adding a count;
+// whoever keeps one stores it with assignReference and lets go the same way.
+// The operations are declared in the order of the value operation table; the object
+// part (from primitiveText on) has answers for non-objects that mean "nothing here".
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include "api/Engine.h"
+
+class StringValue;
+class ObjectValue;
+class SyntaxNode;
+
+class Value {
+public:
+    Value() = default;
+    Value(const Value &) = delete;
+    Value &operator=(const Value &) = delete;
+
+    // Runs the destructor; with DESTROY_FREE also frees the memory.
+    virtual void destroy(int32_t flags);
+    virtual bool isNotANumber() { return false; }
+    virtual bool toBoolean() { return true; }
+    // -2147483648.0 marks a value without a numeric meaning; ask isNumeric first.
+    virtual double toNumber() { return -2147483648.0; }
+    virtual int32_t toInteger() { return 0; }
+    // The text stays owned by the value (numbers: one static buffer).
+    virtual const char *toText() = 0;
+    virtual bool isString() { return false; }
+    virtual bool isNumber() { return false; }
+    virtual bool isBoolean() { return false; }
+    virtual bool isObject() { return false; }
+    virtual bool isTyped() { return false; }
+    virtual bool isHost() { return false; }
+    virtual bool isFunction() { return false; }
+    virtual bool isNull() { return false; }
+    virtual bool isUndefined() { return false; }
+    virtual bool isNumeric() { return false; }
+    virtual StringValue *typeName() = 0;
+    virtual Value *callable() { return nullptr; }
+    // 0 equal; negative: this is less; positive: greater, unordered or incomparable.
+    virtual int32_t compare(Value *other) { return other == this ? 0 : 1; }
+
+    // The object part of the table.
+    virtual const char *primitiveText(Value *) { return nullptr; }
+    virtual Value *getPredefined(int32_t) { return nullptr; }
+    virtual Value *getProperty(const char *) { return nullptr; }
+    virtual Value *putProperty(const char *, Value *, int32_t, bool) { return nullptr; }
+    virtual const char *hostName() { return nullptr; }
+    virtual void initFromConstructor(int32_t, ObjectValue *) {}
+    virtual int32_t typeNumber() { return -1; }
+    virtual Value *findNamed(const char *, int32_t) { return nullptr; }
+    virtual Value *putPredefined(int32_t, Value *, int32_t) { return nullptr; }
+    virtual bool describeProperty(int32_t, int32_t *, int32_t *, int32_t *, int32_t *) { return false; }
+
+    int32_t count = 0;
+    Value *pendingRelease = nullptr;  // link of the deferred release list, see releaseValue
+
+protected:
+    virtual ~Value() = default;
+};
+
+// Disposes of a value whose count reached 0. Numbers go back to the pool while it
+// has room. Destroying an object lets go of what it holds, which may release more:
+// those releases are queued and drained here in a loop, never by recursion, so a
+// chain of any length is freed on a bounded machine stack.
+void releaseValue(Value *value);
+
+// Replaces a counted reference. The count on the new value is taken before the old
+// one is let go: the old value may be the new one's only holder (o = o.child).
+template <class Slot, class Given>
+inline void assignReference(Slot *&slot, Given *given) {
+    Slot *value = given;
+    if (slot == value) return;
+    if (value != nullptr) ++value->count;
+    Slot *old = slot;
+    slot = value;
+    if (old != nullptr && --old->count == 0) releaseValue(old);
+}
+template <class Slot>
+inline void assignReference(Slot *&slot, std::nullptr_t) {
+    Slot *old = slot;
+    slot = nullptr;
+    if (old != nullptr && --old->count == 0) releaseValue(old);
+}
+
+class NumberValue final : public Value {
+public:
+    bool isNotANumber() override { return notANumber; }
+    bool toBoolean() override { return value != 0.0 && !notANumber; }
+    double toNumber() override { return value; }
+    int32_t toInteger() override;
+    const char *toText() override;
+    bool isNumber() override { return true; }
+    bool isNumeric() override { return true; }
+    StringValue *typeName() override;
+    int32_t compare(Value *other) override;
+
+    // The in-place arithmetic of the assignment operators; an operator without a row
+    // (>>>= among them) leaves the number as it is. The NaN mark is never touched.
+    void applyOperator(int32_t op, double operand);
+
+    double value = 0.0;
+    bool notANumber = false;  // the double then holds 0.0
+};
+
+class BooleanValue final : public Value {
+public:
+    bool toBoolean() override { return truth; }
+    double toNumber() override { return truth ? 1.0 : 0.0; }
+    const char *toText() override { return truth ? "true" : "false"; }
+    bool isBoolean() override { return true; }
+    bool isNumeric() override { return true; }
+    StringValue *typeName() override;
+    int32_t compare(Value *other) override;
+
+    bool truth = false;
+};
+
+class NullValue final : public Value {
+public:
+    bool toBoolean() override { return false; }
+    double toNumber() override { return 0.0; }
+    const char *toText() override { return "null"; }
+    bool isNull() override { return true; }
+    bool isNumeric() override { return true; }
+    StringValue *typeName() override;
+};
+
+class UndefinedValue final : public Value {
+public:
+    bool toBoolean() override { return false; }
+    const char *toText() override { return "undefined"; }
+    bool isUndefined() override { return true; }
+    StringValue *typeName() override;
+};
+
+// Number cells: from the pool when it has one (last in, first out), else the heap.
+// Null when memory is refused.
+NumberValue *newNumber(double value);
+NumberValue *newNaN();                 // never from the pool
+BooleanValue *newBoolean(bool truth);  // a private cell, not a shared instance
+
+constexpr int32_t NUMBER_POOL_SIZE = 256;
+int32_t pooledNumberCount();
+
+// The shared instances made by JS_Init.
+inline Value *sharedNull() { return engine.shared.nullValue; }
+inline Value *sharedUndefined() { return engine.shared.undefinedValue; }
+inline Value *sharedBoolean(bool truth) { return truth ? engine.shared.trueValue : engine.shared.falseValue; }

@@ -1,0 +1,318 @@
+// front/Lexer.cpp: the resumable lexer. Every scan is bounded by end, and every
+// decision that would need a character beyond end waits for more text when more is
+// announced, or settles for the shorter token when it is not.
+#include "front/Lexer.h"
+
+#include <cstring>
+
+#include "front/KindCodes.h"
+
+namespace {
+
+// Character classes of the "C" locale, written out because <cctype> depends on the
+// locale and is undefined for negative chars. Bytes >= 0x80 belong to no class: outside
+// strings and comments they start no token and answer KIND_ERROR.
+constexpr bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isHexDigit(char c) {
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isIdentifierChar(char c) { return isLetter(c) || isDigit(c) || c == '$' || c == '_'; }
+constexpr bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+struct KeywordRow { const char *text; int32_t kind; };
+constexpr KeywordRow keywordRows[] = {
+    {"if",       KIND_IF},
+    {"in",       KIND_IN},
+    {"var",      KIND_VAR},
+    {"for",      KIND_FOR},
+    {"new",      KIND_NEW},
+    {"else",     KIND_ELSE},
+    {"with",     KIND_WITH},
+    {"null",     KIND_NULL},
+    {"true",     KIND_TRUE},
+    {"void",     KIND_VOID},
+    {"this",     KIND_THIS},
+    {"break",    KIND_BREAK},
+    {"while",    KIND_WHILE},
+    {"false",    KIND_FALSE},
+    {"return",   KIND_RETURN},
+    {"typeof",   KIND_TYPEOF},
+    {"continue", KIND_CONTINUE},
+    {"function", KIND_FUNCTION},
+};
+
+// Characters that are a token on their own; the token's code is the character.
+constexpr char punctuation[] = "(),:;?[]{}~";
+
+// One row per operator character. A 0 means the form does not exist: a doubled "!",
+// "%", "*" or "^" is the single operator followed by another one, and "=" followed by
+// "=" is its doubled form. Only "<" and ">" have doubled forms that may grow further.
+struct OperatorRow {
+    char first;
+    int32_t single;         // the character alone
+    int32_t doubled;        // the character twice
+    int32_t withAssign;     // the character and "="
+    int32_t doubledAssign;  // the character twice and "="
+    int32_t tripled;        // the character three times
+    int32_t tripledAssign;  // the character three times and "="
+};
+constexpr OperatorRow operatorRows[] = {
+    {'!', KIND_NOT,    0,        KIND_NE,         0,               0,         0},
+    {'%', KIND_MOD,    0,        KIND_MOD_ASSIGN, 0,               0,         0},
+    {'&', KIND_BITAND, KIND_AND, KIND_AND_ASSIGN, 0,               0,         0},
+    {'*', KIND_MUL,    0,        KIND_MUL_ASSIGN, 0,               0,         0},
+    {'+', KIND_PLUS,   KIND_INC, KIND_ADD_ASSIGN, 0,               0,         0},
+    {'-', KIND_MINUS,  KIND_DEC, KIND_SUB_ASSIGN, 0,               0,         0},
+    {'/', KIND_DIV,    0,        KIND_DIV_ASSIGN, 0,               0,         0},
+    {'<', KIND_LT,     KIND_SHL, KIND_LE,         KIND_SHL_ASSIGN, 0,         0},
+    {'=', KIND_ASSIGN, KIND_EQ,  0,               0,               0,         0},
+    {'>', KIND_GT,     KIND_SHR, KIND_GE,         KIND_SHR_ASSIGN, KIND_USHR, KIND_USHR_ASSIGN},
+    {'^', KIND_BITXOR, 0,        KIND_XOR_ASSIGN, 0,               0,         0},
+    {'|', KIND_BITOR,  KIND_OR,  KIND_OR_ASSIGN,  0,               0,         0},
+};
+
+const OperatorRow *operatorRowOf(char c) {
+    for (const OperatorRow &row : operatorRows)
+        if (row.first == c) return &row;
+    return nullptr;
+}
+
+bool isPunctuation(char c) {
+    for (size_t i = 0; i + 1 < sizeof punctuation; ++i)  // the terminating zero is no token
+        if (punctuation[i] == c) return true;
+    return false;
+}
+
+int32_t takeOperator(const char *&cursor, size_t length, int32_t kind) {
+    cursor += length;
+    return kind;
+}
+
+// An operator of the given row at the cursor, with n >= 1 characters left. Where the
+// next character decides and lies beyond the end, wait or take the shorter operator.
+int32_t scanOperator(const OperatorRow &row, const char *&cursor, size_t n, bool moreFollows) {
+    const char *s = cursor;
+    if (n < 2) return moreFollows ? KIND_END_OF_INPUT : takeOperator(cursor, 1, row.single);
+    if (s[1] == row.first && row.doubled != 0) {
+        if (row.doubledAssign == 0) return takeOperator(cursor, 2, row.doubled);
+        if (n < 3) return moreFollows ? KIND_END_OF_INPUT : takeOperator(cursor, 2, row.doubled);
+        if (s[2] == '=') return takeOperator(cursor, 3, row.doubledAssign);
+        if (row.tripled == 0 || s[2] != row.first) return takeOperator(cursor, 2, row.doubled);
+        if (n < 4) return moreFollows ? KIND_END_OF_INPUT : takeOperator(cursor, 3, row.tripled);
+        if (s[3] == '=') return takeOperator(cursor, 4, row.tripledAssign);
+        return takeOperator(cursor, 3, row.tripled);
+    }
+    // Deliberate: there is no three-character equality, so "===" is "==" then "=".
+    if (s[1] == '=' && row.withAssign != 0) return takeOperator(cursor, 2, row.withAssign);
+    return takeOperator(cursor, 1, row.single);
+}
+
+// A string at the cursor's quote, with n >= 1 characters left.
+int32_t scanString(const char *&cursor, const char *&tokenText, size_t &tokenLength,
+                   const char *end, bool moreFollows) {
+    const char *s = cursor;
+    const char quote = s[0];
+    if (end - s < 2) {
+        if (moreFollows) return KIND_END_OF_INPUT;
+        // A lone quote at the end of the text: a token of its own, which the parser rejects.
+        cursor = s + 1;
+        return static_cast<unsigned char>(quote);
+    }
+    bool escaped = false;
+    bool cutAfterBackslash = false;
+    const char *p = s + 1;
+    while (p < end && *p != quote) {
+        if (*p != '\\') {
+            ++p;
+            continue;
+        }
+        escaped = true;
+        if (p + 1 == end) {
+            cutAfterBackslash = true;
+            p = end;
+            break;
+        }
+        p += 2;  // the escaped character, so an escaped quote does not end the string
+    }
+    if (p == end) {
+        if (moreFollows) return KIND_END_OF_INPUT;
+        // Unterminated final text: the string runs to the end. Cut right after a
+        // backslash it is kept as written, so escape resolution never meets a
+        // backslash with nothing behind it.
+        tokenText = s + 1;
+        tokenLength = size_t(end - tokenText);
+        cursor = end;
+        return escaped && !cutAfterBackslash ? KIND_ESCAPED_STRING : KIND_STRING;
+    }
+    tokenText = s + 1;
+    tokenLength = size_t(p - tokenText);
+    cursor = p + 1;
+    return escaped ? KIND_ESCAPED_STRING : KIND_STRING;
+}
+
+// An identifier or keyword at the cursor, or KIND_ERROR when the character starts none.
+int32_t scanWord(const char *&cursor, const char *&tokenText, size_t &tokenLength,
+                 const char *end, bool moreFollows) {
+    const char *s = cursor;
+    const char *p = s;
+    while (p < end && isIdentifierChar(*p)) ++p;
+    if (p == s) return KIND_ERROR;
+    if (p == end && moreFollows) return KIND_END_OF_INPUT;
+    cursor = p;
+    const int32_t keyword = keywordCode(s, size_t(p - s));
+    if (keyword >= 0) return keyword;
+    tokenText = s;
+    tokenLength = size_t(p - s);
+    return KIND_IDENTIFIER;
+}
+
+}  // namespace
+
+int32_t keywordCode(const char *text, size_t length) {
+    for (const KeywordRow &row : keywordRows)
+        if (strlen(row.text) == length && memcmp(row.text, text, length) == 0) return row.kind;
+    return -1;
+}
+
+int32_t skipComment(const char *&cursor, const char *end, bool moreFollows, bool block) {
+    const char *s = cursor;
+    if (block) {
+        // Searched from the opening "/", so "/*/" is already a whole comment.
+        for (const char *p = s; p + 1 < end; ++p)
+            if (p[0] == '*' && p[1] == '/') {
+                cursor = p + 2;
+                return KIND_COMMENT;
+            }
+    } else {
+        // The line end stays behind as white space for the next call.
+        for (const char *p = s; p < end; ++p)
+            if (isLineEnd(*p)) {
+                cursor = p;
+                return KIND_COMMENT;
+            }
+    }
+    if (moreFollows) return KIND_END_OF_INPUT;
+    // Final text: an unclosed comment, also one whose last character is a "*" that
+    // would have needed a "/", runs to the end.
+    cursor = end;
+    return KIND_COMMENT;
+}
+
+int32_t scanNumber(const char *&cursor, const char *&tokenText, size_t &tokenLength,
+                   const char *end, bool moreFollows) {
+    tokenText = nullptr;
+    tokenLength = 0;
+    const char *s = cursor;
+    if (s >= end) return moreFollows ? KIND_END_OF_INPUT : KIND_ERROR;
+    if (!isDigit(s[0]) && s[0] != '.') return KIND_ERROR;
+    const char *p = s;
+    int32_t kind = KIND_NUMBER;
+    bool decimalPart = true;
+    if (end - s < 2) {
+        if (moreFollows) return KIND_END_OF_INPUT;
+        if (s[0] == '.') return KIND_ERROR;
+        // Deliberate: a final lone "0" is decimal, while "0" followed by anything is octal.
+        p = s + 1;
+        decimalPart = false;
+    } else if (s[0] == '0' && s[1] == 'x') {
+        // Deliberate: only a lower-case "x", and "0x" without digits is still a number.
+        p = s + 2;
+        while (p < end && isHexDigit(*p)) ++p;
+        kind = KIND_HEX_NUMBER;
+        decimalPart = false;
+    } else if (s[0] == '0') {
+        // A leading zero makes octal text, unless an 8 or 9 shows it to be decimal.
+        kind = KIND_OCTAL_NUMBER;
+        for (p = s + 1; p < end && isDigit(*p); ++p)
+            if (*p == '8' || *p == '9') kind = KIND_NUMBER;
+        decimalPart = p < end && (*p == '.' || *p == 'e' || *p == 'E');
+    }
+    if (decimalPart) {
+        // One "." and one exponent mark, in either order; a second one ends the literal.
+        bool sawDot = false;
+        bool sawExponent = false;
+        while (p < end) {
+            if (isDigit(*p)) {
+                ++p;
+            } else if (*p == '.' && !sawDot) {
+                sawDot = true;
+                ++p;
+            } else if ((*p == 'e' || *p == 'E') && !sawExponent) {
+                sawExponent = true;
+                ++p;
+                // Deliberate: the sign is taken even with no digit after it ("1e+").
+                if (p < end && (*p == '+' || *p == '-')) ++p;
+            } else {
+                break;
+            }
+        }
+        if (sawDot || sawExponent) kind = KIND_FLOAT_NUMBER;
+    }
+    if (p == end && moreFollows) return KIND_END_OF_INPUT;
+    cursor = p;
+    tokenText = s;
+    tokenLength = size_t(p - s);
+    return kind;
+}
+
+int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLength,
+                  const char *end, bool moreFollows) {
+    tokenText = nullptr;
+    tokenLength = 0;
+    // Line ends carry no meaning, so white space is consumed even when the end follows:
+    // nothing of it has to be read again with the next piece of text.
+    while (cursor < end && isSpace(*cursor)) ++cursor;
+    if (cursor >= end) return KIND_END_OF_INPUT;
+    const char *s = cursor;
+    const size_t n = size_t(end - s);
+    const char c = s[0];
+    if (isPunctuation(c)) {
+        cursor = s + 1;
+        return static_cast<unsigned char>(c);
+    }
+    if (c == '"' || c == '\'') return scanString(cursor, tokenText, tokenLength, end, moreFollows);
+    if (c == '.') {
+        if (n < 2) {
+            if (moreFollows) return KIND_END_OF_INPUT;
+            cursor = s + 1;
+            return KIND_DOT;
+        }
+        if (isDigit(s[1])) return scanNumber(cursor, tokenText, tokenLength, end, moreFollows);
+        cursor = s + 1;
+        return KIND_DOT;
+    }
+    if (isDigit(c)) return scanNumber(cursor, tokenText, tokenLength, end, moreFollows);
+    if (c == '/') {
+        if (n < 2) {
+            if (moreFollows) return KIND_END_OF_INPUT;
+            cursor = s + 1;
+            return KIND_DIV;
+        }
+        if (s[1] == '/') return skipComment(cursor, end, moreFollows, false);
+        if (s[1] == '*') return skipComment(cursor, end, moreFollows, true);
+    }
+    if (c == '<') {
+        // "<!--" opens a line comment; a shorter final piece of it may still become one.
+        static constexpr char commentOpener[] = "<!--";
+        const size_t compared = n < 4 ? n : 4;
+        if (memcmp(s, commentOpener, compared) == 0) {
+            if (compared == 4) return skipComment(cursor, end, moreFollows, false);
+            if (moreFollows) return KIND_END_OF_INPUT;
+        }
+    }
+    if (const OperatorRow *row = operatorRowOf(c)) return scanOperator(*row, cursor, n, moreFollows);
+    return scanWord(cursor, tokenText, tokenLength, end, moreFollows);
+}
+
+bool looksNumeric(const char *text) {
+    if (text == nullptr) return false;
+    if (*text == '+' || *text == '-') ++text;
+    const char *cursor = text;
+    const char *literal;
+    size_t literalLength;
+    return scanNumber(cursor, literal, literalLength, text + strlen(text), false) != KIND_ERROR;
+}

@@ -1,0 +1,35 @@
+// front/SyntaxNode.h: one node of a syntax tree: a tree node with a kind and an
+// optional text (identifier name, literal as written, string with escapes resolved).
+// Heap nodes own their text and children. Nodes made in host memory keep the text
+// right behind the record and are never destroyed by the engine.
+#pragma once
+#include "core/List.h"
+
+struct Script;
+
+class SyntaxNode final : public TreeNode {
+public:
+    SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text) {}
+    ~SyntaxNode() override;  // heap nodes only
+
+    SyntaxNode *firstChild() const { return static_cast<SyntaxNode *>(TreeNode::firstChild()); }
+    SyntaxNode *lastChild() const { return static_cast<SyntaxNode *>(TreeNode::lastChild()); }
+    SyntaxNode *nextSibling() const { return static_cast<SyntaxNode *>(TreeNode::nextSibling()); }
+    SyntaxNode *previousSibling() const { return static_cast<SyntaxNode *>(TreeNode::previousSibling()); }
+    SyntaxNode *parentNode() const { return static_cast<SyntaxNode *>(parent); }
+
+    int16_t kind;
+    char *text;  // null for kinds without text
+    bool ownsText = true;  // false in host memory, where the text shares the node's block
+};
+
+// A detached node without children, on the engine heap or, for a Script with an
+// allocator handle, in memory from hostAllocate. KIND_ESCAPED_STRING is stored as
+// KIND_STRING with its escapes resolved. Null when the heap refuses.
+SyntaxNode *newNode(Script *script, int32_t kind, const char *text, size_t length);
+
+// A heap node made outside any Script (the built-in body, synthetic names).
+SyntaxNode *newHeapNode(int32_t kind, const char *text, size_t length);
+
+// Resolves backslash escapes in place; answers the new length.
+size_t resolveEscapes(char *text, size_t length);

@@ -1,0 +1,159 @@
+#include "platform/Runtime.h"
+
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+// The generator's state. The original library starts from seed 1, so a page that
+// draws without seeding sees the same sequence every time.
+static uint32_t randomSeed = 1;
+
+void seedRandom(uint32_t seed) { randomSeed = seed; }
+
+int32_t nextRandom() {
+    // Unsigned arithmetic: the product wraps modulo 2^32 exactly as the 32-bit original.
+    randomSeed = randomSeed * 214013u + 2531011u;
+    return int32_t((randomSeed >> 16) & 0x7FFFu);
+}
+
+// The low 32 bits of a 64-bit count read as a signed 32-bit number, without relying
+// on the implementation-defined narrowing of an out-of-range value.
+static int32_t lowWordAsInt32(int64_t wide) {
+    uint32_t low = uint32_t(uint64_t(wide));
+    if (low <= uint32_t(INT32_MAX)) return int32_t(low);
+    return int32_t(int64_t(low) - 4294967296LL);
+}
+
+int32_t currentTime32() { return lowWordAsInt32(int64_t(std::time(nullptr))); }
+
+// The original's 32-bit time functions refuse a negative time outright; an int32_t
+// argument cannot lie beyond 2147483647. `out` is left alone on refusal.
+bool breakDownLocal(int32_t seconds, std::tm &out) {
+    if (seconds < 0) return false;
+    // localtime_r need not look at TZ again; tzset makes a changed zone take effect.
+    tzset();
+    std::time_t wide = std::time_t(seconds);
+    std::tm fields;
+    if (localtime_r(&wide, &fields) == nullptr) return false;
+    out = fields;
+    return true;
+}
+
+bool breakDownUtc(int32_t seconds, std::tm &out) {
+    if (seconds < 0) return false;
+    std::time_t wide = std::time_t(seconds);
+    std::tm fields;
+    if (gmtime_r(&wide, &fields) == nullptr) return false;
+    out = fields;
+    return true;
+}
+
+int32_t makeLocalTime(std::tm &fields) {
+    // Work on a copy: a local time the 32-bit original could not represent answers -1
+    // and leaves the caller's fields as they were.
+    std::tm normalised = fields;
+    std::time_t wide = std::mktime(&normalised);
+    if (wide < 0 || wide > std::time_t(INT32_MAX)) return -1;
+    fields = normalised;
+    return int32_t(wide);
+}
+
+int32_t zoneOffsetSeconds() {
+    // After tzset the C library's `timezone` holds the standard-time offset, west
+    // positive; daylight saving never enters it.
+    tzset();
+    return int32_t(timezone);
+}
+
+// White space as the C locale's isspace has it, fixed so that a process locale set by
+// the host cannot change how number texts are read.
+static bool isAsciiSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The digit's value in bases up to 36, or 36 for a character that is no digit at all.
+static uint32_t digitValue(char c) {
+    if (c >= '0' && c <= '9') return uint32_t(c - '0');
+    if (c >= 'a' && c <= 'z') return uint32_t(c - 'a' + 10);
+    if (c >= 'A' && c <= 'Z') return uint32_t(c - 'A' + 10);
+    return 36;
+}
+
+uint32_t parseUnsigned32(const char *text, const char **end, int base) {
+    if (end != nullptr) *end = text;
+    if (text == nullptr || base < 0 || base == 1 || base > 36) return 0;
+    const char *cursor = text;
+    while (isAsciiSpace(*cursor)) ++cursor;
+    bool negative = false;
+    if (*cursor == '+' || *cursor == '-') negative = *cursor++ == '-';
+    bool hasHexPrefix = cursor[0] == '0' && (cursor[1] == 'x' || cursor[1] == 'X');
+    if (base == 0) base = hasHexPrefix ? 16 : cursor[0] == '0' ? 8 : 10;
+    if (base == 16 && hasHexPrefix) cursor += 2;
+
+    // Past the limit the digits are still consumed, so `end` lands after the number.
+    constexpr uint64_t limit = 4294967295u;
+    uint64_t magnitude = 0;
+    bool overflowed = false;
+    const char *firstDigit = cursor;
+    for (uint32_t digit; (digit = digitValue(*cursor)) < uint32_t(base); ++cursor) {
+        if (overflowed) continue;
+        magnitude = magnitude * uint64_t(base) + digit;
+        if (magnitude > limit) overflowed = true;
+    }
+    // No digit at all, "0x" with nothing after it included: the original answers 0
+    // and points `end` back at the start of the text, not after the '0'.
+    if (cursor == firstDigit) return 0;
+    if (end != nullptr) *end = cursor;
+    uint32_t result = overflowed ? uint32_t(limit) : uint32_t(magnitude);
+    // The original applies the sign after saturating, so "-4294967296" gives 1;
+    // unsigned negation is the modulo 2^32 of that.
+    return negative ? 0u - result : result;
+}
+
+int32_t truncateToInt32(double value) {
+    // The open bounds admit exactly the doubles whose truncation fits; NaN fails
+    // both comparisons. Only an in-range double ever reaches the conversion.
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+    return int32_t(value);
+}
+
+const char *timeLocaleName() {
+    // The POSIX order for one category; an empty variable counts as unset.
+    const char *const variables[] = {"LC_ALL", "LC_TIME", "LANG"};
+    for (const char *variable : variables) {
+        const char *name = std::getenv(variable);
+        if (name != nullptr && name[0] != '\0') return name;
+    }
+    return "C";
+}
+
+// Renders one strftime pattern in the time locale of the environment. A locale object
+// is made for each call and freed after it: the process locale is never touched, a
+// change of the environment between calls takes effect at once, and there is no
+// cached object to keep in step. The rare callers (a page's toLocaleString) make the
+// cost of loading it negligible.
+static size_t formatInTimeLocale(const char *pattern, const std::tm &fields, char *buffer,
+                                 size_t size) {
+    if (buffer == nullptr || size == 0) return 0;
+    buffer[0] = '\0';
+    locale_t timeLocale = newlocale(LC_TIME_MASK, timeLocaleName(), locale_t(0));
+    if (timeLocale == locale_t(0)) timeLocale = newlocale(LC_TIME_MASK, "C", locale_t(0));
+    if (timeLocale == locale_t(0)) return 0;
+    // Rendered apart first: strftime leaves its array undefined when the text does not
+    // fit, and the caller's buffer must then hold an empty text.
+    char rendered[256];
+    size_t length = strftime_l(rendered, sizeof rendered, pattern, &fields, timeLocale);
+    freelocale(timeLocale);
+    if (length == 0 || length >= size) return 0;
+    std::memcpy(buffer, rendered, length + 1);
+    return length;
+}
+
+size_t formatLocalDate(const std::tm &fields, char *buffer, size_t size) {
+    return formatInTimeLocale("%x", fields, buffer, size);
+}
+
+size_t formatLocalTime(const std::tm &fields, char *buffer, size_t size) {
+    return formatInTimeLocale("%X", fields, buffer, size);
+}

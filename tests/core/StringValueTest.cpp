@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "core/StringValue.h"
+#include "front/KindCodes.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// Holds one count on a value for the length of a scope, so every value a test makes
+// is released again even when an assertion ends the test early.
+template <class Kept>
+class Held {
+public:
+    explicit Held(Kept *value) { assignReference(slot, value); }
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    ~Held() { assignReference(slot, nullptr); }
+    Kept *get() const { return slot; }
+    Kept *operator->() const { return slot; }
+
+private:
+    Kept *slot = nullptr;
+};
+
+TextChunk *chunkAt(StringValue *string, size_t index) {
+    ListLink *link = string->chunks.first();
+    for (; link != nullptr && index > 0; --index) link = nextOf(link);
+    return static_cast<TextChunk *>(link);
+}
+
+// A string whose only chunk claims a length near the 32-bit limit while holding a short
+// text: the refusals can then be checked without gigabytes of text, because a refused
+// concatenation never reads the characters its pieces claim.
+StringValue *stringClaimingLength(const char *text, uint32_t claimedLength) {
+    StringValue *string = newString(text);
+    if (string != nullptr && chunkAt(string, 0) != nullptr) chunkAt(string, 0)->length = claimedLength;
+    return string;
+}
+
+int signOf(int32_t value) { return (value > 0) - (value < 0); }
+
+class StringValueTest : public EngineTest {};
+
+TEST_F(StringValueTest, NullTextMakesOneEmptyChunk) {
+    Held string(newString(nullptr));
+    ASSERT_NE(string.get(), nullptr);
+    EXPECT_EQ(string->chunks.count(), 1u);
+    EXPECT_STREQ(string->toText(), "");
+    EXPECT_EQ(string->length(), 0u);
+    EXPECT_FALSE(string->toBoolean());
+    EXPECT_FALSE(string->isNumeric());
+    EXPECT_EQ(string->toNumber(), -2147483648.0);
+    EXPECT_TRUE(string->isString());
+    EXPECT_FALSE(string->isNumber());
+    ASSERT_EQ(string->typeName(), engine.shared.stringName);
+    ASSERT_NE(string->typeName(), nullptr);
+    EXPECT_STREQ(string->typeName()->toText(), "string");
+}
+
+TEST_F(StringValueTest, NumericTextsAndTheirNumbers) {
+    // Only the start of a text decides whether it is numeric; atof then reads the
+    // longest decimal prefix of the whole text, sign included.
+    struct Row { const char *text; bool numeric; double number; };
+    constexpr double NO_NUMBER = -2147483648.0;
+    const Row rows[] = {
+        {"-.5",   true,  -0.5},
+        {"--5",   false, NO_NUMBER},
+        {"+-5",   false, NO_NUMBER},
+        {"0x10",  true,  0.0},
+        {"12px",  true,  12.0},
+        {"1e3",   true,  1000.0},
+        {".x",    true,  0.0},
+        {".5",    true,  0.5},
+        {"+7",    true,  7.0},
+        {"-",     false, NO_NUMBER},
+        {".",     false, NO_NUMBER},
+        {" 12",   false, NO_NUMBER},
+        {"abc",   false, NO_NUMBER},
+        {"",      false, NO_NUMBER},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string("'") + row.text + "'");
+        EXPECT_EQ(isNumericText(row.text), row.numeric);
+        Held string(newString(row.text));
+        ASSERT_NE(string.get(), nullptr);
+        EXPECT_EQ(string->isNumeric(), row.numeric);
+        EXPECT_EQ(string->toNumber(), row.number);
+        EXPECT_EQ(string->toBoolean(), row.text[0] != '\0');
+    }
+    EXPECT_FALSE(isNumericText(nullptr));
+}
+
+TEST_F(StringValueTest, TextsReadAsDecimalOnly) {
+    // The host C library would read hexadecimal, infinities and NaNs; the engine does not.
+    struct Row { const char *text; double number; };
+    const Row rows[] = {
+        {"0x1F",    0.0},
+        {"0X10",    0.0},
+        {"0x1p3",   0.0},
+        {"inf",     0.0},
+        {"-nan",    0.0},
+        {"007",     7.0},
+        {" \t12",  12.0},
+        {"-.5e1",  -5.0},
+        {"1e3x",    1000.0},
+        {"1e",      1.0},
+        {"",        0.0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string("'") + row.text + "'");
+        EXPECT_EQ(decimalToNumber(row.text), row.number);
+    }
+    EXPECT_TRUE(std::signbit(decimalToNumber("-0x10")));
+    EXPECT_FALSE(std::signbit(decimalToNumber("0x10")));
+}
+
+TEST_F(StringValueTest, LiteralNumbersByKind) {
+    struct Row { int32_t kind; const char *text; double number; };
+    const Row rows[] = {
+        {KIND_NUMBER,       "42",            42.0},
+        {KIND_FLOAT_NUMBER, "1.5e2",         150.0},
+        {KIND_FLOAT_NUMBER, ".25",           0.25},
+        {KIND_OCTAL_NUMBER, "010",           8.0},
+        {KIND_OCTAL_NUMBER, "077777777777",  4294967295.0},  // 36 bits: saturates
+        {KIND_HEX_NUMBER,   "0x10",          16.0},
+        {KIND_HEX_NUMBER,   "0xFFFFFFFF",    4294967295.0},
+        {KIND_HEX_NUMBER,   "0xFFFFFFFFF",   4294967295.0},
+        {KIND_HEX_NUMBER,   nullptr,         0.0},
+        {KIND_NUMBER,       nullptr,         0.0},
+        {KIND_STRING,       "5",             0.0},
+        {KIND_ERROR,        "0x10",          0.0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.kind) + " " + (row.text ? row.text : "(null)"));
+        EXPECT_EQ(numberFromLiteral(row.kind, row.text), row.number);
+    }
+}
+
+TEST_F(StringValueTest, ComparesTextsAndNumbers) {
+    Held nine(newNumber(9.0));
+    Held ten(newNumber(10.0));
+    Held zero(newNumber(0.0));
+    Held notANumber(newNaN());
+    Held textNine(newString("9"));
+    Held empty(newString(""));
+    Held letterA(newString("a"));
+    Held chunkless(new (std::nothrow) StringValue);
+    ASSERT_NE(nine.get(), nullptr);
+    ASSERT_NE(ten.get(), nullptr);
+    ASSERT_NE(zero.get(), nullptr);
+    ASSERT_NE(notANumber.get(), nullptr);
+    ASSERT_NE(chunkless.get(), nullptr);
+
+    // text null: the string without a chunk.
+    struct Row { const char *text; Value *other; int expectedSign; };
+    const Row rows[] = {
+        {"10",    nine.get(),         1},  // digit-only text against a number: numeric
+        {"10",    textNine.get(),    -1},  // two texts: byte order
+        {"10",    ten.get(),          0},
+        {"9",     ten.get(),         -1},
+        {"1a",    nine.get(),        -1},  // not digit-only: byte order against "9"
+        {"",      empty.get(),        0},
+        {"",      letterA.get(),     -1},
+        {"a",     empty.get(),        1},
+        {"a",     nullptr,            1},
+        {"",      nullptr,            1},
+        {nullptr, letterA.get(),     -1},
+        {nullptr, chunkless.get(),    0},
+        {nullptr, empty.get(),        0},
+        {"a",     chunkless.get(),    1},
+        {"null",  sharedNull(),       0},  // other values compare by their text
+        {"b",     sharedNull(),      -1},
+        // The empty text counts as digit-only and reads as the no-number mark,
+        // -2147483648, which lies below 0.
+        {"",      zero.get(),        -1},
+        // The number's "unordered" answer is negated like any other: kept as it is.
+        {"10",    notANumber.get(),  -1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.text ? row.text : "(no chunk)") + " vs " +
+                     (row.other ? (row.other->toText() ? row.other->toText() : "(no chunk)") : "(none)"));
+        Held string(row.text ? newString(row.text) : new (std::nothrow) StringValue);
+        ASSERT_NE(string.get(), nullptr);
+        EXPECT_EQ(signOf(string->compare(row.other)), row.expectedSign);
+    }
+}
+
+TEST_F(StringValueTest, MakersTreatNullPiecesAsEmpty) {
+    Held ab(newString("ab"));
+    Held cd(newString("cd"));
+    Held chunkless(new (std::nothrow) StringValue);
+    ASSERT_NE(ab.get(), nullptr);
+    ASSERT_NE(cd.get(), nullptr);
+    ASSERT_NE(chunkless.get(), nullptr);
+
+    struct Row { const char *maker; StringValue *made; const char *text; };
+    const Row rows[] = {
+        {"text",              newString("abc"),                                 "abc"},
+        {"text null",         newString(nullptr),                               ""},
+        {"slice",             newStringSlice("hello", 3),                       "hel"},
+        {"slice empty",       newStringSlice("hello", 0),                       ""},
+        {"slice null",        newStringSlice(nullptr, 5),                       ""},
+        {"join",              joinStrings(ab.get(), cd.get()),                  "abcd"},
+        {"join chunkless",    joinStrings(chunkless.get(), cd.get()),           "cd"},
+        {"join null left",    joinStrings(nullptr, cd.get()),                   "cd"},
+        {"join null right",   joinStrings(ab.get(), nullptr),                   "ab"},
+        {"join both null",    joinStrings(nullptr, nullptr),                    ""},
+        {"string text",       newStringThenText(ab.get(), "xy"),                "abxy"},
+        {"string null text",  newStringThenText(ab.get(), nullptr),             "ab"},
+        {"null string text",  newStringThenText(nullptr, "xy"),                 "xy"},
+        {"chunkless text",    newStringThenText(chunkless.get(), "xy"),         "xy"},
+        {"text string",       newTextThenString("xy", cd.get()),                "xycd"},
+        {"null text string",  newTextThenString(nullptr, cd.get()),             "cd"},
+        {"text null string",  newTextThenString("xy", nullptr),                 "xy"},
+        {"text chunkless",    newTextThenString("xy", chunkless.get()),         "xy"},
+        {"five texts",        newStringOfTexts("a", "b", "c", "d", "e"),        "abcde"},
+        {"five with nulls",   newStringOfTexts(nullptr, "b", nullptr, "d", nullptr), "bd"},
+        {"five all null",     newStringOfTexts(nullptr, nullptr, nullptr, nullptr, nullptr), ""},
+        {"two texts",         newStringOfTexts("<B>", "hi"),                    "<B>hi"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.maker);
+        EXPECT_NE(row.made, nullptr);
+        if (row.made == nullptr) continue;
+        EXPECT_EQ(row.made->count, 0);
+        Held made(row.made);
+        EXPECT_EQ(made->chunks.count(), 1u);
+        EXPECT_STREQ(made->toText(), row.text);
+        EXPECT_EQ(made->length(), strlen(row.text));
+    }
+    // The pieces are copied, never shared or changed.
+    EXPECT_STREQ(ab->toText(), "ab");
+    EXPECT_STREQ(cd->toText(), "cd");
+    EXPECT_TRUE(chunkless->chunks.isEmpty());
+}
+
+TEST_F(StringValueTest, SliceCopiesExactlyItsCharacters) {
+    const char source[] = "abcdef";
+    Held slice(newStringSlice(source + 1, 3));
+    ASSERT_NE(slice.get(), nullptr);
+    EXPECT_STREQ(slice->toText(), "bcd");
+    EXPECT_EQ(slice->length(), 3u);
+    EXPECT_NE(slice->toText(), source + 1);
+}
+
+TEST_F(StringValueTest, AppendTextGrowsTheOneChunk) {
+    Held string(newString("ab"));
+    ASSERT_NE(string.get(), nullptr);
+    const char *const pieces[] = {"cd", nullptr, "", "efg"};
+    for (const char *piece : pieces) string->appendText(piece);
+    EXPECT_EQ(string->chunks.count(), 1u);
+    EXPECT_STREQ(string->toText(), "abcdefg");
+    EXPECT_EQ(string->length(), 7u);
+}
+
+TEST_F(StringValueTest, AppendTextGivesAChunklessStringItsFirstChunk) {
+    struct Row { const char *text; const char *expected; };
+    const Row rows[] = {{nullptr, ""}, {"", ""}, {"x", "x"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text ? row.text : "(null)");
+        Held string(new (std::nothrow) StringValue);
+        ASSERT_NE(string.get(), nullptr);
+        EXPECT_EQ(string->toText(), nullptr);
+        string->appendText(row.text);
+        EXPECT_EQ(string->chunks.count(), 1u);
+        EXPECT_STREQ(string->toText(), row.expected);
+    }
+}
+
+TEST_F(StringValueTest, AppendPastTheExtensionLimitAddsAChunk) {
+    // 4294967280 + 5 reaches the limit of an extension: the piece gets a chunk of its own
+    // and the first chunk's buffer is left alone.
+    Held string(stringClaimingLength("abc", 4294967280u));
+    ASSERT_NE(string.get(), nullptr);
+    string->appendText("12345");
+    ASSERT_EQ(string->chunks.count(), 2u);
+    EXPECT_STREQ(string->toText(), "abc");
+    EXPECT_STREQ(chunkAt(string.get(), 1)->text, "12345");
+    EXPECT_EQ(chunkAt(string.get(), 1)->length, 5u);
+    EXPECT_EQ(string->length(), 4294967285u);
+
+    // Later pieces extend the last chunk, not the first.
+    string->appendText("!");
+    ASSERT_EQ(string->chunks.count(), 2u);
+    EXPECT_STREQ(string->toText(), "abc");
+    EXPECT_STREQ(chunkAt(string.get(), 1)->text, "12345!");
+    EXPECT_EQ(string->length(), 4294967286u);
+}
+
+TEST_F(StringValueTest, JoinReachingTheLengthLimitHasNoText) {
+    // Two halves of 2^31 sum to 0 in 32 bits; the join must still see the full length.
+    struct Row { uint32_t leftClaim; const char *rightText; uint32_t rightClaim; };
+    const Row rows[] = {
+        {2147483648u, "xyz", 2147483648u},
+        {4294967292u, "xyz", 3u},  // exactly 4294967295
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::to_string(row.leftClaim) + " + " + std::to_string(row.rightClaim));
+        Held left(stringClaimingLength("abc", row.leftClaim));
+        Held right(stringClaimingLength(row.rightText, row.rightClaim));
+        ASSERT_NE(left.get(), nullptr);
+        ASSERT_NE(right.get(), nullptr);
+        Held joined(joinStrings(left.get(), right.get()));
+        ASSERT_NE(joined.get(), nullptr);
+        EXPECT_TRUE(joined->chunks.isEmpty());
+        EXPECT_EQ(joined->toText(), nullptr);
+        EXPECT_FALSE(joined->toBoolean());
+        EXPECT_FALSE(joined->isNumeric());
+        EXPECT_EQ(joined->toNumber(), -2147483648.0);
+        EXPECT_EQ(joined->length(), 0u);
+    }
+}
+
+TEST_F(StringValueTest, RefusedConcatenationAppendsEachPiece) {
+    // The left piece claims 4294967292 characters, so with "xyz" the joined text would
+    // reach 4294967295. The fallback appends the pieces' texts one by one; as those are
+    // short here, they end up in one ordinary chunk.
+    Held left(stringClaimingLength("abc", 4294967292u));
+    ASSERT_NE(left.get(), nullptr);
+    Held stringThenText(newStringThenText(left.get(), "xyz"));
+    ASSERT_NE(stringThenText.get(), nullptr);
+    EXPECT_EQ(stringThenText->chunks.count(), 1u);
+    EXPECT_STREQ(stringThenText->toText(), "abcxyz");
+
+    Held textThenString(newTextThenString("xyz", left.get()));
+    ASSERT_NE(textThenString.get(), nullptr);
+    EXPECT_EQ(textThenString->chunks.count(), 1u);
+    EXPECT_STREQ(textThenString->toText(), "xyzabc");
+}
+
+}  // namespace
