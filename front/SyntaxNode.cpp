@@ -58,8 +58,8 @@ SyntaxNode *newHeapNode(int32_t kind, const char *text, size_t length) {
 
 SyntaxNode *newNode(Script *script, int32_t kind, const char *text, size_t length) {
     if (script == nullptr || script->allocatorHandle == 0) return newHeapNode(kind, text, length);
-    // Host memory: one block per node, the text right behind the record. The host
-    // promises memory (the callback has no way to refuse).
+    // Host memory: one block per node, the text right behind the record.
+    if (engine.host.allocate == nullptr) return nullptr;
     size_t textBytes = (text != nullptr && length > 0) ? length + 1 : 0;
     void *block = engine.host.allocate(script->allocatorHandle, sizeof(SyntaxNode) + textBytes);
     if (block == nullptr) return nullptr;

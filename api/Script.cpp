@@ -1,0 +1,70 @@
+#include "api/Script.h"
+
+#include <new>
+
+#include "api/Engine.h"
+#include "front/KindCodes.h"
+#include "front/Parser.h"
+#include "front/SyntaxNode.h"
+
+Script *makeScript(bool functionBody, uint32_t allocatorHandle) {
+    // Nodes in host memory need the host's allocator; without one there is no root.
+    if (allocatorHandle != 0 && engine.host.allocate == nullptr) return nullptr;
+    Script *script = new (std::nothrow) Script;
+    if (script == nullptr) return nullptr;
+    script->count = 0;
+    script->functionBody = functionBody;
+    script->allocatorHandle = allocatorHandle;
+    script->detached = false;
+    script->failed = false;
+    script->previousToken = STATUS_COMPLETE;
+    // Made through the Script, so a host-memory Script's root is in host memory too.
+    script->root = newNode(script, KIND_PROGRAM, nullptr, 0);
+    if (script->root == nullptr) {
+        delete script;
+        return nullptr;
+    }
+    script->insertionPoint = script->root;
+    return script;
+}
+
+void releaseTree(Script *script) {
+    if (script == nullptr || script->allocatorHandle != 0 || script->root == nullptr) return;
+    script->insertionPoint = nullptr;
+    script->root->destroy(DESTROY_FREE);
+    script->root = nullptr;
+}
+
+void releaseScript(Script *script) {
+    if (script == nullptr) return;
+    if (--script->count > 0) return;
+    releaseTree(script);
+    delete script;
+}
+
+Script *JS_CreateScript(uint32_t allocatorHandle) {
+    Script *script = makeScript(false, allocatorHandle);
+    if (script != nullptr) script->count = 1;
+    return script;
+}
+
+// A missing cursor, or an end before it, is refused like a missing Script: there is
+// no text to read.
+int32_t JS_LoadScript(Script *script, const char **cursor, const char *end, int32_t moreFollows) {
+    if (script == nullptr || cursor == nullptr || *cursor == nullptr || end < *cursor)
+        return STATUS_NULL_ARGUMENT;
+    return parseText(script, *cursor, end, moreFollows != 0);
+}
+
+// A host-memory Script is cut off its tree at once, whatever its count: the host
+// takes that memory back, so no pointer into it may stay with the engine. Contexts and
+// functions still holding a count see the detached flag and no root.
+void JS_DeleteScript(Script *script) {
+    if (script == nullptr) return;
+    if (script->allocatorHandle != 0) {
+        script->root = nullptr;
+        script->insertionPoint = nullptr;
+        script->detached = true;
+    }
+    releaseScript(script);
+}

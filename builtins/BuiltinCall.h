@@ -1,0 +1,41 @@
+// builtins/BuiltinCall.h: what a built-in method sees of its call, and the argument
+// conventions every built-in method follows. An argument is given when the call has
+// that many; present when given and not the null value. A method answers a new value
+// (count 0), a shared value, or null for "no value".
+#pragma once
+#include <cstdint>
+
+#include "core/ObjectValue.h"
+
+class EvalContext;
+struct Script;
+
+struct BuiltinCall {
+    EvalContext *context;    // the running context; its global object serves the window group
+    Value *receiver;         // the call's this; may be null
+    ObjectValue *arguments;  // the call's arguments in order; may be null
+    int32_t methodCode;
+    Script **scriptOut;      // eval hands the Script to run back through this; null on entry
+};
+
+using BuiltinMethod = Value *(*)(BuiltinCall &call);
+
+inline int32_t argumentCount(const BuiltinCall &call) {
+    return call.arguments == nullptr ? 0 : int32_t(call.arguments->properties.count());
+}
+
+// Argument n counted from 1, or null when the call has fewer.
+inline Value *givenArgument(const BuiltinCall &call, int32_t n) {
+    if (n < 1 || n > argumentCount(call)) return nullptr;
+    return call.arguments->argumentAt(n);
+}
+
+// Argument n when it is given and not the null value, else null.
+inline Value *presentArgument(const BuiltinCall &call, int32_t n) {
+    Value *argument = givenArgument(call, n);
+    return argument != nullptr && !argument->isNull() ? argument : nullptr;
+}
+
+// A position is a number truncated toward zero to 32 bits; 2147483647.0 or more is
+// no position at all, and the method then yields no value.
+bool positionOf(Value *value, int32_t &position);

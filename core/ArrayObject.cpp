@@ -1,0 +1,71 @@
+#include "core/ArrayObject.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/Runtime.h"
+
+namespace {
+
+constexpr int32_t LARGEST_LENGTH = 2147483647;
+
+}  // namespace
+
+Value *ArrayObject::getPredefined(int32_t nameIndex) {
+    if (nameIndex == LENGTH_NAME_INDEX) return newNumber(length);
+    return predefinedMethod(arrayMethodRows, nameIndex);
+}
+
+Value *ArrayObject::getProperty(const char *name) {
+    if (byPosition && isDigitName(name)) {
+        // Digits past the 32-bit range name a position no list reaches.
+        double position = atof(name != nullptr ? name : "");
+        if (position > LARGEST_LENGTH) return nullptr;
+        PropertySlot *slot = propertyAt(int32_t(position));
+        return slot != nullptr ? slot->value : nullptr;
+    }
+    if (name != nullptr && strcmp(name, "length") == 0) return newNumber(length);
+    return TypedObject::getProperty(name);
+}
+
+Value *ArrayObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
+    Value *written = TypedObject::putProperty(name, value, op, create);
+    if (written == nullptr || !create || !isDigitName(name)) return written;
+    double highest = atof(name != nullptr ? name : "");
+    // The counter is 32-bit: a name past its range leaves it at the largest length
+    // instead of wrapping round to a negative one.
+    if (length <= highest) length = highest >= LARGEST_LENGTH ? LARGEST_LENGTH : int32_t(highest) + 1;
+    return written;
+}
+
+bool ArrayObject::appendElement(Value *value) {
+    if (length == LARGEST_LENGTH) return false;
+    char name[16];
+    snprintf(name, sizeof name, "%d", int(length));
+    if (appendProperty(name, value) == nullptr) return false;
+    ++length;
+    return true;
+}
+
+ArrayObject *newArray() { return new (std::nothrow) ArrayObject; }
+
+ArrayObject *arrayFromArguments(ObjectValue *arguments) {
+    ArrayObject *array = newArray();
+    if (array == nullptr || arguments == nullptr) return array;
+    size_t given = arguments->properties.count();
+    if (given == 1) {
+        Value *first = arguments->argumentAt(1);
+        // Deliberate: the count is cut to a signed 16-bit number, so new Array(40000)
+        // is empty and new Array(65537) has one element; pages written for this
+        // dialect expect it.
+        int16_t wanted = first != nullptr ? int16_t(truncateToInt32(first->toNumber())) : 0;
+        for (int32_t i = 0; i < wanted; ++i)
+            if (!array->appendElement(sharedUndefined())) break;
+        return array;
+    }
+    for (ListLink *link = arguments->properties.first(); link != nullptr; link = nextOf(link))
+        if (!array->appendElement(static_cast<PropertySlot *>(link)->value)) break;
+    return array;
+}

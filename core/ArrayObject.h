@@ -1,0 +1,49 @@
+// core/ArrayObject.h: script arrays and the arguments object of a call. Elements are
+// ordinary properties named "0", "1", ... beside a length counter that only grows.
+// Nothing keeps list order and names in step (sort and reverse move slots and keep
+// their names). An arguments object reads digit names by position in the list.
+#pragma once
+#include <cstdint>
+
+#include "core/ObjectValue.h"
+
+inline constexpr int32_t ARRAY_TYPE_NUMBER = 6;
+inline constexpr int16_t LENGTH_NAME_INDEX = 97;
+
+inline constexpr PredefinedMethodRow arrayMethodRows[] = {
+    {"join",    36,  1096},
+    {"reverse", 130, 1097},
+    {"sort",    46,  1098},
+};
+
+class ArrayObject : public TypedObject {
+public:
+    // "join", "reverse", "sort" and "length"; nothing else, not even the methods
+    // every plain object answers.
+    Value *getPredefined(int32_t nameIndex) override;
+    Value *getProperty(const char *name) override;
+    // A created digit name k raises length to k + 1 when it is not above it already.
+    Value *putProperty(const char *name, Value *value, int32_t op, bool create) override;
+    int32_t typeNumber() override { return ARRAY_TYPE_NUMBER; }
+    // Nothing predefined is writable: a store to "length" makes an own property that
+    // reads of "length" never reach.
+    Value *putPredefined(int32_t, Value *, int32_t) override { return nullptr; }
+
+    // Appends the value under the decimal name of the current length and raises the
+    // length; no slot of that name is looked for. False (nothing changed) when memory
+    // is refused.
+    bool appendElement(Value *value);
+
+    int32_t length = 0;
+    bool byPosition = false;  // an arguments object: digit names select slots by position
+
+protected:
+    ~ArrayObject() override = default;
+};
+
+// A new empty array, or null when memory is refused.
+ArrayObject *newArray();
+
+// The body of new Array(...): one argument n gives n undefined elements (n cut to a
+// signed 16-bit number, so 40000 gives none); more arguments become the elements.
+ArrayObject *arrayFromArguments(ObjectValue *arguments);

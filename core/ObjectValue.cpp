@@ -1,0 +1,331 @@
+#include "core/ObjectValue.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/NameTable.h"
+#include "core/StringValue.h"
+#include "front/KindCodes.h"
+#include "interp/FunctionObject.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+constexpr int32_t ARRAY_CONSTRUCTOR_CODE = 2006;
+constexpr int32_t STRING_CONSTRUCTOR_CODE = 2003;
+
+// Read by the interpreter to tell which entry of a collection a read found.
+int32_t foundPosition = 0;
+
+const char *nameOrEmpty(const char *name) { return name != nullptr ? name : ""; }
+
+bool isUnsharedNumber(Value *value) { return value != nullptr && value->isNumber() && value->count == 1; }
+
+// The slot takes a value made for it; a value that could not be made fails the
+// assignment and leaves the slot alone.
+bool storeNew(PropertySlot *slot, Value *made) {
+    if (made == nullptr) return false;
+    assignReference(slot->value, made);
+    return true;
+}
+
+// old's text followed by the operand's. A string on the left keeps its own text, so
+// only then may the right side be converted while the left text is in use: number
+// texts share one buffer, and an object's text may be its inner number's.
+StringValue *concatenate(Value *old, Value *operand) {
+    if (old->isString()) {
+        StringValue *left = static_cast<StringValue *>(old);
+        if (operand->isString()) return joinStrings(left, static_cast<StringValue *>(operand));
+        return newStringThenText(left, operand->toText());
+    }
+    if (operand->isString()) return newTextThenString(old->toText(), static_cast<StringValue *>(operand));
+    Value *left = nullptr;  // counted while the join is made
+    assignReference(left, newString(old->toText()));
+    if (left == nullptr) return nullptr;
+    StringValue *joined = newStringThenText(static_cast<StringValue *>(left), operand->toText());
+    assignReference(left, nullptr);
+    return joined;
+}
+
+// The arithmetic of the assignment operators, on numbers, booleans and numeric texts.
+bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
+    Value *old = slot->value;
+    double start = 0.0;
+    if (old != nullptr) {
+        if (op != KIND_ASSIGN && !old->isNumeric()) return false;
+        start = old->toNumber();
+    }
+    double x = operand->toNumber();
+    // A remainder by a divisor that truncates to 0 has no value: NaN, like '/' by 0.
+    if (op == KIND_MOD_ASSIGN && truncateToInt32(x) == 0) return storeNew(slot, newNaN());
+    if (!isUnsharedNumber(old) && !storeNew(slot, newNumber(start))) return false;
+    static_cast<NumberValue *>(slot->value)->applyOperator(op, x);
+    return true;
+}
+
+}  // namespace
+
+int32_t lastFoundPosition() { return foundPosition; }
+
+bool isDigitName(const char *name) {
+    for (const char *c = nameOrEmpty(name); *c != '\0'; ++c)
+        if (*c < '0' || *c > '9') return false;
+    return true;
+}
+
+PropertySlot::~PropertySlot() {
+    delete[] name;
+    assignReference(value, nullptr);
+}
+
+PropertySlot *newPropertySlot(const char *name) {
+    const char *text = nameOrEmpty(name);
+    size_t length = strlen(text);
+    char *copy = new (std::nothrow) char[length + 1];
+    if (copy == nullptr) return nullptr;
+    memcpy(copy, text, length + 1);
+    PropertySlot *slot = new (std::nothrow) PropertySlot;
+    if (slot == nullptr) {
+        delete[] copy;
+        return nullptr;
+    }
+    slot->name = copy;
+    assignReference(slot->value, sharedNull());
+    return slot;
+}
+
+bool applyAssignment(PropertySlot *slot, Value *operand, int32_t op) {
+    if (operand == nullptr) return false;  // a slot always holds a value
+    Value *old = slot->value;
+    if (op != KIND_ASSIGN && (old == nullptr || old->isNull())) return false;
+    // Deliberate: a NaN stays NaN under every operator, plain assignment included.
+    if (old != nullptr && old->isNotANumber()) return true;
+    bool oldIsString = old != nullptr && old->isString();
+
+    if (operand->isNumber()) {
+        if (op == KIND_ADD_ASSIGN && oldIsString) return storeNew(slot, concatenate(old, operand));
+        if (operand->isNotANumber()) return storeNew(slot, newNaN());
+        return applyNumeric(slot, operand, op);
+    }
+    if (operand->isBoolean()) {
+        if (op == KIND_ADD_ASSIGN && oldIsString) return storeNew(slot, concatenate(old, operand));
+        if (op != KIND_ASSIGN) return applyNumeric(slot, operand, op);
+        // The shared true and false are always held elsewhere too, so they are never
+        // the cell written here.
+        bool unshared = old != nullptr && old->isBoolean() && old->count == 1;
+        if (!unshared && !storeNew(slot, newBoolean(false))) return false;
+        static_cast<BooleanValue *>(slot->value)->truth = operand->toBoolean();
+        return true;
+    }
+    if (operand->isString()) {
+        if (op == KIND_ASSIGN) return storeNew(slot, operand);
+        if (op == KIND_ADD_ASSIGN) return storeNew(slot, concatenate(old, operand));
+        if (!old->isNumeric() || !operand->isNumeric()) return false;
+        return applyNumeric(slot, operand, op);
+    }
+    // Objects, functions, null and undefined.
+    if (op == KIND_ASSIGN) return storeNew(slot, operand);
+    if (op != KIND_ADD_ASSIGN) return false;
+    bool stringObject = old->isObject() && static_cast<ObjectValue *>(old)->isStringObject();
+    if (!oldIsString && !stringObject) return false;
+    return storeNew(slot, concatenate(old, operand));
+}
+
+Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op) {
+    if (op == KIND_POST_INC || op == KIND_POST_DEC) {
+        // The temporary count keeps the old value alive as the result and stops an
+        // unshared number from being updated in place: the slot gets a new one.
+        Value *old = slot->value;
+        if (old != nullptr) ++old->count;
+        bool done = applyAssignment(slot, operand, KIND_SUB_ASSIGN);
+        if (old == nullptr) return done ? slot->value : nullptr;
+        if (done) {
+            --old->count;  // not released at 0: the result goes to the caller
+            return old;
+        }
+        if (--old->count == 0) releaseValue(old);
+        return nullptr;
+    }
+    if (op == KIND_INC || op == KIND_DEC) op = KIND_SUB_ASSIGN;
+    return applyAssignment(slot, operand, op) ? slot->value : nullptr;
+}
+
+ObjectValue::~ObjectValue() {
+    // Each slot lets go of its value through releaseValue, which only queues it while
+    // a release is running: a chain of objects is freed in a loop, not by recursion.
+    while (ListLink *link = properties.first()) {
+        unlink(link);
+        link->destroy(DESTROY_FREE);
+    }
+    assignReference(constructor, nullptr);
+    assignReference(inner, nullptr);
+}
+
+ObjectValue *newObject(FunctionObject *constructor, ObjectValue *arguments) {
+    ObjectValue *object = new (std::nothrow) ObjectValue;
+    if (object == nullptr || constructor == nullptr) return object;
+    assignReference(object->constructor, constructor);
+    if (constructor->methodCode > CONSTRUCTOR_CODE_BASE)
+        object->initFromConstructor(constructor->methodCode, arguments);
+    return object;
+}
+
+const char *ObjectValue::toText() {
+    if (inner == nullptr) return "object";
+    if (constructor != nullptr) {
+        // A class turns its instances' primitives into text its own way (dates).
+        if (ObjectValue *prototype = constructor->prototype())
+            if (const char *text = prototype->primitiveText(inner)) return text;
+    }
+    return inner->toText();
+}
+
+StringValue *ObjectValue::typeName() { return engine.shared.objectName; }
+
+Value *ObjectValue::callable() { return inner != nullptr ? inner->callable() : nullptr; }
+
+Value *ObjectValue::getPredefined(int32_t nameIndex) { return predefinedMethod(objectMethodRows, nameIndex); }
+
+PropertySlot *ObjectValue::findSlot(const char *name) const {
+    const char *text = nameOrEmpty(name);
+    for (ListLink *link = properties.first(); link != nullptr; link = nextOf(link)) {
+        PropertySlot *slot = static_cast<PropertySlot *>(link);
+        if (strcmp(slot->name, text) == 0) return slot;
+    }
+    return nullptr;
+}
+
+Value *ObjectValue::getProperty(const char *name) {
+    const char *text = nameOrEmpty(name);
+    int32_t position = 0;
+    for (ListLink *link = properties.first(); link != nullptr; link = nextOf(link)) {
+        ++position;
+        PropertySlot *slot = static_cast<PropertySlot *>(link);
+        if (strcmp(slot->name, text) == 0) {
+            foundPosition = position;
+            return slot->value;
+        }
+    }
+    foundPosition = 0;
+    if (constructor != nullptr) {
+        if (ObjectValue *prototype = constructor->prototype())
+            if (Value *inherited = prototype->getProperty(text)) return inherited;
+    }
+    int32_t nameIndex = name != nullptr ? lookupName(text, strlen(text)) : -1;
+    return nameIndex >= 0 ? getPredefined(nameIndex) : nullptr;
+}
+
+Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool create) {
+    if (PropertySlot *slot = findSlot(name)) return applyUpdate(slot, value, op);
+    if (!create) return nullptr;
+    PropertySlot *slot = newPropertySlot(name);
+    if (slot == nullptr) return nullptr;
+    // Deliberate: the slot is kept even when the operator refuses (+= on a missing
+    // name leaves a null property behind), and the answer is then that null.
+    applyAssignment(slot, value, op);
+    insertBefore(slot, &properties);
+    Value *answer = slot->value;
+
+    // Objects made by the Array constructor keep a "length" property one past the
+    // highest digit name created on them.
+    if (constructor == nullptr || constructor->methodCode != ARRAY_CONSTRUCTOR_CODE || !isDigitName(name))
+        return answer;
+    double highest = atof(nameOrEmpty(name));
+    Value *raised = nullptr;  // counted: an unshared length is updated in place, not replaced
+    for (ListLink *link = properties.first(); link != nullptr; link = nextOf(link)) {
+        PropertySlot *lengthSlot = static_cast<PropertySlot *>(link);
+        if (strcmp(lengthSlot->name, "length") != 0 || lengthSlot->value->isNull()) continue;
+        if (lengthSlot->value->toNumber() > highest) continue;
+        if (raised == nullptr) assignReference(raised, newNumber(highest + 1.0));
+        if (raised == nullptr) break;
+        applyAssignment(lengthSlot, raised, KIND_ASSIGN);  // a NaN length stays NaN
+    }
+    assignReference(raised, nullptr);
+    return answer;
+}
+
+PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
+    PropertySlot *slot = newPropertySlot(name);
+    if (slot == nullptr) return nullptr;
+    // A plain store fails only when a copy cannot be made: then nothing is added.
+    if (!applyAssignment(slot, value, KIND_ASSIGN)) {
+        slot->destroy(DESTROY_FREE);
+        return nullptr;
+    }
+    insertBefore(slot, &properties);
+    return slot;
+}
+
+void ObjectValue::setInner(Value *value) { assignReference(inner, value); }
+
+PropertySlot *ObjectValue::propertyAt(int32_t position) const {
+    if (position < 0) return nullptr;
+    ListLink *link = properties.first();
+    for (int32_t i = 0; link != nullptr && i < position; ++i) link = nextOf(link);
+    return static_cast<PropertySlot *>(link);
+}
+
+Value *ObjectValue::argumentAt(int32_t position) const {
+    PropertySlot *slot = propertyAt(position <= 1 ? 0 : position - 1);
+    return slot != nullptr ? slot->value : nullptr;
+}
+
+Value *ObjectValue::nextPropertyName(Value *key) {
+    ListLink *next = properties.first();
+    if (key != nullptr && !key->isNull()) {
+        PropertySlot *current = findSlot(key->toText());
+        next = current != nullptr ? nextOf(current) : nullptr;
+    }
+    if (next == nullptr) return sharedNull();
+    return newString(static_cast<PropertySlot *>(next)->name);
+}
+
+Value *ObjectValue::lastPropertyName() {
+    ListLink *last = properties.last();
+    if (last == nullptr) return sharedNull();
+    return newString(static_cast<PropertySlot *>(last)->name);
+}
+
+namespace {
+
+// The name a key value stands for. A number is named by its integer: a[1.7] is a[1].
+const char *keyName(Value *key, char (&buffer)[16]) {
+    if (key == nullptr) return nullptr;
+    if (!key->isNumber()) return key->toText();
+    snprintf(buffer, sizeof buffer, "%d", int(key->toInteger()));
+    return buffer;
+}
+
+}  // namespace
+
+Value *ObjectValue::getByValue(Value *key) {
+    char buffer[16];
+    return getProperty(keyName(key, buffer));
+}
+
+Value *ObjectValue::putByValue(Value *key, Value *value, int32_t op, bool create) {
+    char buffer[16];
+    return putProperty(keyName(key, buffer), value, op, create);
+}
+
+bool ObjectValue::isStringObject() const {
+    return constructor != nullptr && constructor->methodCode == STRING_CONSTRUCTOR_CODE;
+}
+
+Value *TypedObject::getProperty(const char *name) {
+    int32_t nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
+    // Predefined names come first and hide own properties of the same name.
+    if (nameIndex >= 0)
+        if (Value *predefined = getPredefined(nameIndex)) return predefined;
+    if (Value *own = ObjectValue::getProperty(name)) return own;
+    return findNamed(nameOrEmpty(name), nameIndex);
+}
+
+Value *TypedObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
+    int32_t nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
+    if (nameIndex >= 0)
+        if (Value *written = putPredefined(nameIndex, value, op)) return written;
+    return ObjectValue::putProperty(name, value, op, create);
+}

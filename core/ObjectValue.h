@@ -1,0 +1,141 @@
+// core/ObjectValue.h: the engine's general object and its named properties, the
+// rules that apply the assignment, increment and decrement operators to a property,
+// and TypedObject, the base of every object with a type number.
+// A property read looks at the object's own properties, then at the prototype of its
+// constructor, then at the predefined names of its class. Property lists are linear
+// and in insertion order; the first slot of a name wins and duplicates are kept.
+// A null name is the empty name everywhere and never matches a predefined name.
+#pragma once
+#include <cstdint>
+
+#include "core/List.h"
+#include "core/Value.h"
+
+class FunctionObject;
+
+// One named property. The slot owns a copy of its name and one count on its value,
+// which is never null: a new slot holds the shared null.
+class PropertySlot final : public ListLink {
+public:
+    ~PropertySlot() override;
+
+    char *name = nullptr;  // owned, NUL-terminated
+    Value *value = nullptr;  // counted
+};
+
+// A detached slot named by a copy of the text, holding the shared null.
+// Null when memory is refused.
+PropertySlot *newPropertySlot(const char *name);
+
+// Applies an assignment operator to the slot's value. False leaves the value as it
+// was: every check comes before the first store. An unshared number is updated in
+// place, so the operand is copied rather than stored for numbers: a caller that
+// passes a fresh number keeps it counted itself.
+bool applyAssignment(PropertySlot *slot, Value *operand, int32_t op);
+
+// Assignment, prefix and postfix operators on a slot. Increments and decrements are
+// subtractions of the operand the caller picks (-1 or 1). A postfix form answers the
+// value before the update; when the slot no longer holds it, it comes back with
+// count 0, like any new value. Null on failure.
+Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op);
+
+// The 1-based position of the own property that the last ObjectValue read found,
+// 0 when it found none. Valid until the next read of any object.
+int32_t lastFoundPosition();
+
+// Whether a name is made of decimal digits only; the empty and the null name are.
+bool isDigitName(const char *name);
+
+// A predefined property that answers a built-in method object. The name is in the
+// row so that a test can check nameIndex against the name table.
+struct PredefinedMethodRow {
+    const char *name;
+    int16_t nameIndex;
+    int16_t methodCode;
+};
+
+// The shared method object of a code; null while the built-in table is not filled.
+inline Value *methodObject(int32_t methodCode) {
+    int32_t index = methodCode - METHOD_CODE_BASE;
+    if (index < 0 || index >= METHOD_COUNT) return nullptr;
+    return engine.methodTable[index];
+}
+
+// The method object of the row whose nameIndex matches, or null.
+template <size_t N>
+inline Value *predefinedMethod(const PredefinedMethodRow (&rows)[N], int32_t nameIndex) {
+    for (const PredefinedMethodRow &row : rows)
+        if (row.nameIndex == nameIndex) return methodObject(row.methodCode);
+    return nullptr;
+}
+
+inline constexpr PredefinedMethodRow objectMethodRows[] = {
+    {"eval",     40,  1023},
+    {"assign",   100, 1022},
+    {"toString", 154, 1024},
+    {"valueOf",  115, 1025},
+};
+
+class ObjectValue : public Value {
+public:
+    ObjectValue() = default;
+
+    const char *toText() override;
+    bool isObject() override { return true; }
+    StringValue *typeName() override;
+    Value *callable() override;
+
+    Value *getPredefined(int32_t nameIndex) override;
+    Value *getProperty(const char *name) override;
+    Value *putProperty(const char *name, Value *value, int32_t op, bool create) override;
+
+    // A new slot at the end, given the value by plain assignment; no search for a
+    // slot of the same name. Null (and the list untouched) when memory is refused.
+    PropertySlot *appendProperty(const char *name, Value *value);
+    void setInner(Value *value);
+    PropertySlot *propertyAt(int32_t position) const;  // 0-based; null past the end
+    Value *argumentAt(int32_t position) const;         // 1-based; 1 or less: the first
+
+    // Enumeration of own properties in list order. Each answers a new string, or the
+    // shared null when there is no such property (and null when memory is refused).
+    // A key that is null or the null value asks for the first name.
+    Value *nextPropertyName(Value *key);
+    Value *lastPropertyName();
+
+    // Reads and writes by a name given as a value: a number by its integer in decimal,
+    // anything else by its text.
+    Value *getByValue(Value *key);
+    Value *putByValue(Value *key, Value *value, int32_t op, bool create);
+
+    bool isStringObject() const;
+
+    ListHead properties;
+    Value *inner = nullptr;                 // counted: the wrapped primitive or a callable
+    FunctionObject *constructor = nullptr;  // counted
+
+protected:
+    ~ObjectValue() override;
+
+    PropertySlot *findSlot(const char *name) const;
+};
+
+// A new empty object. With a constructor the object takes a count on it, and a
+// built-in constructor above 2000 fills it from the arguments at once.
+// Null when memory is refused.
+ObjectValue *newObject(FunctionObject *constructor = nullptr, ObjectValue *arguments = nullptr);
+
+// Objects with a type number: the class's predefined properties come before the
+// property list on reading and writing.
+class TypedObject : public ObjectValue {
+public:
+    bool isTyped() override { return true; }
+    Value *getPredefined(int32_t nameIndex) override = 0;
+    Value *getProperty(const char *name) override;
+    Value *putProperty(const char *name, Value *value, int32_t op, bool create) override;
+    int32_t typeNumber() override = 0;
+    Value *findNamed(const char *, int32_t) override { return nullptr; }
+    Value *putPredefined(int32_t nameIndex, Value *value, int32_t op) override = 0;
+
+protected:
+    ~TypedObject() override = default;
+};

@@ -1,0 +1,72 @@
+// interp/EvalContext.h: an evaluation of one syntax tree against one global object,
+// its stack of frames, and the loop that runs them.
+// The loop never recurses: every frame evaluates one node, and its handler either
+// pushes a frame for a child, finishes (its value goes into the frame below), revisits
+// itself or fails. All state is in the frames, so a run stops after a fixed number of
+// pushes and the next JS_Evaluate goes on where it stopped. Frames come from and go
+// back to the engine's FramePool, so steady-state evaluation allocates no frames.
+#pragma once
+#include <cstdint>
+
+#include "core/List.h"
+#include "zemjs.h"
+
+class FunctionObject;
+class SyntaxNode;
+class Value;
+
+constexpr int32_t STEP_BUDGET = 8000;  // frame pushes per JS_Evaluate
+
+class EvalFrame final : public ListLink {
+public:
+    // Releases what the frame still holds; with DESTROY_FREE also frees it. A frame in
+    // the pool holds nothing, so the engine's tear-down may destroy it at any time.
+    void destroy(int32_t flags) override;
+
+    FunctionObject *function = nullptr;  // not counted: outlives its frames. Null at top level
+    Value *thisObject = nullptr;         // counted; null means the global object
+    Value *locals = nullptr;             // counted; the running call's variables
+    Value *arguments = nullptr;          // counted; the running call's arguments object
+    Value *pendingArguments = nullptr;   // counted; filled for a call this frame prepares
+    Value *withObject = nullptr;         // counted; innermost `with` object in effect
+    Value *globalObject = nullptr;       // not counted: the context holds it
+    SyntaxNode *node = nullptr;          // the node this frame evaluates
+    SyntaxNode *savedArgument = nullptr; // argument whose toString body is running
+    Value *operand1 = nullptr;           // counted; first value delivered by a child
+    Value *operand2 = nullptr;           // counted; second value delivered by a child
+    Value *heldValue = nullptr;          // counted; kept while further children run
+    SyntaxNode *nameNode = nullptr;      // name handed up by a child in reference mode
+    Script *evalScript = nullptr;        // counted through the Script's own count
+    bool referenceMode = false;          // hand up object and name instead of the value
+    bool convertArguments = false;       // evaluating the arguments of write or writeln
+};
+
+struct EvalContext {
+    ListHead frames;              // the last frame is the top
+    Value *globalObject;          // counted; switched while a call into another window runs
+    Script *script;               // counted through the Script's own count
+    int32_t stepBudget;           // pushes left in this run
+    bool busy;                    // JS_Evaluate is running this context
+};
+
+// A cleared frame: the pool's first when it has one, else a new one; null when memory
+// is refused.
+EvalFrame *allocateFrame();
+// Clears the frame fully and appends it to the pool. The frame must be unlinked.
+void releaseFrame(EvalFrame *frame);
+// The light form drops the operands and the name node, which is what handlers do
+// between two children; the full form lets go of everything.
+void clearFrame(EvalFrame *frame, bool full);
+// Into operand1 when it is empty, else operand2, else the value is dropped.
+void pushOperand(EvalFrame *frame, Value *value);
+
+// Frames ever taken from the heap rather than the pool, since the process started.
+uint64_t framesMadeOnHeap();
+
+// The loop itself; JS_Evaluate calls it with busy set. The result cell receives the
+// final value, counted, when the run completes at the root.
+int32_t runContext(EvalContext &context, Value *&result);
+
+// Reports the node, rebuilt as source text, to the host with code 1001 and answers
+// 1001. A null node is reported with the empty text.
+int32_t reportRuntimeError(EvalContext &context, const SyntaxNode *node);

@@ -1,0 +1,607 @@
+// The expression handlers and the name operations. Children are evaluated left to
+// right; a child's value lands in operand1, or in operand2 when operand1 is taken.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "api/Engine.h"
+#include "core/ObjectValue.h"
+#include "core/StringValue.h"
+#include "core/Value.h"
+#include "front/KindCodes.h"
+#include "front/SyntaxNode.h"
+#include "interp/EvalContext.h"
+#include "interp/FunctionObject.h"
+#include "interp/Handlers.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+constexpr int32_t ELEMENT_GROUP_TYPE_NUMBER = 33;
+
+EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
+
+ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
+FunctionObject *asFunction(Value *value) { return static_cast<FunctionObject *>(value); }
+
+// The integer of a value: its number toward zero, as a 32-bit signed integer.
+int32_t integerOf(double number) { return truncateToInt32(number); }
+
+bool isNumberLiteral(int32_t kind) { return kind >= KIND_NUMBER && kind <= KIND_FLOAT_NUMBER; }
+
+// Value-giving handlers fail when a value cannot be made; a fresh value is handed on
+// at once, so nothing is left uncounted.
+Outcome finishWithNew(EvalFrame &frame, Value *made) {
+    if (made == nullptr) return failAt(frame);
+    return finishWith(frame, made);
+}
+
+}  // namespace
+
+Value *lookupInFrameScopes(EvalFrame &frame, const char *name) {
+    Value *const scopes[] = {frame.locals, frame.arguments, frame.thisObject};
+    for (Value *scope : scopes)
+        if (scope != nullptr)
+            if (Value *found = scope->getProperty(name)) return found;
+    return nullptr;
+}
+
+Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create) {
+    // Deliberate: stores try `this` before the arguments, the reverse of reads.
+    Value *const scopes[] = {frame.locals, frame.thisObject, frame.arguments};
+    for (Value *scope : scopes)
+        if (scope != nullptr)
+            if (Value *stored = scope->putProperty(name, value, op, create)) return stored;
+    return nullptr;
+}
+
+Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject) {
+    // Every distinct `with` object on the stack is asked once, innermost first. The
+    // frames of one with body share its object; a called body starts without one, so
+    // the walk stops at the call.
+    EvalFrame *current = &frame;
+    Value *withObject = frame.withObject;
+    while (withObject != nullptr) {
+        EvalFrame *below = frameBelow(*current);
+        if (below != nullptr && below->withObject == withObject) {
+            current = below;
+            continue;
+        }
+        if (Value *found = withObject->getProperty(name)) return found;
+        if (below == nullptr) break;
+        current = below;
+        withObject = below->withObject;
+    }
+    Value *found = nullptr;
+    if (frame.function != nullptr)
+        found = lookupInFrameScopes(frame, name);
+    else if (frame.thisObject != nullptr && frame.thisObject != globalObject)
+        found = frame.thisObject->getProperty(name);
+    if (found == nullptr && globalObject != nullptr) found = globalObject->getProperty(name);
+    // Deliberate: an undeclared name reads as null, so its typeof is "null".
+    return found != nullptr ? found : sharedNull();
+}
+
+Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject) {
+    // Only existing variables of a call are changed; anything else is global, also
+    // inside a `with` body.
+    if (frame.function != nullptr)
+        if (Value *stored = assignInFrameScopes(frame, name, value, op, false)) return stored;
+    if (globalObject == nullptr) return nullptr;
+    return globalObject->putProperty(name, value, op, op == KIND_ASSIGN);
+}
+
+// Literals and names.
+
+Outcome handleConstant(EvalContext &, EvalFrame &frame, SyntaxNode *) {
+    int32_t kind = frame.node->kind;
+    return finishWith(frame, kind == KIND_NULL ? sharedNull() : sharedBoolean(kind == KIND_TRUE));
+}
+
+Outcome handleNumberLiteral(EvalContext &, EvalFrame &frame, SyntaxNode *) {
+    return finishWithNew(frame, newNumber(numberFromLiteral(frame.node->kind, frame.node->text)));
+}
+
+Outcome handleStringLiteral(EvalContext &, EvalFrame &frame, SyntaxNode *) {
+    return finishWithNew(frame, newString(frame.node->text));
+}
+
+Outcome handleThis(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
+    return finishWith(frame, frame.thisObject != nullptr ? frame.thisObject : context.globalObject);
+}
+
+Outcome handleIdentifier(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
+    if (frame.referenceMode) {
+        frame.nameNode = frame.node;
+        return finishWithout(frame);
+    }
+    return finishWith(frame, resolveName(frame.node->text, frame, context.globalObject));
+}
+
+// Member access: object.name and object[key].
+
+namespace {
+
+// A string or number read as an object becomes a String object of its text with a
+// "length", so numbers get the String methods too. The wrapper replaces operand1.
+ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
+    Value *primitive = frame.operand1;
+    Value *constructor = context.globalObject != nullptr ? context.globalObject->getProperty("String") : nullptr;
+    FunctionObject *stringConstructor =
+        constructor != nullptr && constructor->isFunction() ? asFunction(constructor) : nullptr;
+    ObjectValue *wrapper = newObject(stringConstructor, nullptr);
+    if (wrapper == nullptr) return nullptr;
+    Value *text = primitive->isString() ? primitive : newString(primitive->toText());
+    if (text == nullptr) {
+        dropValue(wrapper);
+        return nullptr;
+    }
+    wrapper->setInner(text);
+    assignReference(frame.operand1, wrapper);  // the primitive lives on as the inner value
+    Value *length = nullptr;  // counted: a stored number is copied, not kept
+    assignReference(length, newNumber(double(static_cast<StringValue *>(text)->length())));
+    if (length != nullptr) wrapper->putProperty("length", length, KIND_ASSIGN, true);
+    assignReference(length, nullptr);
+    return wrapper;
+}
+
+// In a collection where one element group fills several entries, the entry found at
+// a numeric index stands for its own member of the group: the members are counted by
+// the entries of the same group before the one found.
+Value *memberOfGroup(ObjectValue *collection, Value *group, int32_t foundAt) {
+    int32_t earlier = 0;
+    int32_t position = 1;
+    for (ListLink *link = collection->properties.first(); link != nullptr && position < foundAt;
+         link = nextOf(link), ++position)
+        if (static_cast<PropertySlot *>(link)->value == group) ++earlier;
+    Value *members = group->getProperty("elements");
+    if (members == nullptr || !members->isObject()) return group;
+    PropertySlot *slot = asObject(members)->propertyAt(earlier);
+    return slot != nullptr ? slot->value : sharedNull();
+}
+
+// A literal name, or an identifier index, read on the base the object child gave.
+Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base, SyntaxNode *nameChild) {
+    bool identifierKey = frame.node->kind == KIND_INDEX && nameChild->kind == KIND_IDENTIFIER;
+    Value *key = identifierKey ? resolveName(nameChild->text, frame, context.globalObject) : nullptr;
+    auto read = [&](ObjectValue *object) {
+        return identifierKey ? object->getByValue(key) : object->getProperty(nameChild->text);
+    };
+
+    // A function's members are looked up in its own properties, then its prototype;
+    // the first that has the name is the object read and written.
+    ObjectValue *lookup = nullptr;
+    Value *found = nullptr;
+    int32_t foundAt = 0;
+    if (base->isFunction()) {
+        FunctionObject *function = asFunction(base);
+        ObjectValue *own = function->ownProperties;
+        ObjectValue *prototype = function->prototype();
+        if (own != nullptr && (found = read(own)) != nullptr) {
+            lookup = own;
+        } else if (prototype != nullptr && (found = read(prototype)) != nullptr) {
+            lookup = prototype;
+        } else {
+            lookup = own;
+        }
+        foundAt = lastFoundPosition();
+    } else {
+        lookup = asObject(base);
+        if (!frame.referenceMode) {
+            found = read(lookup);
+            foundAt = lastFoundPosition();
+        }
+    }
+    // Without an object to read or write, a store would land on whatever operand
+    // came next, so this fails in both modes.
+    if (lookup == nullptr) return failAt(frame);
+
+    if (frame.referenceMode) {
+        EvalFrame *below = frameBelow(frame);
+        if (below == nullptr) return failAt(frame);
+        pushOperand(below, lookup);
+        if (identifierKey) return finishWith(frame, key);
+        frame.nameNode = nameChild;
+        return finishWithout(frame);
+    }
+    if (found == nullptr) return finishWith(frame, sharedNull());
+    if (identifierKey && key->isNumber() && found->isTyped() &&
+        found->typeNumber() == ELEMENT_GROUP_TYPE_NUMBER)
+        found = memberOfGroup(lookup, found, foundAt);
+    return finishWith(frame, found);
+}
+
+// A computed index is back: the object in operand1, the key in operand2.
+Outcome finishComputedMember(EvalFrame &frame) {
+    Value *object = frame.operand1;
+    Value *key = frame.operand2;
+    if (frame.referenceMode) {
+        EvalFrame *below = frameBelow(frame);
+        if (below == nullptr) return failAt(frame);
+        pushOperand(below, object);
+        return finishWith(frame, key);
+    }
+    if (object == nullptr || key == nullptr) return failAt(frame);
+    Value *found = nullptr;
+    if (object->isObject()) {
+        found = asObject(object)->getByValue(key);
+    } else if (object->isFunction() && key->isNumber() && frame.arguments != nullptr) {
+        // A function indexing itself by number reads its arguments: [0] is the first.
+        int64_t position = int64_t(key->toInteger()) + 1;
+        if (position > INT32_MAX) position = INT32_MAX;
+        found = asObject(frame.arguments)->argumentAt(int32_t(position));
+    } else {
+        return failAt(frame);
+    }
+    return finishWith(frame, found != nullptr ? found : sharedNull());
+}
+
+}  // namespace
+
+Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    SyntaxNode *objectChild = frame.node->firstChild();
+    if (returned == nullptr) return descendInto(frame, objectChild, 0);
+    if (returned != objectChild) return finishComputedMember(frame);
+
+    Value *value = frame.operand1;
+    if (value == nullptr) return failAt(frame);
+    bool isDot = frame.node->kind == KIND_DOT;
+    SyntaxNode *nameChild = objectChild->nextSibling();
+    Value *base = value;
+    if (value->isString() || value->isNumber()) {
+        base = wrapPrimitive(context, frame);
+        if (base == nullptr) return failAt(frame);
+    } else if (value->isFunction()) {
+        FunctionObject *function = asFunction(value);
+        ObjectValue *prototype = function->prototype();
+        // A running function reading members of itself sees its arguments.
+        if (function == frame.function && frame.arguments != nullptr) base = frame.arguments;
+        if (isDot && nameChild != nullptr && nameChild->kind == KIND_IDENTIFIER) {
+            const char *name = nameChild->text != nullptr ? nameChild->text : "";
+            if (prototype != nullptr && strcmp(name, "prototype") == 0) return finishWith(frame, prototype);
+            if (strcmp(name, "arguments") == 0) return finishWith(frame, function);
+            if (strcmp(name, "length") == 0) {
+                size_t passed = frame.arguments != nullptr ? asObject(frame.arguments)->properties.count() : 0;
+                return finishWithNew(frame, newNumber(double(passed)));
+            }
+        }
+        if (prototype == nullptr) return failAt(frame);
+    } else if (!value->isObject()) {
+        return failAt(frame);  // booleans, null and undefined have no members
+    }
+
+    if (nameChild == nullptr) return failAt(frame);
+    bool literalName = nameChild->kind == KIND_IDENTIFIER ||
+                       (!isDot && (nameChild->kind == KIND_STRING || isNumberLiteral(nameChild->kind)));
+    if (literalName) return finishLiteralMember(context, frame, base, nameChild);
+    if (isDot) return failAt(frame);
+    return descendInto(frame, nameChild, 0);
+}
+
+// Unary operators. Negation is a subtraction from 0 (handleNumberOperator).
+
+namespace {
+
+struct UnaryRow {
+    int32_t kind;
+    Value *(*apply)(Value *operand);  // null from a row that gives a value: no memory
+    bool givesValue;
+};
+
+Value *notOf(Value *operand) { return sharedBoolean(!operand->toBoolean()); }
+Value *complementOf(Value *operand) {
+    if (operand->isNotANumber()) return operand;
+    return newNumber(double(~integerOf(operand->toNumber())));
+}
+Value *typeOf(Value *operand) { return operand->typeName(); }
+Value *nothingOf(Value *) { return nullptr; }
+
+constexpr UnaryRow unaryRows[] = {
+    {KIND_BITNOT, complementOf, true},
+    {KIND_NOT,    notOf,        true},
+    {KIND_TYPEOF, typeOf,       true},
+    {KIND_VOID,   nothingOf,    false},
+};
+
+}  // namespace
+
+Outcome handleUnary(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    if (returned == nullptr) return descendInto(frame, frame.node->firstChild());
+    if (frame.operand1 == nullptr) return failAt(frame);
+    for (const UnaryRow &row : unaryRows) {
+        if (row.kind != frame.node->kind) continue;
+        if (!row.givesValue) return finishWithout(frame);
+        return finishWithNew(frame, row.apply(frame.operand1));
+    }
+    return failAt(frame);
+}
+
+// Arithmetic and bitwise operators: NaN operands pass through, and each row turns the
+// two numbers into a new one. Integer rows are defined for every input: the integers
+// come from truncateToInt32 and shifts are done on unsigned values.
+
+namespace {
+
+struct NumberOperatorRow {
+    int32_t kind;
+    Value *(*compute)(double x, double y);
+    bool joinsStrings;  // '+': a string on either side makes a concatenation
+};
+
+uint32_t shiftCount(double y) { return uint32_t(integerOf(y)) & 31u; }
+
+Value *addNumbers(double x, double y) { return newNumber(x + y); }
+Value *subtractNumbers(double x, double y) { return newNumber(x - y); }
+Value *multiplyNumbers(double x, double y) { return newNumber(x * y); }
+// Deliberate: '/' by zero gives NaN, not an infinity; pages rely on it.
+Value *divideNumbers(double x, double y) { return y == 0.0 ? newNaN() : newNumber(x / y); }
+Value *remainderOf(double x, double y) {
+    int32_t divisor = integerOf(y);
+    if (divisor == 0) return newNaN();
+    // -2147483648 % -1 overflows in hardware; every remainder by -1 is 0.
+    if (divisor == -1) return newNumber(0.0);
+    return newNumber(double(integerOf(x) % divisor));
+}
+Value *shiftLeft(double x, double y) { return newNumber(double(int32_t(uint32_t(integerOf(x)) << shiftCount(y)))); }
+Value *shiftRight(double x, double y) {
+    int32_t left = integerOf(x);
+    uint32_t count = shiftCount(y);
+    // The sign is copied in: complement, shift the non-negative value, complement back.
+    return newNumber(double(left < 0 ? ~(~left >> count) : left >> count));
+}
+Value *shiftRightUnsigned(double x, double y) {
+    return newNumber(double(uint32_t(integerOf(x)) >> shiftCount(y)));
+}
+Value *andIntegers(double x, double y) { return newNumber(double(integerOf(x) & integerOf(y))); }
+Value *orIntegers(double x, double y) { return newNumber(double(integerOf(x) | integerOf(y))); }
+Value *xorIntegers(double x, double y) { return newNumber(double(integerOf(x) ^ integerOf(y))); }
+
+constexpr NumberOperatorRow numberOperatorRows[] = {
+    {KIND_SUB,    subtractNumbers,    false},
+    {KIND_PLUS,   addNumbers,         true},
+    {KIND_MINUS,  subtractNumbers,    false},
+    {KIND_DIV,    divideNumbers,      false},
+    {KIND_MUL,    multiplyNumbers,    false},
+    {KIND_MOD,    remainderOf,        false},
+    {KIND_BITAND, andIntegers,        false},
+    {KIND_BITOR,  orIntegers,         false},
+    {KIND_BITXOR, xorIntegers,        false},
+    {KIND_SHL,    shiftLeft,          false},
+    {KIND_SHR,    shiftRight,         false},
+    {KIND_USHR,   shiftRightUnsigned, false},
+};
+
+const NumberOperatorRow *numberOperatorRow(int32_t kind) {
+    for (const NumberOperatorRow &row : numberOperatorRows)
+        if (row.kind == kind) return &row;
+    return nullptr;
+}
+
+// A string and a non-string are joined with the non-string's text on its side.
+Value *concatenation(Value *left, Value *right) {
+    if (left->isString() && right->isString())
+        return joinStrings(static_cast<StringValue *>(left), static_cast<StringValue *>(right));
+    if (left->isString()) return newStringThenText(static_cast<StringValue *>(left), right->toText());
+    return newTextThenString(left->toText(), static_cast<StringValue *>(right));
+}
+
+}  // namespace
+
+Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    const NumberOperatorRow *row = numberOperatorRow(frame.node->kind);
+    if (row == nullptr) return failAt(frame);
+    if (returned == nullptr) {
+        if (frame.node->kind == KIND_MINUS) pushOperand(&frame, engine.shared.zero);
+        return descendInto(frame, frame.node->firstChild());
+    }
+    if (returned->parentNode() == frame.node && returned->nextSibling() != nullptr)
+        return descendInto(frame, returned->nextSibling());
+
+    Value *left = frame.operand1;
+    Value *right = frame.operand2;
+    if (left == nullptr || right == nullptr) return failAt(frame);
+    // Before the NaN checks: a string plus NaN is the string followed by "NaN".
+    if (row->joinsStrings && (left->isString() || right->isString()))
+        return finishWithNew(frame, concatenation(left, right));
+    if (left->isNotANumber()) return finishWith(frame, left);
+    if (right->isNotANumber()) return finishWith(frame, right);
+    return finishWithNew(frame, row->compute(left->toNumber(), right->toNumber()));
+}
+
+// Logical operators: always a boolean, never an operand.
+
+namespace {
+
+struct LogicalRow {
+    int32_t kind;
+    bool decidedBy;  // a left side of this truth is the answer; the right is not evaluated
+};
+
+constexpr LogicalRow logicalRows[] = {
+    {KIND_AND, false},
+    {KIND_OR,  true},
+};
+
+}  // namespace
+
+Outcome handleLogical(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    SyntaxNode *left = frame.node->firstChild();
+    if (returned == nullptr) return descendInto(frame, left);
+    if (returned != left) {
+        if (frame.operand1 == nullptr) return failAt(frame);
+        return finishWith(frame, sharedBoolean(frame.operand1->toBoolean()));
+    }
+    SyntaxNode *right = left->nextSibling();
+    if (frame.operand1 == nullptr || right == nullptr) return failAt(frame);
+    for (const LogicalRow &row : logicalRows) {
+        if (row.kind != frame.node->kind) continue;
+        if (frame.operand1->toBoolean() == row.decidedBy) return finishWith(frame, sharedBoolean(row.decidedBy));
+        clearFrame(&frame, false);
+        return descendInto(frame, right);
+    }
+    return failAt(frame);
+}
+
+// Comparisons: always a boolean.
+
+namespace {
+
+struct ComparisonRow {
+    int32_t kind;
+    int32_t mirrored;  // the same test with the operands swapped
+    bool whenLess;
+    bool whenEqual;
+    bool whenGreater;
+    bool ordering;     // false for two objects, which are only equal or not
+    bool whenNaN;      // NaN equals nothing, not even itself
+};
+
+constexpr ComparisonRow comparisonRows[] = {
+    {KIND_NE, KIND_NE, true,  false, true,  false, true},
+    {KIND_EQ, KIND_EQ, false, true,  false, false, false},
+    {KIND_LT, KIND_GT, true,  false, false, true,  false},
+    {KIND_LE, KIND_GE, true,  true,  false, true,  false},
+    {KIND_GT, KIND_LT, false, false, true,  true,  false},
+    {KIND_GE, KIND_LE, false, true,  true,  true,  false},
+};
+
+const ComparisonRow *comparisonRow(int32_t kind) {
+    for (const ComparisonRow &row : comparisonRows)
+        if (row.kind == kind) return &row;
+    return nullptr;
+}
+
+bool accepts(const ComparisonRow &row, int32_t order) {
+    if (order < 0) return row.whenLess;
+    if (order == 0) return row.whenEqual;
+    return row.whenGreater;
+}
+
+}  // namespace
+
+Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    const ComparisonRow *row = comparisonRow(frame.node->kind);
+    if (row == nullptr) return failAt(frame);
+    if (returned == nullptr) return descendInto(frame, frame.node->firstChild());
+    if (returned->parentNode() == frame.node && returned->nextSibling() != nullptr)
+        return descendInto(frame, returned->nextSibling());
+
+    Value *left = frame.operand1;
+    Value *right = frame.operand2;
+    if (left == nullptr || right == nullptr) return failAt(frame);
+    if (left->isNotANumber() || right->isNotANumber()) return finishWith(frame, sharedBoolean(row->whenNaN));
+    if (left->isObject() && right->isObject()) {
+        bool answer = !row->ordering && accepts(*row, left == right ? 0 : 1);
+        return finishWith(frame, sharedBoolean(answer));
+    }
+    // A number always does the comparing: with the number on the right only, the
+    // operands swap and the test is mirrored.
+    if (!left->isNumber() && right->isNumber()) {
+        Value *swapped = left;
+        left = right;
+        right = swapped;
+        row = comparisonRow(row->mirrored);
+    }
+    // compare answers 1 for unordered pairs: null == undefined is false.
+    return finishWith(frame, sharedBoolean(accepts(*row, left->compare(right))));
+}
+
+Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    SyntaxNode *condition = frame.node->firstChild();
+    if (returned == nullptr) return descendInto(frame, condition);
+    if (returned != condition) return finishWith(frame, frame.operand2);  // the condition stays in operand1
+    SyntaxNode *thenValue = condition->nextSibling();
+    if (frame.operand1 == nullptr || thenValue == nullptr) return failAt(frame);
+    if (frame.operand1->toBoolean()) return descendInto(frame, thenValue);
+    SyntaxNode *elseValue = thenValue->nextSibling();
+    if (elseValue == nullptr) return finishWithout(frame);
+    return descendInto(frame, elseValue);
+}
+
+Outcome handleComma(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    SyntaxNode *parent = frame.node->parentNode();
+    if (parent != nullptr && parent->kind == KIND_VAR) return handleDeclaratorList(context, frame, returned);
+    // An argument list is evaluated by the call that owns it, which binds each value
+    // as it comes; there is no such frame until calls are evaluated.
+    if (parent != nullptr && parent->kind == KIND_CALL) return failAt(frame);
+
+    if (returned == nullptr) {
+        SyntaxNode *first = frame.node->firstChild();
+        if (first == nullptr) return finishWithout(frame);
+        return descendInto(frame, first);
+    }
+    SyntaxNode *next = returned->nextSibling();
+    if (next == nullptr) return finishWith(frame, frame.operand1);
+    clearFrame(&frame, false);
+    return descendInto(frame, next);
+}
+
+// Assignments, compound assignments, increments and decrements. The node's kind is
+// the operator handed to the store; the value to store is kept in heldValue while the
+// target is evaluated in reference mode.
+
+namespace {
+
+bool isStepKind(int32_t kind) {
+    return kind == KIND_INC || kind == KIND_DEC || kind == KIND_POST_INC || kind == KIND_POST_DEC;
+}
+
+// The name a member store uses. A literal index of another base than decimal is
+// stored under its number's text: a[0x10] = v stores "16" (a read of a[0x10] still
+// asks for "0x10").
+const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
+    int32_t kind = nameNode->kind;
+    if (kind != KIND_OCTAL_NUMBER && kind != KIND_HEX_NUMBER && kind != KIND_FLOAT_NUMBER) return nameNode->text;
+    snprintf(buffer, sizeof buffer, "%.16g", numberFromLiteral(kind, nameNode->text));
+    return buffer;
+}
+
+}  // namespace
+
+Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    int32_t op = frame.node->kind;
+    SyntaxNode *target = frame.node->firstChild();
+    if (returned == nullptr) {
+        if (target == nullptr) return failAt(frame);
+        if (isStepKind(op)) {
+            // Increments subtract -1, decrements 1; the store answers the old value
+            // for the postfix forms and the new one for the prefix forms.
+            bool increments = op == KIND_INC || op == KIND_POST_INC;
+            pushOperand(&frame, increments ? engine.shared.minusOne : engine.shared.one);
+            return revisitWith(frame, target);
+        }
+        if (frame.node->childCount() != 2) return failAt(frame);
+        return descendInto(frame, target->nextSibling(), 0);
+    }
+
+    if (frame.heldValue == nullptr) {
+        if (frame.operand1 == nullptr) return failAt(frame);
+        assignReference(frame.heldValue, frame.operand1);
+        clearFrame(&frame, false);
+        if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, 1);
+    }
+
+    Value *value = frame.heldValue;
+    bool create = op == KIND_ASSIGN;
+    Value *stored = nullptr;
+    if (target->kind == KIND_IDENTIFIER) {
+        stored = assignName(target->text, value, op, frame, context.globalObject);
+    } else {
+        Value *object = frame.operand1;
+        if (object == nullptr) return failAt(frame);
+        if (!object->isObject()) {
+            if (!object->isFunction() || asFunction(object)->ownProperties == nullptr) return failAt(frame);
+            object = asFunction(object)->ownProperties;
+        }
+        if (frame.nameNode != nullptr) {
+            char buffer[68];
+            stored = asObject(object)->putProperty(storedName(frame.nameNode, buffer), value, op, create);
+        } else {
+            if (frame.operand2 == nullptr) return failAt(frame);
+            stored = asObject(object)->putByValue(frame.operand2, value, op, create);
+        }
+    }
+    if (stored == nullptr) return failAt(frame);
+    return finishWith(frame, stored);
+}

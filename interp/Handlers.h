@@ -1,0 +1,232 @@
+// interp/Handlers.h: the node handlers and the one table that maps a node kind to
+// its handler. The frame loop calls through the table without knowing any kind.
+// A handler is called with the top frame and the node of the frame that has just
+// finished above it (null on a first visit), and ends its turn with exactly one
+// outcome: descend into a node, finish with or without a value, revisit itself with a
+// node of its choice, fail, or complete the run at the root. What it needs between
+// turns it keeps in its frame, never in a static or a local: a run may pause after
+// any push and resume in a later call.
+// Unwinding statements (break, continue, return) discard frames themselves; the loop
+// applies their outcome to whatever frame is then on top.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <iterator>
+
+#include "front/KindCodes.h"
+#include "interp/EvalContext.h"
+
+enum OutcomeKind : int32_t {
+    OUTCOME_DESCEND  = 1,  // push a frame for node
+    OUTCOME_FINISH   = 2,  // pop the top frame; value (may be null) goes to the frame below
+    OUTCOME_REVISIT  = 3,  // visit the top frame again at once with node as returned
+    OUTCOME_FAIL     = 4,  // report node (the one being evaluated, or a named child)
+    OUTCOME_COMPLETE = 5,  // the root ran out of statements: value is the final value
+};
+
+// What a pushed frame takes from its parent besides its node.
+enum ScopeChange : int32_t {
+    SCOPE_INHERIT = 0,  // function, this, locals and with object of the parent
+    SCOPE_WITH    = 1,  // the parent's, but with a `with` object of its own
+    SCOPE_CALL    = 2,  // a called body: function, this and locals given, no with object
+};
+
+constexpr int32_t REFERENCE_INHERIT = -1;  // the child's reference mode is the parent's
+
+struct Outcome {
+    OutcomeKind kind;
+    SyntaxNode *node;
+    Value *value;              // not counted: the frame that finishes, or its parent, holds it
+    int32_t referenceMode;     // descend: 0, 1 or REFERENCE_INHERIT
+    ScopeChange scope;         // descend
+    FunctionObject *function;  // descend with SCOPE_CALL
+    Value *thisObject;         // descend with SCOPE_CALL; the caller's frame holds it
+    Value *locals;             // descend with SCOPE_CALL; the caller's frame holds it
+    Value *withObject;         // descend with SCOPE_WITH; the parent frame holds it
+};
+
+inline Outcome failAtNode(SyntaxNode *node) {
+    return {OUTCOME_FAIL, node, nullptr, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+}
+inline Outcome failAt(EvalFrame &frame) { return failAtNode(frame.node); }
+
+// A missing child is the parent's failure, so "descend into the first child" also
+// checks that there is one.
+inline Outcome descendInto(EvalFrame &frame, SyntaxNode *child, int32_t referenceMode = REFERENCE_INHERIT) {
+    if (child == nullptr) return failAt(frame);
+    return {OUTCOME_DESCEND, child, nullptr, referenceMode, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+}
+inline Outcome descendWithObject(EvalFrame &frame, SyntaxNode *child, Value *withObject) {
+    if (child == nullptr) return failAt(frame);
+    return {OUTCOME_DESCEND, child, nullptr, REFERENCE_INHERIT, SCOPE_WITH, nullptr, nullptr, nullptr, withObject};
+}
+inline Outcome descendIntoBody(EvalFrame &frame, SyntaxNode *body, FunctionObject *function,
+                               Value *thisObject, Value *locals) {
+    if (body == nullptr) return failAt(frame);
+    return {OUTCOME_DESCEND, body, nullptr, 0, SCOPE_CALL, function, thisObject, locals, nullptr};
+}
+inline Outcome finishWith(EvalFrame &, Value *value) {
+    return {OUTCOME_FINISH, nullptr, value, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+}
+inline Outcome finishWithout(EvalFrame &frame) { return finishWith(frame, nullptr); }
+inline Outcome revisitWith(EvalFrame &, SyntaxNode *returned) {
+    return {OUTCOME_REVISIT, returned, nullptr, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+}
+inline Outcome completeWith(Value *finalValue) {
+    return {OUTCOME_COMPLETE, nullptr, finalValue, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+}
+
+using NodeHandler = Outcome (*)(EvalContext &context, EvalFrame &frame, SyntaxNode *returned);
+
+// Expressions (interp/Expressions.cpp).
+Outcome handleConstant(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleNumberLiteral(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleStringLiteral(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleThis(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleIdentifier(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleMember(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleUnary(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleNumberOperator(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleLogical(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleComparison(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleConditional(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleComma(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleAssignment(EvalContext &, EvalFrame &, SyntaxNode *);
+
+// Statements (interp/Statements.cpp).
+Outcome handleSequence(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleNothing(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleVar(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleIf(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleWhile(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleFor(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleForIn(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleWith(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleBreak(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleContinue(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleReturn(EvalContext &, EvalFrame &, SyntaxNode *);
+
+// The comma list under `var` declares as it goes (Statements.cpp); handleComma
+// sends it there.
+Outcome handleDeclaratorList(EvalContext &, EvalFrame &, SyntaxNode *);
+
+struct HandlerRow {
+    int32_t kind;
+    NodeHandler handler;
+};
+
+// KIND_CALL, KIND_NEW and KIND_NATIVE_BODY have no row yet: until calls are
+// evaluated they fail like any kind without a handler. KIND_ELSE is never a frame of
+// its own: the if statement enters its child directly.
+inline constexpr HandlerRow handlerRows[] = {
+    {KIND_COMMA,          handleComma},
+    {KIND_DOT,            handleMember},
+    {KIND_BITNOT,         handleUnary},
+    {KIND_POST_INC,       handleAssignment},
+    {KIND_SUB,            handleNumberOperator},
+    {KIND_POST_DEC,       handleAssignment},
+    {KIND_INDEX,          handleMember},
+    {KIND_PLUS,           handleNumberOperator},
+    {KIND_INC,            handleAssignment},
+    {KIND_ADD_ASSIGN,     handleAssignment},
+    {KIND_MINUS,          handleNumberOperator},
+    {KIND_DEC,            handleAssignment},
+    {KIND_SUB_ASSIGN,     handleAssignment},
+    {KIND_DIV,            handleNumberOperator},
+    {KIND_DIV_ASSIGN,     handleAssignment},
+    {KIND_MUL,            handleNumberOperator},
+    {KIND_MUL_ASSIGN,     handleAssignment},
+    {KIND_MOD,            handleNumberOperator},
+    {KIND_MOD_ASSIGN,     handleAssignment},
+    {KIND_BITAND,         handleNumberOperator},
+    {KIND_AND,            handleLogical},
+    {KIND_AND_ASSIGN,     handleAssignment},
+    {KIND_BITOR,          handleNumberOperator},
+    {KIND_OR,             handleLogical},
+    {KIND_OR_ASSIGN,      handleAssignment},
+    {KIND_BITXOR,         handleNumberOperator},
+    {KIND_XOR_ASSIGN,     handleAssignment},
+    {KIND_NOT,            handleUnary},
+    {KIND_NE,             handleComparison},
+    {KIND_ASSIGN,         handleAssignment},
+    {KIND_EQ,             handleComparison},
+    {KIND_LT,             handleComparison},
+    {KIND_LE,             handleComparison},
+    {KIND_SHL,            handleNumberOperator},
+    {KIND_SHL_ASSIGN,     handleAssignment},
+    {KIND_GT,             handleComparison},
+    {KIND_GE,             handleComparison},
+    {KIND_SHR,            handleNumberOperator},
+    {KIND_SHR_ASSIGN,     handleAssignment},
+    {KIND_USHR,           handleNumberOperator},
+    {KIND_USHR_ASSIGN,    handleAssignment},
+    {KIND_CONDITIONAL,    handleConditional},
+    {KIND_TYPEOF,         handleUnary},
+    {KIND_VOID,           handleUnary},
+    {KIND_BREAK,          handleBreak},
+    {KIND_CONTINUE,       handleContinue},
+    {KIND_FOR,            handleFor},
+    {KIND_FUNCTION,       handleNothing},
+    {KIND_IF,             handleIf},
+    {KIND_RETURN,         handleReturn},
+    {KIND_VAR,            handleVar},
+    {KIND_WHILE,          handleWhile},
+    {KIND_WITH,           handleWith},
+    {KIND_FOR_IN,         handleForIn},
+    {KIND_BLOCK,          handleSequence},
+    {KIND_EMPTY,          handleNothing},
+    {KIND_IDENTIFIER,     handleIdentifier},
+    {KIND_PROGRAM,        handleSequence},
+    {KIND_NULL,           handleConstant},
+    {KIND_FALSE,          handleConstant},
+    {KIND_TRUE,           handleConstant},
+    {KIND_THIS,           handleThis},
+    {KIND_NUMBER,         handleNumberLiteral},
+    {KIND_OCTAL_NUMBER,   handleNumberLiteral},
+    {KIND_HEX_NUMBER,     handleNumberLiteral},
+    {KIND_FLOAT_NUMBER,   handleNumberLiteral},
+    {KIND_STRING,         handleStringLiteral},
+};
+
+constexpr bool handlerRowsInOrder() {
+    for (size_t i = 1; i < std::size(handlerRows); ++i)
+        if (handlerRows[i - 1].kind >= handlerRows[i].kind || handlerRows[i].kind >= KIND_TABLE_SIZE)
+            return false;
+    return true;
+}
+static_assert(handlerRowsInOrder(), "handler rows must be in kind order, each kind once");
+
+constexpr std::array<NodeHandler, KIND_TABLE_SIZE> buildHandlerTable() {
+    std::array<NodeHandler, KIND_TABLE_SIZE> table{};
+    for (const HandlerRow &row : handlerRows) table[size_t(row.kind)] = row.handler;
+    return table;
+}
+inline constexpr std::array<NodeHandler, KIND_TABLE_SIZE> handlerTable = buildHandlerTable();
+
+// The handler of a kind, or null for a kind without one (and for any number outside
+// the table, which a node from host memory could carry).
+inline NodeHandler handlerFor(int32_t kind) {
+    if (kind < 0 || kind >= KIND_TABLE_SIZE) return nullptr;
+    return handlerTable[size_t(kind)];
+}
+
+// Name operations shared by the statement and call handlers (Expressions.cpp).
+// resolveName never answers null: an undeclared name reads as the shared null.
+Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject);
+// Null when nothing was stored. With objects are never assigned through.
+Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject);
+// The call's locals, then its arguments, then its this: the first that answers.
+Value *lookupInFrameScopes(EvalFrame &frame, const char *name);
+// The call's locals, then its this, then its arguments: the first store that answers.
+Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create);
+
+// Drops a value nobody may have stored: a fresh one (count 0) is freed, one that is
+// held elsewhere is left alone.
+void dropValue(Value *value);
+
+// Discards frames from the top down to (not including) the first for which stop
+// answers true, or down to the bottom frame, which is kept whatever it is. Answers the
+// frame then on top; lastDiscarded is the node of the frame discarded directly above
+// it. Discarded frames deliver nothing.
+EvalFrame *discardFramesUntil(EvalContext &context, bool (*stop)(const EvalFrame &frame),
+                              SyntaxNode *&lastDiscarded);

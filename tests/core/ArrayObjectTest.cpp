@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/ArrayObject.h"
+#include "core/NameTable.h"
+#include "core/StringValue.h"
+#include "core/Value.h"
+#include "front/KindCodes.h"
+#include "interp/FunctionObject.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// One count held for the length of a test, so that every value made here is freed.
+class Held {
+public:
+    explicit Held(Value *value) { assignReference(held, value); }
+    Held(const Held &) = delete;
+    Held &operator=(const Held &) = delete;
+    ~Held() { assignReference(held, nullptr); }
+    Value *get() const { return held; }
+    Value *operator->() const { return held; }
+    ArrayObject *array() const { return static_cast<ArrayObject *>(held); }
+
+private:
+    Value *held = nullptr;
+};
+
+std::string textOf(Value *value) {
+    const char *text = value != nullptr ? value->toText() : nullptr;
+    return text != nullptr ? text : "(none)";
+}
+
+// "n:3" a number, "s:a" a string.
+Value *makeValue(const char *spec) {
+    if (strncmp(spec, "n:", 2) == 0) return newNumber(atof(spec + 2));
+    return newString(spec + 2);
+}
+
+// An arguments object as a call builds it: unnamed slots in call order.
+ArrayObject *argumentsOf(const std::vector<const char *> &specs) {
+    ArrayObject *arguments = newArray();
+    arguments->byPosition = true;
+    for (const char *spec : specs) {
+        Held value(makeValue(spec));
+        arguments->appendProperty("", value.get());
+    }
+    return arguments;
+}
+
+// The array's slots as "name=text" pairs, in list order.
+std::string slotsOf(ArrayObject *array) {
+    std::string out;
+    for (ListLink *link = array->properties.first(); link != nullptr; link = nextOf(link)) {
+        PropertySlot *slot = static_cast<PropertySlot *>(link);
+        if (!out.empty()) out += ' ';
+        out += std::string(slot->name) + '=' + textOf(slot->value);
+    }
+    return out;
+}
+
+double lengthRead(Held &array) {
+    Held length(array->getProperty("length"));
+    return length.get() != nullptr ? length->toNumber() : -1.0;
+}
+
+using ArrayObjectConstruction = EngineTest;
+using ArrayObjectProperties = EngineTest;
+
+struct ConstructionRow {
+    const char *label;
+    std::vector<const char *> arguments;
+    int32_t length;
+    const char *slots;
+};
+
+TEST_F(ArrayObjectConstruction, NewArrayFromItsArguments) {
+    const ConstructionRow rows[] = {
+        {"()",          {},              0, ""},
+        {"(0)",         {"n:0"},         0, ""},
+        {"(2)",         {"n:2"},         2, "0=undefined 1=undefined"},
+        {"(2.9)",       {"n:2.9"},       2, "0=undefined 1=undefined"},
+        {"('a','b')",   {"s:a", "s:b"},  2, "0=a 1=b"},
+        {"(5,'b',7)",   {"n:5", "s:b", "n:7"}, 3, "0=5 1=b 2=7"},
+        {"(-1)",        {"n:-1"},        0, ""},
+        {"(40000)",     {"n:40000"},     0, ""},   // negative as a 16-bit number
+        {"(65537)",     {"n:65537"},     1, "0=undefined"},
+        {"('x')",       {"s:x"},         0, ""},
+        {"('3')",       {"s:3"},         3, "0=undefined 1=undefined 2=undefined"},
+    };
+    for (const ConstructionRow &row : rows) {
+        SCOPED_TRACE(row.label);
+        Held arguments(argumentsOf(row.arguments));
+        Held array(arrayFromArguments(static_cast<ObjectValue *>(arguments.get())));
+        ASSERT_NE(array.get(), nullptr);
+        EXPECT_EQ(array.array()->length, row.length);
+        EXPECT_FALSE(array.array()->byPosition);
+        EXPECT_EQ(slotsOf(array.array()), row.slots);
+        EXPECT_EQ(lengthRead(array), row.length);
+    }
+    Held none(arrayFromArguments(nullptr));
+    EXPECT_EQ(none.array()->length, 0);
+    EXPECT_TRUE(none.array()->properties.isEmpty());
+    EXPECT_EQ(none->typeNumber(), ARRAY_TYPE_NUMBER);
+    EXPECT_TRUE(none->isTyped());
+}
+
+TEST_F(ArrayObjectConstruction, ElementsAreSharedOrCopiedLikeAssignments) {
+    Held text(newString("t"));
+    Held arguments(newArray());
+    arguments.array()->appendProperty("", text.get());
+    arguments.array()->appendProperty("", text.get());
+    Held array(arrayFromArguments(static_cast<ObjectValue *>(arguments.get())));
+    EXPECT_EQ(array->getProperty("0"), text.get());
+    EXPECT_EQ(array->getProperty("1"), text.get());
+    EXPECT_EQ(text->count, 5);
+}
+
+TEST_F(ArrayObjectProperties, CreatedDigitNamesRaiseLength) {
+    Held one(newNumber(1));
+    Held array(newArray());
+    ArrayObject *a = array.array();
+
+    ASSERT_NE(a->putProperty("5", one.get(), KIND_ASSIGN, true), nullptr);
+    EXPECT_EQ(a->length, 6);
+    EXPECT_EQ(lengthRead(array), 6.0);
+    EXPECT_EQ(a->getProperty("2"), nullptr);  // the slots between are not made
+    EXPECT_EQ(a->properties.count(), 1u);
+
+    a->putProperty("x", one.get(), KIND_ASSIGN, true);
+    a->putProperty("3", one.get(), KIND_ASSIGN, true);
+    a->putProperty("5", one.get(), KIND_ADD_ASSIGN, false);
+    EXPECT_EQ(a->length, 6);
+    EXPECT_EQ(a->getProperty("5")->toNumber(), 2.0);
+    a->putProperty("6", one.get(), KIND_ASSIGN, true);  // the name equal to the length
+    EXPECT_EQ(a->length, 7);
+
+    // The next element goes after the highest index, under its decimal name.
+    Held text(newString("t"));
+    ASSERT_TRUE(a->appendElement(text.get()));
+    EXPECT_EQ(a->length, 8);
+    EXPECT_STREQ(a->propertyAt(int32_t(a->properties.count()) - 1)->name, "7");
+    EXPECT_EQ(a->getProperty("7"), text.get());
+
+    // A compound store to a missing digit name still creates (a null) and counts.
+    EXPECT_EQ(a->putProperty("9", one.get(), KIND_ADD_ASSIGN, true), sharedNull());
+    EXPECT_EQ(a->length, 10);
+    // Without the create flag, an existing slot past the length leaves it alone.
+    a->appendProperty("20", one.get());
+    a->putProperty("20", one.get(), KIND_ASSIGN, false);
+    EXPECT_EQ(a->length, 10);
+    a->putProperty("20", one.get(), KIND_ASSIGN, true);
+    EXPECT_EQ(a->length, 21);
+    // A missing name without the create flag is refused and counts for nothing.
+    EXPECT_EQ(a->putProperty("30", one.get(), KIND_ASSIGN, false), nullptr);
+    EXPECT_EQ(a->length, 21);
+}
+
+TEST_F(ArrayObjectProperties, LengthPastThe32BitRangeStopsAtTheLargest) {
+    Held one(newNumber(1));
+    Held array(newArray());
+    ArrayObject *a = array.array();
+    a->putProperty("2147483646", one.get(), KIND_ASSIGN, true);
+    EXPECT_EQ(a->length, 2147483647);
+    a->length = 3;
+    a->putProperty("99999999999", one.get(), KIND_ASSIGN, true);
+    EXPECT_EQ(a->length, 2147483647);
+    EXPECT_EQ(lengthRead(array), 2147483647.0);
+    EXPECT_FALSE(a->appendElement(one.get()));
+    EXPECT_EQ(a->length, 2147483647);
+}
+
+TEST_F(ArrayObjectProperties, StoringLengthMakesAPropertyTheReadNeverReaches) {
+    Held zero(newNumber(0));
+    Held array(newArray());
+    ArrayObject *a = array.array();
+    Held text(newString("t"));
+    a->appendElement(text.get());
+    a->appendElement(text.get());
+    ASSERT_NE(a->putProperty("length", zero.get(), KIND_ASSIGN, true), nullptr);
+    EXPECT_EQ(a->length, 2);
+    EXPECT_EQ(lengthRead(array), 2.0);
+    ASSERT_EQ(a->properties.count(), 3u);
+    EXPECT_STREQ(a->propertyAt(2)->name, "length");
+    EXPECT_EQ(a->propertyAt(2)->value->toNumber(), 0.0);
+    Held name(a->lastPropertyName());
+    EXPECT_EQ(textOf(name.get()), "length");
+}
+
+TEST_F(ArrayObjectProperties, PredefinedMethodsAndLength) {
+    Value *saved[METHOD_COUNT];
+    Value *standIns[METHOD_COUNT] = {};
+    for (int32_t i = 0; i < METHOD_COUNT; ++i) {
+        saved[i] = engine.methodTable[i];
+        assignReference(standIns[i], new FunctionObject(METHOD_CODE_BASE + i));
+        engine.methodTable[i] = standIns[i];
+    }
+    {
+        Held array(newArray());
+        for (const PredefinedMethodRow &row : arrayMethodRows) {
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(lookupName(row.name, strlen(row.name)), row.nameIndex);
+            EXPECT_EQ(array->getProperty(row.name), standIns[row.methodCode - METHOD_CODE_BASE]);
+        }
+        EXPECT_EQ(lookupName("length", 6), LENGTH_NAME_INDEX);
+        // An array answers none of the methods every plain object has.
+        EXPECT_EQ(array->getProperty("toString"), nullptr);
+        EXPECT_EQ(array->getProperty("valueOf"), nullptr);
+        // Predefined names win over own properties of the same name.
+        Held text(newString("own"));
+        array.array()->appendProperty("join", text.get());
+        EXPECT_EQ(array->getProperty("join"), standIns[1096 - METHOD_CODE_BASE]);
+        array.array()->length = 4;
+        Held length(array->getPredefined(LENGTH_NAME_INDEX));
+        EXPECT_EQ(length->toNumber(), 4.0);
+        EXPECT_EQ(array->putPredefined(LENGTH_NAME_INDEX, text.get(), KIND_ASSIGN), nullptr);
+    }
+    for (int32_t i = 0; i < METHOD_COUNT; ++i) {
+        engine.methodTable[i] = saved[i];
+        assignReference(standIns[i], nullptr);
+    }
+}
+
+TEST_F(ArrayObjectProperties, ArgumentsReadDigitNamesByPosition) {
+    Held x(newString("x")), y(newString("y")), z(newString("z"));
+    // The list order differs from the names, as after reverse or sort.
+    Held script(newArray());
+    Held arguments(newArray());
+    for (ArrayObject *a : {script.array(), arguments.array()}) {
+        a->appendProperty("1", x.get());
+        a->appendProperty("0", y.get());
+        a->appendProperty("p", z.get());
+    }
+    arguments.array()->byPosition = true;
+
+    struct { const char *name; Value *scriptValue; Value *argumentValue; } rows[] = {
+        {"0", y.get(), x.get()}, {"1", x.get(), y.get()}, {"2", nullptr, z.get()}, {"3", nullptr, nullptr},
+        {"p", z.get(), z.get()}, {"01", nullptr, y.get()}, {"99999999999", nullptr, nullptr},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(script->getProperty(row.name), row.scriptValue);
+        EXPECT_EQ(arguments->getProperty(row.name), row.argumentValue);
+    }
+}
+
+}  // namespace
