@@ -20,6 +20,9 @@ struct BuiltinCall {
 
 using BuiltinMethod = Value *(*)(BuiltinCall &call);
 
+// One method of the dispatcher's table: the handler that runs for a method code.
+struct BuiltinRow { int32_t code; const char *name; BuiltinMethod handler; };
+
 inline int32_t argumentCount(const BuiltinCall &call) {
     return call.arguments == nullptr ? 0 : int32_t(call.arguments->properties.count());
 }

@@ -1,0 +1,102 @@
+// builtins/DateClass.h: the Date class: the class object that answers the Date method
+// names and renders a date's inner value as GMT text, the body of new Date(...), the
+// date text reader and writer, and the method handlers themselves (codes 1064 to 1083).
+// A time value is a number of milliseconds since 1970-01-01 00:00:00 UTC. Calendar
+// work goes through the platform's 32-bit time functions in the local zone of the
+// moment (TZ), so a time before 1970 or past 2038 breaks down to nothing: getters then
+// answer null, toGMTString the empty text and toLocaleString no value. Components
+// given to the constructor, to UTC and to parse are taken as local standard time.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+#include "builtins/BuiltinCall.h"
+#include "builtins/ClassObject.h"
+
+inline constexpr int32_t DATE_TYPE_NUMBER = 8;
+inline constexpr int32_t DATE_CONSTRUCTOR_CODE = 2008;
+
+// The GMT text is at most 30 characters: "Wed, 31 Dec 2037 23:59:59 GMT" is 29.
+inline constexpr size_t GMT_TEXT_SIZE = 31;
+
+// The Date method names; getPredefined answers the method object of the code.
+inline constexpr PredefinedMethodRow dateMemberRows[] = {
+    {"getDate",           116, 1064},
+    {"getDay",            76,  1065},
+    {"getHours",          168, 1066},
+    {"getMinutes",        185, 1067},
+    {"getMonth",          166, 1068},
+    {"getSeconds",        183, 1069},
+    {"getTime",           118, 1070},
+    {"getTimezoneOffset", 207, 1071},
+    {"getYear",           121, 1072},
+    {"parse",             61,  1073},
+    {"setDate",           117, 1074},
+    {"setHours",          169, 1075},
+    {"setMinutes",        184, 1076},
+    {"setMonth",          167, 1077},
+    {"setSeconds",        182, 1078},
+    {"setTime",           119, 1079},
+    {"setYear",           120, 1080},
+    {"toGMTString",       193, 1081},
+    {"toLocaleString",    205, 1082},
+    {"UTC",               5,   1083},
+};
+
+class DateClass final : public ClassObject {
+public:
+    // The GMT text of a date's inner value, or null (the value's own text then serves).
+    const char *primitiveText(Value *inner) override;
+    Value *getPredefined(int32_t nameIndex) override;
+    int32_t typeNumber() override { return DATE_TYPE_NUMBER; }
+};
+
+// The method code getPredefined looks up for a name index, or 0 for a name that is
+// not a Date method.
+int32_t dateMemberCode(int32_t nameIndex);
+
+// new Date(...). One argument: a number is the time value, a string is read by
+// parseDateText, anything else gives 0. Three or six: timeFromComponents. Any other
+// count, or no arguments object: the current time, whose milliseconds are drawn from
+// the shared random generator after reseeding it from the clock (so two dates made in
+// the same second are equal). The instance's inner value becomes the time value.
+void initDateInstance(ObjectValue *instance, ObjectValue *arguments);
+
+// Year, month, day and, from four arguments on, hours, minutes and seconds, as local
+// standard time, in milliseconds. A year above 1900 counts from 1900, anything else
+// is years since 1900. 0 for fewer than three or more than six arguments (or none),
+// -1000 when the fields lie outside the 32-bit time range.
+double timeFromComponents(ObjectValue *arguments);
+
+// Seconds of a date text as local standard time: 0 for a null text or one that does
+// not fit the accepted shapes, -1 when its fields lie outside the 32-bit range.
+// Accepted: [weekday(, | )] day month year [time [zone]] and month day[,] year [time
+// [zone]], where weekday is a three-letter abbreviation, month at least the first
+// three letters of a month name (either case), time h[:m[:s]] and zone a signed
+// -hhmm or hhmm that shifts the fields (a '+' or a zone word is ignored).
+int32_t parseDateText(const char *text);
+
+// "Thu, 1 Jan 1970 00:00:00 GMT" for the seconds, written into buffer within size
+// bytes. False when the seconds break down to nothing or the text would not fit; the
+// buffer then holds the empty text (when size > 0), never a cut one.
+bool formatGmtText(int32_t seconds, char *buffer, size_t size);
+
+// The GMT text of a number that is not NaN and whose time breaks down locally, in one
+// static buffer that the next call overwrites; null otherwise.
+const char *dateText(Value *value);
+
+// getDate, getDay, getHours, getMinutes, getMonth, getSeconds, getTime and getYear:
+// one handler, whose field comes from the row of call.methodCode.
+Value *dateGetField(BuiltinCall &call);
+Value *dateGetTimezoneOffset(BuiltinCall &call);
+Value *dateParse(BuiltinCall &call);
+// setDate, setHours, setMinutes, setMonth, setSeconds, setTime and setYear: one
+// handler, whose field and clamping come from the row of call.methodCode.
+Value *dateSetField(BuiltinCall &call);
+Value *dateToGmtString(BuiltinCall &call);
+Value *dateToLocaleString(BuiltinCall &call);
+Value *dateUtc(BuiltinCall &call);
+
+// The handlers of codes 1064 to 1083, in code order, for the dispatcher.
+extern const BuiltinRow dateMethodRows[];
+extern const size_t dateMethodRowCount;

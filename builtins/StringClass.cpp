@@ -1,0 +1,358 @@
+#include "builtins/StringClass.h"
+
+#include <cstring>
+#include <iterator>
+#include <utility>
+
+#include "core/ArrayObject.h"
+#include "core/StringValue.h"
+#include "front/KindCodes.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+// The text the positions of a string refer to: its first chunk, whose buffer holds
+// length characters and a terminator. A string without a chunk has no text.
+struct TextSpan {
+    const char *text;
+    uint32_t length;
+};
+
+TextSpan firstChunkOf(StringValue *value) {
+    if (value == nullptr) return {nullptr, 0};
+    TextChunk *chunk = static_cast<TextChunk *>(value->chunks.first());
+    if (chunk == nullptr) return {nullptr, 0};
+    return {chunk->text, chunk->length};
+}
+
+// The receiver's inner value when it is a string; the methods that work on positions
+// need it, and a receiver of any other kind gives them nothing to work on.
+StringValue *receiverString(const BuiltinCall &call) {
+    Value *receiver = call.receiver;
+    if (receiver == nullptr || !receiver->isObject()) return nullptr;
+    Value *inner = static_cast<ObjectValue *>(receiver)->inner;
+    if (inner == nullptr || !inner->isString()) return nullptr;
+    return static_cast<StringValue *>(inner);
+}
+
+// A length used where a position is expected follows the position rule: 2147483647
+// or more is no position.
+bool positionOfLength(double length, int32_t &position) {
+    if (length >= 2147483647.0) return false;
+    position = truncateToInt32(length);
+    return true;
+}
+
+// The text of a value that stays put while another value is converted. A string's
+// text is its own; any other value's may be the one buffer that every number writes
+// its text into, so that one is copied.
+class StableText {
+public:
+    explicit StableText(Value *value) {
+        if (value == nullptr) return;
+        text = value->toText();
+        if (text == nullptr || value->isString()) return;
+        assignReference(copy, newString(text));
+        text = copy != nullptr ? copy->toText() : nullptr;
+        refused = text == nullptr;
+    }
+    StableText(const StableText &) = delete;
+    StableText &operator=(const StableText &) = delete;
+    ~StableText() { assignReference(copy, nullptr); }
+
+    const char *text = nullptr;  // null: the value has no text
+    bool refused = false;        // the copy could not be made
+
+private:
+    StringValue *copy = nullptr;  // counted
+};
+
+// The process locale never decides what a letter is: only A-Z and a-z change.
+char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// A new string of the characters, appended to the array. False when memory is refused;
+// the piece is then freed again by its holder.
+bool appendPiece(ArrayObject *array, const char *text, size_t length) {
+    Value *piece = nullptr;  // counted until the array holds it
+    assignReference(piece, newStringSlice(text, uint32_t(length)));
+    bool stored = piece != nullptr && array->appendElement(piece);
+    assignReference(piece, nullptr);
+    return stored;
+}
+
+// The pieces of the text between occurrences of the separator. Without a separator
+// the whole text is the one piece.
+bool splitInto(ArrayObject *array, const char *text, const char *separator) {
+    if (separator == nullptr) return appendPiece(array, text, strlen(text));
+    size_t separatorLength = strlen(separator);
+    if (separatorLength == 0) {
+        // An empty separator is found again where the last one was, so the search would
+        // never advance: each character is a piece instead, and the empty text one
+        // empty piece.
+        size_t length = strlen(text);
+        if (length == 0) return appendPiece(array, text, 0);
+        for (size_t i = 0; i < length; ++i)
+            if (!appendPiece(array, text + i, 1)) return false;
+        return true;
+    }
+    const char *rest = text;
+    for (const char *found = strstr(rest, separator); found != nullptr; found = strstr(rest, separator)) {
+        if (!appendPiece(array, rest, size_t(found - rest))) return false;
+        rest = found + separatorLength;
+    }
+    return appendPiece(array, rest, strlen(rest));
+}
+
+Value *convertCase(BuiltinCall &call, bool toLower) {
+    if (call.receiver == nullptr) return nullptr;
+    // A copy: the receiver's own string may be shared by other holders.
+    StringValue *converted = newString(call.receiver->toText());
+    changeCase(converted, toLower);
+    return converted;
+}
+
+// A markup wrapper: opening, then for those that take one the argument and ">", then
+// the receiver's text, then closing. The argument is inserted as it comes.
+struct WrapperRow {
+    int32_t code;
+    const char *opening;
+    bool takesArgument;
+    const char *closing;
+};
+
+constexpr WrapperRow wrapperRows[] = {
+    {1026, "<A NAME=",      true,  "</A>"},
+    {1027, "<BIG>",         false, "</BIG>"},
+    {1028, "<BLINK>",       false, "</BLINK>"},
+    {1029, "<B>",           false, "</B>"},
+    {1031, "<TT>",          false, "</TT>"},
+    {1032, "<FONT COLOR=",  true,  "</FONT>"},
+    {1033, "<FONT SIZE=",   true,  "</FONT>"},
+    {1035, "<I>",           false, "</I>"},
+    {1037, "<A HREF=",      true,  "</A>"},
+    {1038, "<SMALL>",       false, "</SMALL>"},
+    {1040, "<STRIKE>",      false, "</STRIKE>"},
+    {1041, "<SUB>",         false, "</SUB>"},
+    {1043, "<SUP>",         false, "</SUP>"},
+};
+
+const WrapperRow *wrapperRowOf(int32_t code) {
+    for (const WrapperRow &row : wrapperRows)
+        if (row.code == code) return &row;
+    return nullptr;
+}
+
+constexpr bool sameText(const char *a, const char *b) {
+    for (; *a != '\0' || *b != '\0'; ++a, ++b)
+        if (*a != *b) return false;
+    return true;
+}
+
+}  // namespace
+
+Value *StringClass::getPredefined(int32_t nameIndex) { return predefinedMethod(stringMemberRows, nameIndex); }
+
+int32_t stringMemberCode(int32_t nameIndex) {
+    for (const PredefinedMethodRow &row : stringMemberRows)
+        if (row.nameIndex == nameIndex) return row.methodCode;
+    return 0;
+}
+
+void initStringInstance(ObjectValue *instance, ObjectValue *arguments) {
+    if (instance == nullptr) return;
+    uint32_t length = 0;
+    Value *first = arguments != nullptr ? arguments->argumentAt(1) : nullptr;
+    if (first != nullptr && first->isString()) {
+        instance->setInner(first);
+        length = textLength(static_cast<StringValue *>(first));
+    }
+    Value *lengthNumber = nullptr;  // counted: a stored number is copied, not kept
+    assignReference(lengthNumber, newNumber(double(length)));
+    if (lengthNumber != nullptr) instance->putProperty("length", lengthNumber, KIND_ASSIGN, true);
+    assignReference(lengthNumber, nullptr);
+}
+
+uint32_t textLength(StringValue *value) { return value != nullptr ? value->length() : 0; }
+
+char charAtIndex(StringValue *value, int32_t position) {
+    TextSpan span = firstChunkOf(value);
+    if (span.text == nullptr || position < 0 || uint32_t(position) >= span.length) return '\0';
+    return span.text[position];
+}
+
+int32_t findText(StringValue *value, const char *pattern, int32_t start) {
+    TextSpan span = firstChunkOf(value);
+    if (span.text == nullptr || pattern == nullptr) return -1;
+    uint32_t begin = start > 0 && uint32_t(start) < span.length ? uint32_t(start) : 0;
+    const char *found = strstr(span.text + begin, pattern);
+    if (found == nullptr) return -1;
+    size_t position = size_t(found - span.text);
+    // A match further in than a position can say is no match a script could use.
+    return position <= size_t(INT32_MAX) ? int32_t(position) : -1;
+}
+
+StringValue *substringOf(StringValue *value, int32_t start, int32_t end) {
+    TextSpan span = firstChunkOf(value);
+    int64_t length = span.length;
+    int64_t from = start < 0 ? 0 : start;
+    int64_t to = end > length ? length : end;
+    // Deliberate: the clamping comes before the exchange, so substring(2, -1) is empty.
+    if (from > to) std::swap(from, to);
+    if (from >= 0 && from < length && to > 0 && to <= length)
+        return newStringSlice(span.text + from, uint32_t(to - from));
+    return newString("");
+}
+
+void changeCase(StringValue *value, bool toLower) {
+    if (value == nullptr) return;
+    for (ListLink *link = value->chunks.first(); link != nullptr; link = nextOf(link)) {
+        TextChunk *chunk = static_cast<TextChunk *>(link);
+        for (uint32_t i = 0; i < chunk->length; ++i)
+            chunk->text[i] = toLower ? asciiLower(chunk->text[i]) : asciiUpper(chunk->text[i]);
+    }
+}
+
+Value *stringCharAt(BuiltinCall &call) {
+    Value *argument = presentArgument(call, 1);
+    StringValue *value = receiverString(call);
+    int32_t position = 0;
+    if (argument == nullptr || value == nullptr || !positionOf(argument, position)) return nullptr;
+    const char character[2] = {charAtIndex(value, position), '\0'};
+    return newString(character);
+}
+
+Value *stringIndexOf(BuiltinCall &call) {
+    Value *pattern = presentArgument(call, 1);
+    StringValue *value = receiverString(call);
+    if (pattern == nullptr || value == nullptr) return nullptr;
+    int32_t start = 0;
+    if (Value *given = presentArgument(call, 2))
+        if (!positionOf(given, start)) return nullptr;
+    return newNumber(findText(value, pattern->toText(), start));
+}
+
+Value *stringLastIndexOf(BuiltinCall &call) {
+    Value *pattern = presentArgument(call, 1);
+    StringValue *value = receiverString(call);
+    if (pattern == nullptr || value == nullptr) return nullptr;
+    int32_t limit = 0;
+    if (Value *given = presentArgument(call, 2)) {
+        if (!positionOf(given, limit)) return nullptr;
+    } else if (!positionOfLength(double(textLength(value)) - 1.0, limit)) {
+        return nullptr;
+    }
+    // Each search takes the pattern's text afresh: a number's text lives in a buffer
+    // that any conversion rewrites. A search from past the end starts again at the
+    // beginning and finds nothing after last, which ends the loop; p + 1 cannot
+    // overflow because p <= limit < 2147483647.
+    int32_t last = -1;
+    for (int32_t p = findText(value, pattern->toText(), 0); p >= 0 && p <= limit && p > last;
+         p = findText(value, pattern->toText(), p + 1))
+        last = p;
+    return newNumber(last);
+}
+
+Value *stringSubstring(BuiltinCall &call) {
+    Value *first = presentArgument(call, 1);
+    StringValue *value = receiverString(call);
+    if (first == nullptr || value == nullptr) return nullptr;
+    int32_t start = 0;
+    int32_t end = 0;
+    if (!positionOf(first, start)) return nullptr;
+    if (Value *given = presentArgument(call, 2)) {
+        if (!positionOf(given, end)) return nullptr;
+    } else if (!positionOfLength(double(textLength(value)), end)) {
+        return nullptr;
+    }
+    return substringOf(value, start, end);
+}
+
+Value *stringSplit(BuiltinCall &call) {
+    if (call.receiver == nullptr) return nullptr;
+    // The separator's text is made safe before the receiver's is taken: both may be
+    // number texts, which share one buffer. The null value separates by "null".
+    StableText separator(givenArgument(call, 1));
+    if (separator.refused) return nullptr;
+    const char *text = call.receiver->toText();
+    if (text == nullptr) return nullptr;
+    ArrayObject *array = newArray();
+    if (array == nullptr) return nullptr;
+    if (!splitInto(array, text, separator.text)) {
+        Value *discarded = nullptr;  // counted only to free the half-built array
+        assignReference(discarded, array);
+        assignReference(discarded, nullptr);
+        return nullptr;
+    }
+    return array;
+}
+
+Value *stringToLowerCase(BuiltinCall &call) { return convertCase(call, true); }
+
+Value *stringToUpperCase(BuiltinCall &call) { return convertCase(call, false); }
+
+Value *stringValueOf(BuiltinCall &) { return nullptr; }
+
+Value *stringHtmlWrapper(BuiltinCall &call) {
+    const WrapperRow *row = wrapperRowOf(call.methodCode);
+    if (row == nullptr || call.receiver == nullptr) return nullptr;
+    Value *argument = nullptr;
+    if (row->takesArgument) {
+        argument = presentArgument(call, 1);
+        if (argument == nullptr) return nullptr;
+    }
+    // The argument's text is made safe first, so that the receiver's text may be a
+    // number's without either overwriting the other.
+    StableText argumentText(argument);
+    if (argumentText.refused) return nullptr;
+    const char *text = call.receiver->toText();
+    return newStringOfTexts(row->opening, argumentText.text, row->takesArgument ? ">" : nullptr, text,
+                            row->closing);
+}
+
+constexpr BuiltinRow stringMethodRows[] = {
+    {1026, "anchor",      stringHtmlWrapper},
+    {1027, "big",         stringHtmlWrapper},
+    {1028, "blink",       stringHtmlWrapper},
+    {1029, "bold",        stringHtmlWrapper},
+    {1030, "charAt",      stringCharAt},
+    {1031, "fixed",       stringHtmlWrapper},
+    {1032, "fontcolor",   stringHtmlWrapper},
+    {1033, "fontsize",    stringHtmlWrapper},
+    {1034, "indexOf",     stringIndexOf},
+    {1035, "italics",     stringHtmlWrapper},
+    {1036, "lastIndexOf", stringLastIndexOf},
+    {1037, "link",        stringHtmlWrapper},
+    {1038, "small",       stringHtmlWrapper},
+    {1039, "split",       stringSplit},
+    {1040, "strike",      stringHtmlWrapper},
+    {1041, "sub",         stringHtmlWrapper},
+    {1042, "substring",   stringSubstring},
+    {1043, "sup",         stringHtmlWrapper},
+    {1044, "toLowerCase", stringToLowerCase},
+    {1045, "toUpperCase", stringToUpperCase},
+    {1046, "valueOf",     stringValueOf},
+};
+
+const size_t stringMethodRowCount = std::size(stringMethodRows);
+
+namespace {
+
+// Both tables list the same methods in code order, and every wrapper the dispatcher
+// sends to the wrapper handler has its tags.
+constexpr bool stringTablesAgree() {
+    if (std::size(stringMethodRows) != std::size(stringMemberRows)) return false;
+    for (size_t i = 0; i < std::size(stringMethodRows); ++i) {
+        const BuiltinRow &method = stringMethodRows[i];
+        const PredefinedMethodRow &member = stringMemberRows[i];
+        if (method.code != 1026 + int32_t(i) || member.methodCode != method.code) return false;
+        if (!sameText(method.name, member.name)) return false;
+        bool hasTags = false;
+        for (const WrapperRow &row : wrapperRows) hasTags = hasTags || row.code == method.code;
+        if (hasTags != (method.handler == stringHtmlWrapper)) return false;
+    }
+    return true;
+}
+static_assert(stringTablesAgree(), "a String method row is missing, out of place or without its tags");
+
+}  // namespace
