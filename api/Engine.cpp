@@ -2,10 +2,15 @@
 
 #include <new>
 
+#include "builtins/ClassObject.h"
+#include "builtins/DateClass.h"
+#include "builtins/MathClass.h"
+#include "builtins/StringClass.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "front/SyntaxNode.h"
+#include "interp/FunctionObject.h"
 
 EngineState engine;
 
@@ -15,15 +20,31 @@ static NumberValue *freshNumber(double value) {
     return number;
 }
 
+// The class objects, each with the engine's one count, in the order their slots are
+// filled: Object (2), then String (3), Math (7), Date (8) and Number (4).
+static void createClassObjects() {
+    assignReference(engine.classObjectTable[2], new (std::nothrow) ObjectClass);
+    assignReference(engine.classObjectTable[3], new (std::nothrow) StringClass);
+    assignReference(engine.classObjectTable[7], new (std::nothrow) MathClass);
+    assignReference(engine.classObjectTable[8], new (std::nothrow) DateClass);
+    assignReference(engine.classObjectTable[4], new (std::nothrow) NumberClass);
+}
+
 // The built-in constructors (one per type number), the class objects and the method
-// objects are made here, in that order, once the function objects and the classes
-// of the library exist.
+// objects, in that order. Each table slot holds the engine's one count. A slot whose
+// object could not be made stays null, and the name that would answer it reads as
+// missing.
 static void createBuiltinObjects() {
     for (int32_t i = 0; i < TYPE_NUMBER_COUNT; ++i) {
         engine.constructorTable[i] = nullptr;
+        assignReference(engine.constructorTable[i], newBuiltinFunction(CONSTRUCTOR_CODE_BASE + i));
         engine.classObjectTable[i] = nullptr;
     }
-    for (int32_t i = 0; i < METHOD_COUNT; ++i) engine.methodTable[i] = nullptr;
+    createClassObjects();
+    for (int32_t i = 0; i < METHOD_COUNT; ++i) {
+        engine.methodTable[i] = nullptr;
+        assignReference(engine.methodTable[i], newBuiltinFunction(METHOD_CODE_BASE + i));
+    }
 }
 
 // Each slot takes the engine's one count on its value.

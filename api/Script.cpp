@@ -6,6 +6,7 @@
 #include "front/KindCodes.h"
 #include "front/Parser.h"
 #include "front/SyntaxNode.h"
+#include "interp/FunctionObject.h"
 
 Script *makeScript(bool functionBody, uint32_t allocatorHandle) {
     // Nodes in host memory need the host's allocator; without one there is no root.
@@ -67,4 +68,26 @@ void JS_DeleteScript(Script *script) {
         script->detached = true;
     }
     releaseScript(script);
+}
+
+// The whole text is parsed at once as the body of a handler (return is allowed
+// anywhere), into a Script of its own that the handler keeps. The host holds the
+// one count on the handler that this answers. A syntax error has been reported once
+// by the parser; then nothing is kept.
+Value *JS_LoadEventHandler(int32_t methodCode, const char *text, int32_t length, Value *globalObject) {
+    if (length < 0 || (text == nullptr && length != 0)) return nullptr;
+    Script *script = makeScript(true, 0);
+    if (script == nullptr) return nullptr;
+    const char *source = text != nullptr ? text : "";
+    const char *cursor = source;
+    if (parseText(script, cursor, source + length, false) != STATUS_COMPLETE) {
+        releaseScript(script);
+        return nullptr;
+    }
+    HandlerFunction *handler = newHandlerFunction(methodCode, script, globalObject);
+    if (handler == nullptr) {
+        releaseScript(script);
+        return nullptr;
+    }
+    return JS_NewInstance(handler);
 }

@@ -1,4 +1,5 @@
 #include "builtins/ArrayMethods.h"
+#include "builtins/MethodTable.h"
 
 #include <cstring>
 #include <iterator>
@@ -146,31 +147,15 @@ Value *arraySort(BuiltinCall &call) {
     return nullptr;
 }
 
-constexpr BuiltinRow arrayHandlerRows[] = {
-    {1096, "join",    arrayJoin},
-    {1097, "reverse", arrayReverse},
-    {1098, "sort",    arraySort},
-};
 
-const size_t arrayHandlerRowCount = std::size(arrayHandlerRows);
 
 namespace {
 
-constexpr bool sameText(const char *a, const char *b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b)
-        if (*a != *b) return false;
-    return true;
-}
 
-// The handlers answer exactly the codes the array's member names lead to.
+// The array's member names lead to the methods of those names.
 constexpr bool arrayTablesAgree() {
-    if (std::size(arrayHandlerRows) != std::size(arrayMethodRows)) return false;
-    for (size_t i = 0; i < std::size(arrayHandlerRows); ++i) {
-        const BuiltinRow &handler = arrayHandlerRows[i];
-        const PredefinedMethodRow &member = arrayMethodRows[i];
-        if (handler.code != 1096 + int32_t(i) || member.methodCode != handler.code) return false;
-        if (!sameText(handler.name, member.name)) return false;
-    }
+    for (const PredefinedMethodRow &member : arrayMethodRows)
+        if (!sameText(methodRowOf(member.methodCode).name, member.name)) return false;
     return true;
 }
 static_assert(arrayTablesAgree(), "an Array method row is missing or out of place");

@@ -38,8 +38,3 @@ void exchangeEntries(PropertySlot *p, PropertySlot *q);
 Value *arrayJoin(BuiltinCall &call);
 Value *arrayReverse(BuiltinCall &call);
 Value *arraySort(BuiltinCall &call);
-
-// The handlers of codes 1096 to 1098, in code order, for the dispatcher. (The member
-// names that lead to these codes are ArrayObject's arrayMethodRows.)
-extern const BuiltinRow arrayHandlerRows[];
-extern const size_t arrayHandlerRowCount;

@@ -23,6 +23,13 @@ using BuiltinMethod = Value *(*)(BuiltinCall &call);
 // One method of the dispatcher's table: the handler that runs for a method code.
 struct BuiltinRow { int32_t code; const char *name; BuiltinMethod handler; };
 
+// Texts compared at compile time, for the checks that keep tables in step.
+constexpr bool sameText(const char *a, const char *b) {
+    for (; *a != '\0' || *b != '\0'; ++a, ++b)
+        if (*a != *b) return false;
+    return true;
+}
+
 inline int32_t argumentCount(const BuiltinCall &call) {
     return call.arguments == nullptr ? 0 : int32_t(call.arguments->properties.count());
 }

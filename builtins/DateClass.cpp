@@ -1,4 +1,5 @@
 #include "builtins/DateClass.h"
+#include "builtins/MethodTable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -400,37 +401,9 @@ Value *dateUtc(BuiltinCall &call) {
     return newNumber(timeFromComponents(call.arguments));
 }
 
-constexpr BuiltinRow dateMethodRows[] = {
-    {1064, "getDate",           dateGetField},
-    {1065, "getDay",            dateGetField},
-    {1066, "getHours",          dateGetField},
-    {1067, "getMinutes",        dateGetField},
-    {1068, "getMonth",          dateGetField},
-    {1069, "getSeconds",        dateGetField},
-    {1070, "getTime",           dateGetField},
-    {1071, "getTimezoneOffset", dateGetTimezoneOffset},
-    {1072, "getYear",           dateGetField},
-    {1073, "parse",             dateParse},
-    {1074, "setDate",           dateSetField},
-    {1075, "setHours",          dateSetField},
-    {1076, "setMinutes",        dateSetField},
-    {1077, "setMonth",          dateSetField},
-    {1078, "setSeconds",        dateSetField},
-    {1079, "setTime",           dateSetField},
-    {1080, "setYear",           dateSetField},
-    {1081, "toGMTString",       dateToGmtString},
-    {1082, "toLocaleString",    dateToLocaleString},
-    {1083, "UTC",               dateUtc},
-};
-const size_t dateMethodRowCount = std::size(dateMethodRows);
 
 namespace {
 
-constexpr bool sameText(const char *a, const char *b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b)
-        if (*a != *b) return false;
-    return true;
-}
 
 template <class Row, size_t N>
 constexpr bool hasRow(const Row (&rows)[N], int32_t code) {
@@ -439,14 +412,11 @@ constexpr bool hasRow(const Row (&rows)[N], int32_t code) {
     return false;
 }
 
-// Both tables list the same methods in code order, and every code the dispatcher
-// sends to the getter or setter handler has its row there.
+// Every member name leads to the method of that name, and every code sent to the
+// getter or setter handler has its field there.
 constexpr bool dateTablesAgree() {
-    if (std::size(dateMethodRows) != std::size(dateMemberRows)) return false;
-    for (size_t i = 0; i < std::size(dateMethodRows); ++i) {
-        const BuiltinRow &method = dateMethodRows[i];
-        const PredefinedMethodRow &member = dateMemberRows[i];
-        if (method.code != 1064 + int32_t(i) || member.methodCode != method.code) return false;
+    for (const PredefinedMethodRow &member : dateMemberRows) {
+        const BuiltinRow &method = methodRowOf(member.methodCode);
         if (!sameText(method.name, member.name)) return false;
         if ((method.handler == dateGetField) != hasRow(getterRows, method.code)) return false;
         if ((method.handler == dateSetField) != hasRow(setterRows, method.code)) return false;

@@ -96,7 +96,3 @@ Value *dateSetField(BuiltinCall &call);
 Value *dateToGmtString(BuiltinCall &call);
 Value *dateToLocaleString(BuiltinCall &call);
 Value *dateUtc(BuiltinCall &call);
-
-// The handlers of codes 1064 to 1083, in code order, for the dispatcher.
-extern const BuiltinRow dateMethodRows[];
-extern const size_t dateMethodRowCount;

@@ -1,4 +1,5 @@
 #include "builtins/MathClass.h"
+#include "builtins/MethodTable.h"
 
 #include <cmath>
 #include <iterator>
@@ -127,44 +128,16 @@ Value *mathRandom(BuiltinCall &) {
     return newNumber(drawn < RANDOM_MAX ? drawn * SMALL_DRAW_SCALE : drawn * LARGE_DRAW_SCALE);
 }
 
-constexpr BuiltinRow mathMethodRows[] = {
-    {1047, "abs",    mathOneArgument},
-    {1048, "acos",   mathOneArgument},
-    {1049, "asin",   mathOneArgument},
-    {1050, "atan",   mathOneArgument},
-    {1051, "ceil",   mathOneArgument},
-    {1052, "cos",    mathOneArgument},
-    {1053, "exp",    mathOneArgument},
-    {1054, "floor",  mathOneArgument},
-    {1055, "log",    mathOneArgument},
-    {1056, "max",    mathTwoArguments},
-    {1057, "min",    mathTwoArguments},
-    {1058, "pow",    mathTwoArguments},
-    {1059, "random", mathRandom},
-    {1060, "round",  mathOneArgument},
-    {1061, "sin",    mathOneArgument},
-    {1062, "sqrt",   mathOneArgument},
-    {1063, "tan",    mathOneArgument},
-};
 
-const size_t mathMethodRowCount = std::size(mathMethodRows);
 
 namespace {
 
-constexpr bool sameText(const char *a, const char *b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b)
-        if (*a != *b) return false;
-    return true;
-}
 
-// Both tables list the same functions in code order, and every code the dispatcher
-// sends to a family handler has its row there.
+// Every member name leads to the function of that name, and every code sent to a
+// family handler has its function there.
 constexpr bool mathTablesAgree() {
-    if (std::size(mathMethodRows) != std::size(mathMemberRows)) return false;
-    for (size_t i = 0; i < std::size(mathMethodRows); ++i) {
-        const BuiltinRow &method = mathMethodRows[i];
-        const PredefinedMethodRow &member = mathMemberRows[i];
-        if (method.code != 1047 + int32_t(i) || member.methodCode != method.code) return false;
+    for (const PredefinedMethodRow &member : mathMemberRows) {
+        const BuiltinRow &method = methodRowOf(member.methodCode);
         if (!sameText(method.name, member.name)) return false;
         if ((rowOfCode(oneArgumentRows, method.code) != nullptr) != (method.handler == mathOneArgument)) return false;
         if ((rowOfCode(twoArgumentRows, method.code) != nullptr) != (method.handler == mathTwoArguments)) return false;

@@ -95,7 +95,3 @@ Value *mathOneArgument(BuiltinCall &call);
 // more are ignored. Deliberate: max(1, 2, 3) is 2.
 Value *mathTwoArguments(BuiltinCall &call);
 Value *mathRandom(BuiltinCall &call);
-
-// The handlers of codes 1047 to 1063, in code order, for the dispatcher.
-extern const BuiltinRow mathMethodRows[];
-extern const size_t mathMethodRowCount;

@@ -1,4 +1,5 @@
 #include "builtins/StringClass.h"
+#include "builtins/MethodTable.h"
 
 #include <cstring>
 #include <iterator>
@@ -143,11 +144,6 @@ const WrapperRow *wrapperRowOf(int32_t code) {
     return nullptr;
 }
 
-constexpr bool sameText(const char *a, const char *b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b)
-        if (*a != *b) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -310,42 +306,15 @@ Value *stringHtmlWrapper(BuiltinCall &call) {
                             row->closing);
 }
 
-constexpr BuiltinRow stringMethodRows[] = {
-    {1026, "anchor",      stringHtmlWrapper},
-    {1027, "big",         stringHtmlWrapper},
-    {1028, "blink",       stringHtmlWrapper},
-    {1029, "bold",        stringHtmlWrapper},
-    {1030, "charAt",      stringCharAt},
-    {1031, "fixed",       stringHtmlWrapper},
-    {1032, "fontcolor",   stringHtmlWrapper},
-    {1033, "fontsize",    stringHtmlWrapper},
-    {1034, "indexOf",     stringIndexOf},
-    {1035, "italics",     stringHtmlWrapper},
-    {1036, "lastIndexOf", stringLastIndexOf},
-    {1037, "link",        stringHtmlWrapper},
-    {1038, "small",       stringHtmlWrapper},
-    {1039, "split",       stringSplit},
-    {1040, "strike",      stringHtmlWrapper},
-    {1041, "sub",         stringHtmlWrapper},
-    {1042, "substring",   stringSubstring},
-    {1043, "sup",         stringHtmlWrapper},
-    {1044, "toLowerCase", stringToLowerCase},
-    {1045, "toUpperCase", stringToUpperCase},
-    {1046, "valueOf",     stringValueOf},
-};
 
-const size_t stringMethodRowCount = std::size(stringMethodRows);
 
 namespace {
 
-// Both tables list the same methods in code order, and every wrapper the dispatcher
-// sends to the wrapper handler has its tags.
+// Every member name leads to the method of that name, and exactly the wrappers are
+// sent to the wrapper handler, which finds their tags here.
 constexpr bool stringTablesAgree() {
-    if (std::size(stringMethodRows) != std::size(stringMemberRows)) return false;
-    for (size_t i = 0; i < std::size(stringMethodRows); ++i) {
-        const BuiltinRow &method = stringMethodRows[i];
-        const PredefinedMethodRow &member = stringMemberRows[i];
-        if (method.code != 1026 + int32_t(i) || member.methodCode != method.code) return false;
+    for (const PredefinedMethodRow &member : stringMemberRows) {
+        const BuiltinRow &method = methodRowOf(member.methodCode);
         if (!sameText(method.name, member.name)) return false;
         bool hasTags = false;
         for (const WrapperRow &row : wrapperRows) hasTags = hasTags || row.code == method.code;

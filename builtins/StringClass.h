@@ -81,7 +81,3 @@ Value *stringValueOf(BuiltinCall &call);
 // The thirteen markup wrappers (anchor, big, ... sup): one handler, whose tags come
 // from the row of call.methodCode.
 Value *stringHtmlWrapper(BuiltinCall &call);
-
-// The handlers of codes 1026 to 1046, in code order, for the dispatcher.
-extern const BuiltinRow stringMethodRows[];
-extern const size_t stringMethodRowCount;

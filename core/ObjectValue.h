@@ -88,6 +88,9 @@ public:
     Value *getPredefined(int32_t nameIndex) override;
     Value *getProperty(const char *name) override;
     Value *putProperty(const char *name, Value *value, int32_t op, bool create) override;
+    // What new with a built-in constructor of that code does to the new instance
+    // (builtins/Dispatch.cpp); most codes leave it without inner value.
+    void initFromConstructor(int32_t code, ObjectValue *arguments) override;
 
     // A new slot at the end, given the value by plain assignment; no search for a
     // slot of the same name. Null (and the list untouched) when memory is refused.

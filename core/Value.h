@@ -12,6 +12,7 @@
 class StringValue;
 class ObjectValue;
 class SyntaxNode;
+struct PropertyDescriptor;
 
 class Value {
 public:
@@ -53,7 +54,8 @@ public:
     virtual int32_t typeNumber() { return -1; }
     virtual Value *findNamed(const char *, int32_t) { return nullptr; }
     virtual Value *putPredefined(int32_t, Value *, int32_t) { return nullptr; }
-    virtual bool describeProperty(int32_t, int32_t *, int32_t *, int32_t *, int32_t *) { return false; }
+    // Host objects only: what a predefined name of the class is (host/HostObject.h).
+    virtual bool describeProperty(int32_t, PropertyDescriptor &) { return false; }
 
     int32_t count = 0;
     Value *pendingRelease = nullptr;  // link of the deferred release list, see releaseValue

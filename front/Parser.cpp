@@ -323,10 +323,18 @@ bool closeBrace(ParseCall &call) {
     return true;
 }
 
-// "!", "~", "typeof" and "void" go right under the insertion point.
-bool takePrefix(ParseCall &call) { return makeNode(call, call.token); }
+// "!", "~", "typeof", "void" and "new" start an operand, so they climb like one.
+// Put right under the insertion point, a statement such as "!x" or "new F()" after
+// a function's or a loop's closing brace would become an extra child of that
+// definition or loop (and a function's last child is its body), and one after a
+// complete expression a child of its last operand.
+bool takePrefix(ParseCall &call) {
+    if (!climbToPlacement(call.script->insertionPoint, true, call.token)) return false;
+    return makeNode(call, call.token);
+}
 
 bool takeNew(ParseCall &call) {
+    if (!climbToPlacement(call.script->insertionPoint, true, KIND_NEW)) return false;
     call.expectation = KIND_IDENTIFIER;
     return makeNode(call, KIND_NEW);
 }

@@ -1,5 +1,6 @@
 #include "interp/EvalContext.h"
 
+
 #include <new>
 
 #include "api/Engine.h"
@@ -8,6 +9,7 @@
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "front/SyntaxNode.h"
+#include "host/HostObject.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
 #include "regen/Regenerate.h"
@@ -24,7 +26,7 @@ EvalFrame *frameBelow(EvalFrame *frame) { return static_cast<EvalFrame *>(previo
 
 // The handle the host knows the global object by. Only host objects carry one; a
 // global object of another class is reported with 0, as syntax errors are.
-int32_t globalHandle(EvalContext &) { return 0; }
+int32_t globalHandle(EvalContext &context) { return hostHandleOf(context.globalObject); }
 
 // The pushed frame inherits the parent's scopes unless the handler chose others; it
 // runs against the global object the parent runs against now.
@@ -53,22 +55,6 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     return child;
 }
 
-// A function object for a top-level definition: its prototype and own-properties
-// objects start empty, and it keeps the Script that owns its node alive.
-FunctionObject *newScriptFunction(SyntaxNode *definition, Script *script, Value *globalObject) {
-    FunctionObject *function = new (std::nothrow) FunctionObject;
-    if (function == nullptr) return nullptr;
-    function->node = definition;
-    if (script != nullptr) {
-        ++script->count;
-        function->script = script;
-    }
-    assignReference(function->prototypeObject, newObject());
-    assignReference(function->ownProperties, newObject());
-    assignReference(function->globalObject, globalObject);
-    return function;
-}
-
 // Only the leading definitions of the start node are installed; the first one that
 // has no name ends the walk. Two of one name: the later wins, being stored last.
 void hoistFunctions(EvalContext &context, SyntaxNode *start) {
@@ -83,18 +69,6 @@ void hoistFunctions(EvalContext &context, SyntaxNode *start) {
             context.globalObject->putProperty(name->text, function, KIND_ASSIGN, true);
         assignReference(function, nullptr);
     }
-}
-
-// What a handler function runs when the context is made from it: the body of its
-// definition, or the whole tree of the Script it was loaded from (the block of a
-// function root). Nothing once the host has discarded that tree.
-SyntaxNode *handlerBody(FunctionObject *function) {
-    Script *script = function->script;
-    if (script != nullptr && (script->detached || script->root == nullptr)) return nullptr;
-    if (function->node != nullptr) return function->node->lastChild();
-    if (script == nullptr) return nullptr;
-    if (script->root->kind == KIND_FUNCTION) return script->root->lastChild();
-    return script->root;
 }
 
 // A run enters the top frame fresh. After a pause that frame was just pushed and
@@ -267,7 +241,7 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
     } else {
         if (handler == nullptr) return nullptr;
         script = handler->script;
-        start = handlerBody(handler);
+        start = handler->body();
     }
 
     EvalContext *context = new (std::nothrow) EvalContext;

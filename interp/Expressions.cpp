@@ -121,8 +121,6 @@ Outcome handleIdentifier(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
 
 // Member access: object.name and object[key].
 
-namespace {
-
 // A string or number read as an object becomes a String object of its text with a
 // "length", so numbers get the String methods too. The wrapper replaces operand1.
 ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
@@ -145,6 +143,8 @@ ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
     assignReference(length, nullptr);
     return wrapper;
 }
+
+namespace {
 
 // In a collection where one element group fills several entries, the entry found at
 // a numeric index stands for its own member of the group: the members are counted by
@@ -522,9 +522,7 @@ Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned)
 Outcome handleComma(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *parent = frame.node->parentNode();
     if (parent != nullptr && parent->kind == KIND_VAR) return handleDeclaratorList(context, frame, returned);
-    // An argument list is evaluated by the call that owns it, which binds each value
-    // as it comes; there is no such frame until calls are evaluated.
-    if (parent != nullptr && parent->kind == KIND_CALL) return failAt(frame);
+    if (parent != nullptr && parent->kind == KIND_CALL) return handleArgumentList(context, frame, returned);
 
     if (returned == nullptr) {
         SyntaxNode *first = frame.node->firstChild();

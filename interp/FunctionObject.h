@@ -1,7 +1,10 @@
-// interp/FunctionObject.h: the value of every function: script functions, the shared
-// built-in method and constructor objects (told apart by methodCode) and handler
-// functions. This is the common record and the answers every variant shares; the
-// variants add what a call runs. A function releases what it holds when it goes.
+// interp/FunctionObject.h: the value of every function, and what a call needs of it.
+// Three variants share one record: script functions (top-level definitions, and the
+// shared built-in method and constructor objects, told apart by methodCode),
+// functions compiled by the Function constructor, and handler functions loaded by the
+// host. They differ only in `body` (the node a call runs) and `parameterName`.
+// A function releases what it holds when it goes, the count on its Script included.
+// Also here: the arguments object a call fills (bindArgument, activateArguments).
 #pragma once
 #include <cstdint>
 
@@ -10,17 +13,29 @@
 #include "core/ObjectValue.h"
 #include "core/Value.h"
 
+class EvalFrame;
 class SyntaxNode;
 
+// The common record. Its own answers for `body` and `parameterName` are a handler's:
+// a bare record runs the tree of the Script it holds and has no parameters.
 class FunctionObject : public Value {
 public:
     FunctionObject() = default;
     explicit FunctionObject(int32_t methodCode) : methodCode(methodCode) {}
 
-    const char *toText() override { return "function"; }
+    // "function NAME() {...}" for a script function with a name, else "function".
+    // The text lives in one static buffer, valid until the next function's text.
+    const char *toText() override;
     bool isFunction() override { return true; }
     StringValue *typeName() override { return engine.shared.functionName; }
     Value *callable() override { return this; }
+
+    // The syntax node a call runs, or null: a call of a function without a body runs
+    // nothing. A handler: the body of its definition, else its Script's tree (the
+    // block of a function root).
+    virtual SyntaxNode *body();
+    // The text of the n-th parameter, counting from 1, or null. A handler has none.
+    virtual const char *parameterName(int32_t n);
 
     // The object whose properties instances of this function inherit: its own
     // prototype object, else for a built-in constructor the class object of its type
@@ -33,6 +48,9 @@ public:
         if (classObject == nullptr || !classObject->isObject()) return nullptr;
         return static_cast<ObjectValue *>(classObject);
     }
+
+    // The host took back the memory of the Script's tree: node must not be touched.
+    bool treeDiscarded() const { return script != nullptr && (script->detached || script->root == nullptr); }
 
     int32_t methodCode = 0;                 // 0 script, 1000-1116 method, 2000-2033 constructor
     ObjectValue *prototypeObject = nullptr; // counted
@@ -55,3 +73,61 @@ protected:
         script = nullptr;
     }
 };
+
+// A function defined in script text, or a shared built-in object (methodCode set,
+// nothing else). A built-in method runs the shared built-in body; a constructor has
+// no body; a script function runs the last child of its definition (the block).
+// Parameters are the definition's second child: one identifier, or a comma list.
+class ScriptFunction : public FunctionObject {
+public:
+    explicit ScriptFunction(int32_t methodCode = 0) : FunctionObject(methodCode) {}
+    SyntaxNode *body() override;
+    const char *parameterName(int32_t n) override;
+
+protected:
+    ~ScriptFunction() override = default;
+};
+
+// Compiled from text by the Function constructor; runs like a script function.
+class ConstructedFunction final : public ScriptFunction {
+protected:
+    ~ConstructedFunction() override = default;
+};
+
+// Loaded by the host for an event, or copied from a function stored into an event
+// property. Runs what the common record runs.
+class HandlerFunction final : public FunctionObject {
+public:
+    explicit HandlerFunction(int32_t methodCode) : FunctionObject(methodCode) {}
+
+protected:
+    ~HandlerFunction() override = default;
+};
+
+// Each maker answers a function with count 0, or null when memory is refused.
+
+// A top-level definition of the script: empty prototype and own-properties objects,
+// a count on the Script and on the global object.
+ScriptFunction *newScriptFunction(SyntaxNode *definition, Script *script, Value *globalObject);
+// A shared built-in method (1000 to 1116) or constructor (2000 to 2033) object.
+ScriptFunction *newBuiltinFunction(int32_t methodCode);
+// A handler for the tree of script (which gains a count); the global object counted.
+HandlerFunction *newHandlerFunction(int32_t methodCode, Script *script, Value *globalObject);
+// A handler with the function's code, global object, node, own properties and Script,
+// and as its prototype object the function's prototype.
+HandlerFunction *copyAsHandler(FunctionObject *function);
+
+// The Function constructor: the text is parsed, whole, as the body of a function
+// without a name into a Script of its own. A text that does not parse (the parser has
+// reported it) leaves a function without a node: it runs nothing and prints as
+// "function".
+ConstructedFunction *compileFunction(const char *text, Value *globalObject);
+// Appends a parameter to a compiled function; nothing for one without a node.
+void addParameter(FunctionObject *function, const char *name);
+
+// Appends the value under the parameter's name (or the empty name) to the arguments
+// object the frame prepares, making it on first use. False when memory is refused.
+bool bindArgument(EvalFrame &frame, const char *name, Value *value);
+// The prepared arguments object becomes the frame's arguments (none for a call
+// without arguments).
+void activateArguments(EvalFrame &frame);

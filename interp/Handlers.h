@@ -16,6 +16,8 @@
 #include "front/KindCodes.h"
 #include "interp/EvalContext.h"
 
+class ObjectValue;
+
 enum OutcomeKind : int32_t {
     OUTCOME_DESCEND  = 1,  // push a frame for node
     OUTCOME_FINISH   = 2,  // pop the top frame; value (may be null) goes to the frame below
@@ -110,14 +112,19 @@ Outcome handleReturn(EvalContext &, EvalFrame &, SyntaxNode *);
 // sends it there.
 Outcome handleDeclaratorList(EvalContext &, EvalFrame &, SyntaxNode *);
 
+// Calls (interp/Calls.cpp). The argument list of a call binds as it goes;
+// handleComma sends it there too.
+Outcome handleCall(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleArgumentList(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleNew(EvalContext &, EvalFrame &, SyntaxNode *);
+Outcome handleNativeBody(EvalContext &, EvalFrame &, SyntaxNode *);
+
 struct HandlerRow {
     int32_t kind;
     NodeHandler handler;
 };
 
-// KIND_CALL, KIND_NEW and KIND_NATIVE_BODY have no row yet: until calls are
-// evaluated they fail like any kind without a handler. KIND_ELSE is never a frame of
-// its own: the if statement enters its child directly.
+// KIND_ELSE is never a frame of its own: the if statement enters its child directly.
 inline constexpr HandlerRow handlerRows[] = {
     {KIND_COMMA,          handleComma},
     {KIND_DOT,            handleMember},
@@ -162,6 +169,7 @@ inline constexpr HandlerRow handlerRows[] = {
     {KIND_USHR_ASSIGN,    handleAssignment},
     {KIND_CONDITIONAL,    handleConditional},
     {KIND_TYPEOF,         handleUnary},
+    {KIND_NEW,            handleNew},
     {KIND_VOID,           handleUnary},
     {KIND_BREAK,          handleBreak},
     {KIND_CONTINUE,       handleContinue},
@@ -173,8 +181,10 @@ inline constexpr HandlerRow handlerRows[] = {
     {KIND_WHILE,          handleWhile},
     {KIND_WITH,           handleWith},
     {KIND_FOR_IN,         handleForIn},
+    {KIND_CALL,           handleCall},
     {KIND_BLOCK,          handleSequence},
     {KIND_EMPTY,          handleNothing},
+    {KIND_NATIVE_BODY,    handleNativeBody},
     {KIND_IDENTIFIER,     handleIdentifier},
     {KIND_PROGRAM,        handleSequence},
     {KIND_NULL,           handleConstant},
@@ -219,6 +229,10 @@ Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, 
 Value *lookupInFrameScopes(EvalFrame &frame, const char *name);
 // The call's locals, then its this, then its arguments: the first store that answers.
 Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create);
+
+// A string or number in operand1 becomes a String object of its text with a
+// "length", which replaces it there. Null when memory is refused.
+ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame);
 
 // Drops a value nobody may have stored: a fresh one (count 0) is freed, one that is
 // held elsewhere is left alone.

@@ -304,10 +304,13 @@ bool isLoopFrame(const EvalFrame &frame) {
     return frame.node != nullptr && (frame.node->kind == KIND_FOR || frame.node->kind == KIND_WHILE);
 }
 
-// A return ends the body of the nearest call, or of a toString run for an argument.
+// A return ends the body of the nearest call, or of a toString run for an argument,
+// or of a constructor entered by `new X` without an argument list (with one, the call
+// frame above the new frame stops it first).
 bool isReturnTarget(const EvalFrame &frame) {
     if (frame.node == nullptr) return false;
-    return frame.node->kind == KIND_CALL || (frame.node->kind == KIND_COMMA && frame.savedArgument != nullptr);
+    return frame.node->kind == KIND_CALL || frame.node->kind == KIND_NEW ||
+           (frame.node->kind == KIND_COMMA && frame.savedArgument != nullptr);
 }
 
 }  // namespace

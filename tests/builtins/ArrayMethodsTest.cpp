@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "builtins/ArrayMethods.h"
+#include "builtins/Dispatch.h"
 #include "builtins/StringClass.h"
 #include "core/ArrayObject.h"
 #include "core/NameTable.h"
@@ -80,13 +81,13 @@ ArrayObject *argumentsOf(Value *argument) {
 // Runs an Array method through the dispatcher's row for its code, as CallBuiltin will.
 Value *callArray(int32_t code, Value *receiver, Value *argument = nullptr, bool withArguments = true) {
     Held arguments(withArguments ? argumentsOf(argument) : nullptr);
-    for (size_t i = 0; i < arrayHandlerRowCount; ++i)
-        if (arrayHandlerRows[i].code == code) {
-            BuiltinCall call{nullptr, receiver, static_cast<ObjectValue *>(arguments.get()), code, nullptr};
-            return arrayHandlerRows[i].handler(call);
-        }
-    ADD_FAILURE() << "no row for code " << code;
-    return nullptr;
+    const BuiltinRow *row = builtinRow(code);
+    if (row == nullptr || row->handler == nullptr) {
+        ADD_FAILURE() << "no handler for code " << code;
+        return nullptr;
+    }
+    BuiltinCall call{nullptr, receiver, static_cast<ObjectValue *>(arguments.get()), code, nullptr};
+    return row->handler(call);
 }
 
 constexpr int32_t JOIN = 1096;
@@ -350,11 +351,10 @@ TEST_F(ArrayMethodsTest, ExchangeEntriesSwapsPlacesAnywhereInTheList) {
 }
 
 TEST_F(ArrayMethodsTest, HandlerRowsMatchTheArrayMemberNames) {
-    ASSERT_EQ(arrayHandlerRowCount, std::size(arrayMethodRows));
-    for (size_t i = 0; i < arrayHandlerRowCount; ++i) {
-        SCOPED_TRACE(arrayHandlerRows[i].name);
-        EXPECT_EQ(arrayHandlerRows[i].code, 1096 + int32_t(i));
-        EXPECT_EQ(lookupName(arrayHandlerRows[i].name, strlen(arrayHandlerRows[i].name)), arrayMethodRows[i].nameIndex);
-        EXPECT_EQ(arrayMethodRows[i].methodCode, arrayHandlerRows[i].code);
+    for (const PredefinedMethodRow &member : arrayMethodRows) {
+        const BuiltinRow &row = *builtinRow(member.methodCode);
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(row.handler, nullptr);
+        EXPECT_EQ(lookupName(row.name, strlen(row.name)), member.nameIndex);
     }
 }

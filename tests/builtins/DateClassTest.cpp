@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "builtins/DateClass.h"
+#include "builtins/Dispatch.h"
 #include "core/ArrayObject.h"
 #include "core/NameTable.h"
 #include "core/ObjectValue.h"
@@ -168,13 +169,13 @@ protected:
 
     // Runs a Date method through the dispatcher's row for its code.
     static Value *callMethod(int32_t code, Value *receiver, ObjectValue *arguments) {
-        for (size_t i = 0; i < dateMethodRowCount; ++i)
-            if (dateMethodRows[i].code == code) {
-                BuiltinCall call{nullptr, receiver, arguments, code, nullptr};
-                return dateMethodRows[i].handler(call);
-            }
-        ADD_FAILURE() << "no row for code " << code;
-        return nullptr;
+        const BuiltinRow *row = builtinRow(code);
+        if (row == nullptr || row->handler == nullptr) {
+            ADD_FAILURE() << "no handler for code " << code;
+            return nullptr;
+        }
+        BuiltinCall call{nullptr, receiver, arguments, code, nullptr};
+        return row->handler(call);
     }
 
     static double numberFrom(int32_t code, Value *receiver, ObjectValue *arguments) {

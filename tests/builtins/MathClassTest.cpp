@@ -7,6 +7,7 @@
 #include <string>
 
 #include "builtins/MathClass.h"
+#include "builtins/Dispatch.h"
 #include "core/ArrayObject.h"
 #include "core/NameTable.h"
 #include "core/StringValue.h"
@@ -55,18 +56,18 @@ public:
 
 // Runs a Math method through the dispatcher's row for its code, as CallBuiltin will.
 Value *callMath(int32_t code, ObjectValue *arguments) {
-    for (size_t i = 0; i < mathMethodRowCount; ++i)
-        if (mathMethodRows[i].code == code) {
-            BuiltinCall call{nullptr, nullptr, arguments, code, nullptr};
-            return mathMethodRows[i].handler(call);
-        }
-    ADD_FAILURE() << "no row for code " << code;
-    return nullptr;
+    const BuiltinRow *row = builtinRow(code);
+    if (row == nullptr || row->handler == nullptr) {
+        ADD_FAILURE() << "no handler for code " << code;
+        return nullptr;
+    }
+    BuiltinCall call{nullptr, nullptr, arguments, code, nullptr};
+    return row->handler(call);
 }
 
 int32_t codeOf(const char *name) {
-    for (size_t i = 0; i < mathMethodRowCount; ++i)
-        if (strcmp(mathMethodRows[i].name, name) == 0) return mathMethodRows[i].code;
+    for (int32_t code = 1047; code <= 1063; ++code)
+        if (strcmp(builtinRow(code)->name, name) == 0) return code;
     ADD_FAILURE() << "no row for " << name;
     return 0;
 }
@@ -401,11 +402,11 @@ TEST_F(MathClassTest, MemberTablesMatchTheNameTable) {
         EXPECT_EQ(lookupName(row.name, strlen(row.name)), row.nameIndex);
         EXPECT_EQ(mathMemberCode(row.nameIndex), row.methodCode);
     }
-    for (size_t i = 0; i < mathMethodRowCount; ++i) {
-        SCOPED_TRACE(mathMethodRows[i].name);
-        EXPECT_EQ(mathMethodRows[i].code, 1047 + int32_t(i));
-        EXPECT_EQ(mathMemberCode(lookupName(mathMethodRows[i].name, strlen(mathMethodRows[i].name))),
-                  mathMethodRows[i].code);
+    for (int32_t code = 1047; code <= 1063; ++code) {
+        const BuiltinRow &row = *builtinRow(code);
+        SCOPED_TRACE(row.name);
+        EXPECT_NE(row.handler, nullptr);
+        EXPECT_EQ(mathMemberCode(lookupName(row.name, strlen(row.name))), code);
     }
 }
 

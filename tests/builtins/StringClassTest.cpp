@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "builtins/BuiltinCall.h"
+#include "builtins/Dispatch.h"
 #include "builtins/StringClass.h"
 #include "core/ArrayObject.h"
 #include "core/NameTable.h"
@@ -67,9 +68,8 @@ ArrayObject *argumentsOf(const std::vector<const char *> &specs) {
 }
 
 BuiltinMethod handlerOf(int32_t code) {
-    for (size_t i = 0; i < stringMethodRowCount; ++i)
-        if (stringMethodRows[i].code == code) return stringMethodRows[i].handler;
-    return nullptr;
+    const BuiltinRow *row = builtinRow(code);
+    return row != nullptr ? row->handler : nullptr;
 }
 
 // What a call gave back, taken apart before the result is released.
@@ -576,11 +576,10 @@ TEST_F(StringMethods, ClassObjectAnswersEveryMethodName) {
     EXPECT_EQ(stringMemberCode(lookupName("length", 6)), 0);
 
     // The dispatcher's rows carry the same names for the same codes.
-    ASSERT_EQ(stringMethodRowCount, 21u);
-    for (size_t i = 0; i < stringMethodRowCount; ++i) {
-        const BuiltinRow &row = stringMethodRows[i];
+    for (int32_t code = 1026; code <= 1046; ++code) {
+        const BuiltinRow &row = *builtinRow(code);
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(row.code, 1026 + int32_t(i));
+        EXPECT_NE(row.handler, nullptr);
         EXPECT_EQ(stringMemberCode(lookupName(row.name, strlen(row.name))), row.code);
     }
 

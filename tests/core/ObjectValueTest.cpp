@@ -434,8 +434,8 @@ TEST_F(ObjectValueProperties, ArrayConstructorRaisesLengthOnCreatedDigitNames) {
     }
 
     // Only objects of the Array constructor keep such a length.
-    Held stringConstructor(newConstructor(2003));
-    Held other(constructedObject(stringConstructor));
+    Held numberConstructor(newConstructor(2004));
+    Held other(constructedObject(numberConstructor));
     Held two(newNumber(2));
     other.object()->appendProperty("length", two.get());
     other->putProperty("7", two.get(), KIND_ASSIGN, true);

@@ -5,7 +5,8 @@
 // Final texts are the value's text, strings in single quotes ('52' is a string, 52 a
 // number); a run without a final value has none. Reports read "<code> <text>".
 // Until host objects exist the global object is a plain object; tests may put
-// objects and arrays made in C++ on it with putOnGlobal, and keep it in a TestGlobal.
+// objects and arrays made in C++ on it with putOnGlobal (the built-in functions and
+// constructors with putBuiltinNames), and keep it in a TestGlobal.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -92,6 +93,29 @@ private:
 inline void putOnGlobal(Value *global, const char *name, Value *value) {
     Held keep(value);  // a fresh number is copied by the store, not kept
     global->putProperty(name, value, KIND_ASSIGN, true);
+}
+
+// Until host objects give a window, the global names of the built-ins are not on a
+// plain global object: tests that call them put the engine's own objects there under
+// the names a window answers them by.
+struct BuiltinName {
+    const char *name;
+    int32_t code;  // a method code, or a constructor code from 2000
+};
+inline constexpr BuiltinName builtinNames[] = {
+    {"parseInt", 1015}, {"parseFloat", 1016}, {"escape", 1112}, {"unescape", 1113},
+    {"taint", 1114},    {"untaint", 1115},    {"isNaN", 1116},
+    {"Object", 2002},   {"String", 2003},     {"Number", 2004}, {"Array", 2006},
+    {"Math", 2007},     {"Date", 2008},       {"Function", 2009}, {"Image", 2027},
+};
+
+inline void putBuiltinNames(Value *global) {
+    for (const BuiltinName &entry : builtinNames) {
+        Value *builtin = entry.code >= CONSTRUCTOR_CODE_BASE
+                             ? engine.constructorTable[entry.code - CONSTRUCTOR_CODE_BASE]
+                             : engine.methodTable[entry.code - METHOD_CODE_BASE];
+        if (builtin != nullptr) global->putProperty(entry.name, builtin, KIND_ASSIGN, true);
+    }
 }
 
 inline std::string finalTextOf(Value *value) {

@@ -1,0 +1,107 @@
+// The exports through which the host creates host objects, fills their collections,
+// gives back its counts and reads values: the arguments of a host method call, host
+// properties by name index, and properties by name. Each answers null, and changes
+// nothing, when given null or a value of the wrong kind.
+#include <cstdint>
+
+#include "core/ArrayObject.h"
+#include "core/ObjectValue.h"
+#include "core/Value.h"
+#include "host/HostCatalogue.h"
+#include "host/HostClasses.h"
+#include "zemjs.h"
+
+namespace {
+
+// A value made for one answer: nobody holds it yet.
+bool isFresh(Value *value) { return value != nullptr && value->count == 0; }
+
+void discardIfFresh(Value *value) {
+    if (!isFresh(value)) return;
+    Value *held = nullptr;
+    assignReference(held, value);
+    assignReference(held, nullptr);
+}
+
+// By position: the 1-based own property of an object (position 0 is the first too),
+// which is how the host reads the arguments of a method call. Otherwise the index is
+// a name index, and only host objects answer it.
+Value *selectValue(Value *object, int32_t index, int32_t byPosition) {
+    if (object == nullptr) return nullptr;
+    if (byPosition != 0) return object->isObject() ? static_cast<ObjectValue *>(object)->argumentAt(index) : nullptr;
+    return object->isHost() ? object->getPredefined(index) : nullptr;
+}
+
+// What an export hands out belongs to the engine. A value made for the answer (a
+// host text, a number) would never be freed, or be freed under the host's feet: each
+// export keeps its last such answer until its next call, which is how long the
+// answer, and its text, stay valid. A host that wants to keep a value longer takes a
+// count with JS_NewInstance.
+struct KeptAnswer {
+    Value *value = nullptr;  // counted
+
+    void keep(Value *answer) {
+        if (answer != value) assignReference(value, isFresh(answer) ? answer : nullptr);
+    }
+};
+KeptAnswer keptText;
+KeptAnswer keptByName;
+
+}  // namespace
+
+Value *JS_CreateObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
+    // Only a document keeps its link, and only an object can be its window.
+    if (typeNumber == TYPE_DOCUMENT && link != nullptr && !link->isObject()) return nullptr;
+    TypedObject *object = makeHostObject(typeNumber, hostHandle, link);
+    if (object != nullptr) ++object->count;  // the host's
+    return object;
+}
+
+void JS_DeleteObject(Value *object) {
+    // A value without counts is not one the host was given a count on.
+    if (object == nullptr || object->count <= 0) return;
+    Value *held = object;
+    assignReference(held, nullptr);
+}
+
+Value *JS_AddObjectIdx(Value *owner, int32_t collectionNameIndex, int32_t typeNumber, int32_t,
+                       int32_t hostHandle, Value *existing) {
+    if (owner == nullptr || !owner->isTyped()) return nullptr;
+    if (existing != nullptr && !existing->isObject()) return nullptr;
+    Value *collection = owner->getPredefined(collectionNameIndex);
+    if (collection == nullptr || !collection->isTyped() || collection->typeNumber() != TYPE_COLLECTION) {
+        discardIfFresh(collection);  // the name was a host value: its text or number is not wanted
+        return nullptr;
+    }
+    Value *element = existing != nullptr ? existing : makeHostObject(typeNumber, hostHandle, nullptr);
+    if (element == nullptr) return nullptr;
+    if (!static_cast<ArrayObject *>(collection)->appendElement(element)) {
+        if (existing == nullptr) discardIfFresh(element);
+        return nullptr;
+    }
+    return element;
+}
+
+const char *JS_GetObjectStringValue(Value *object, int32_t index, int32_t byPosition) {
+    Value *value = selectValue(object, index, byPosition);
+    if (value == nullptr) return nullptr;
+    const char *text = value->toText();
+    keptText.keep(value);
+    return text;
+}
+
+Value *JS_GetObjectHandleValue(Value *object, int32_t index, int32_t byPosition) {
+    Value *value = selectValue(object, index, byPosition);
+    if (value != nullptr && value->isObject()) return value;
+    discardIfFresh(value);
+    return nullptr;
+}
+
+const char *JS_GetStringValue(Value *value) { return value != nullptr ? value->toText() : nullptr; }
+
+Value *JS_GetObjectByName(Value *object, const char *name) {
+    if (object == nullptr) return nullptr;
+    Value *value = object->getProperty(name);
+    keptByName.keep(value);
+    return value;
+}

@@ -1,0 +1,322 @@
+#include "builtins/Dispatch.h"
+
+#include "builtins/MethodTable.h"
+
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <new>
+
+#include "api/Engine.h"
+#include "api/Script.h"
+#include "core/ObjectValue.h"
+#include "core/StringValue.h"
+#include "core/Value.h"
+#include "front/KindCodes.h"
+#include "front/Parser.h"
+#include "host/HostClasses.h"
+#include "host/HostObject.h"
+#include "interp/EvalContext.h"
+#include "interp/FunctionObject.h"
+#include "platform/Runtime.h"
+
+namespace {
+
+constexpr int32_t WINDOW_TYPE_NUMBER = 0;
+constexpr int32_t DOCUMENT_TYPE_NUMBER = 1;
+constexpr int32_t LOCATION_TYPE_NUMBER = 29;
+constexpr int32_t LOCATION_NAME_INDEX = 151;
+
+constexpr int32_t ALERT_METHOD = 1000;
+constexpr int32_t CONFIRM_METHOD = 1004;
+constexpr int32_t PROMPT_METHOD = 1007;
+constexpr int32_t SET_TIMEOUT_METHOD = 1009;
+constexpr int32_t GO_METHOD = 1109;
+constexpr int32_t LAST_METHOD_CODE = METHOD_CODE_BASE + METHOD_COUNT - 1;
+constexpr int32_t LAST_CONSTRUCTOR_CODE = CONSTRUCTOR_CODE_BASE + TYPE_NUMBER_COUNT - 1;
+
+
+// What new with a built-in constructor does to the instance, by constructor code.
+// Codes without a row leave the instance without inner value.
+struct InstanceRow {
+    int32_t code;
+    void (*initialise)(ObjectValue *instance, ObjectValue *arguments);
+};
+
+void initFunctionInstance(ObjectValue *instance, ObjectValue *arguments);
+
+constexpr InstanceRow instanceRows[] = {
+    {2003, initStringInstance},
+    {2008, initDateInstance},
+    {2009, initFunctionInstance},
+};
+
+ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
+
+// atoi of the engine's C library: blanks, one sign, decimal digits; saturated instead
+// of overflowing.
+int32_t readInteger(const char *text) {
+    const char *c = text;
+    while (*c == ' ' || (*c >= '\t' && *c <= '\r')) ++c;
+    bool negative = *c == '-';
+    if (*c == '-' || *c == '+') ++c;
+    int64_t magnitude = 0;
+    for (; *c >= '0' && *c <= '9'; ++c)
+        if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (*c - '0');
+    if (negative) magnitude = -magnitude;
+    if (magnitude > INT32_MAX) return INT32_MAX;
+    if (magnitude < INT32_MIN) return INT32_MIN;
+    return int32_t(magnitude);
+}
+
+bool isAsciiAlphanumeric(unsigned char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+int32_t hexDigitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+// A new string of the first length bytes of a buffer made for it; the buffer is freed.
+Value *stringFromBuffer(char *buffer, size_t length) {
+    buffer[length] = '\0';
+    StringValue *made = newString(buffer);
+    delete[] buffer;
+    return made;
+}
+
+// The window a document belongs to, or the document itself when it has none.
+int32_t windowHandleOfDocument(Value *document) {
+    Value *window = windowOfDocument(document);
+    return window != nullptr ? hostHandleOf(window) : hostHandleOf(document);
+}
+
+}  // namespace
+
+const BuiltinRow *builtinRow(int32_t code) {
+    if (code < METHOD_CODE_BASE || code > LAST_METHOD_CODE) return nullptr;
+    return &methodRows[code - METHOD_CODE_BASE];
+}
+
+Value *callBuiltin(EvalContext &context, EvalFrame &frame, Script **scriptOut) {
+    if (frame.function == nullptr) return nullptr;
+    int32_t code = frame.function->methodCode;
+    const BuiltinRow *row = builtinRow(code);
+    if (row == nullptr || row->handler == nullptr) return nullptr;
+    BuiltinCall call{&context, frame.thisObject, asObject(frame.arguments), code, scriptOut};
+    return row->handler(call);
+}
+
+// The global functions.
+
+Value *callParseInt(BuiltinCall &call) {
+    Value *argument = presentArgument(call, 1);
+    if (argument == nullptr) return nullptr;
+    int32_t radix = 0;
+    if (Value *radixArgument = givenArgument(call, 2))
+        if (const char *radixText = radixArgument->toText()) radix = readInteger(radixText);
+    // Taken after the radix: a number's text lives in the buffer the radix's text
+    // would overwrite.
+    const char *text = argument->toText();
+    if (text == nullptr) return newNumber(0.0);
+    bool negative = text[0] == '-';
+    if (negative) ++text;
+    if (radix <= 0) {
+        // Deliberate: only a lower-case "0x" chooses hexadecimal here.
+        if (text[0] == '0' && text[1] == 'x')
+            radix = 16;
+        else if (text[0] == '0')
+            radix = 8;
+        else
+            radix = 10;
+    }
+    if (radix == 1 || radix > 36) return newNaN();
+    // Deliberate: a text without digits gives 0, not NaN.
+    double number = double(parseUnsigned32(text, nullptr, radix));
+    return newNumber(negative ? -number : number);
+}
+
+Value *callParseFloat(BuiltinCall &call) {
+    Value *argument = presentArgument(call, 1);
+    if (argument == nullptr) return nullptr;
+    const char *text = argument->toText();
+    // Never NaN: a text that starts with no number gives 0.
+    return newNumber(text != nullptr ? decimalToNumber(text) : 0.0);
+}
+
+Value *callAssign(BuiltinCall &call) {
+    Value *receiver = call.receiver;
+    Value *target = givenArgument(call, 1);
+    if (receiver == nullptr || !receiver->isTyped() || receiver->typeNumber() != LOCATION_TYPE_NUMBER ||
+        target == nullptr || engine.host.setValue == nullptr)
+        return nullptr;
+    const char *answer = engine.host.setValue(hostHandleOf(receiver), LOCATION_NAME_INDEX, WINDOW_TYPE_NUMBER,
+                                              target->toText(), nullptr, KIND_ASSIGN);
+    return newString(answer != nullptr ? answer : "");
+}
+
+Value *callEval(BuiltinCall &call) {
+    Value *argument = givenArgument(call, 1);
+    if (argument == nullptr || call.scriptOut == nullptr) return nullptr;
+    if (argument->isFunction()) {
+        int32_t code = static_cast<FunctionObject *>(argument)->methodCode;
+        bool builtIn = (code >= METHOD_CODE_BASE && code <= LAST_METHOD_CODE) ||
+                       (code >= CONSTRUCTOR_CODE_BASE && code <= LAST_CONSTRUCTOR_CODE);
+        if (builtIn) return engine.shared.functionName;
+    }
+    const char *text = argument->toText();
+    if (text == nullptr) return nullptr;
+    // Parsed as the body of a handler, so a return is allowed anywhere in it.
+    Script *script = makeScript(true, 0);
+    if (script == nullptr) return nullptr;
+    const char *cursor = text;
+    if (parseText(script, cursor, text + strlen(text), false) != STATUS_COMPLETE) {
+        releaseScript(script);  // count 0: the tree and the Script go; the parser reported
+        return nullptr;
+    }
+    ++script->count;  // the interpreter's frame takes this count
+    *call.scriptOut = script;
+    return nullptr;
+}
+
+Value *callToString(BuiltinCall &call) {
+    const char *text = call.receiver != nullptr ? call.receiver->toText() : nullptr;
+    return text != nullptr ? newString(text) : nullptr;
+}
+
+Value *callValueOf(BuiltinCall &) { return nullptr; }
+
+Value *callAnswerFalse(BuiltinCall &) { return sharedBoolean(false); }
+
+Value *callEscape(BuiltinCall &call) {
+    Value *argument = presentArgument(call, 1);
+    const char *text = argument != nullptr ? argument->toText() : nullptr;
+    if (text == nullptr) return nullptr;
+    size_t length = 0;
+    for (const char *c = text; *c != '\0'; ++c) length += isAsciiAlphanumeric(static_cast<unsigned char>(*c)) ? 1 : 3;
+    char *buffer = new (std::nothrow) char[length + 1];
+    if (buffer == nullptr) return nullptr;
+    static const char hexDigits[] = "0123456789ABCDEF";
+    size_t out = 0;
+    for (const char *c = text; *c != '\0'; ++c) {
+        unsigned char byte = static_cast<unsigned char>(*c);
+        if (isAsciiAlphanumeric(byte)) {
+            buffer[out++] = char(byte);
+            continue;
+        }
+        buffer[out++] = '%';
+        buffer[out++] = hexDigits[byte >> 4];
+        buffer[out++] = hexDigits[byte & 15];
+    }
+    return stringFromBuffer(buffer, out);
+}
+
+Value *callUnescape(BuiltinCall &call) {
+    Value *argument = presentArgument(call, 1);
+    const char *text = argument != nullptr ? argument->toText() : nullptr;
+    if (text == nullptr) return nullptr;
+    char *buffer = new (std::nothrow) char[strlen(text) + 1];
+    if (buffer == nullptr) return nullptr;
+    size_t out = 0;
+    for (const char *c = text; *c != '\0'; ++c) {
+        if (*c == '%') {
+            int32_t high = hexDigitValue(c[1]);
+            int32_t low = high >= 0 ? hexDigitValue(c[2]) : -1;
+            // Deliberate: %00 is copied as it stands; no text holds a NUL.
+            if (low >= 0 && high * 16 + low != 0) {
+                buffer[out++] = char(high * 16 + low);
+                c += 2;
+                continue;
+            }
+        }
+        buffer[out++] = *c;
+    }
+    return stringFromBuffer(buffer, out);
+}
+
+Value *callIsNaN(BuiltinCall &call) {
+    Value *argument = givenArgument(call, 1);
+    // Only a number marked NaN is: strings, "abc" among them, are not.
+    return sharedBoolean(argument != nullptr && argument->isNotANumber());
+}
+
+// The host's methods.
+
+Value *callWindowMethod(BuiltinCall &call) {
+    Value *receiver = call.receiver;
+    Value *target = receiver != nullptr && receiver->isHost() && receiver->typeNumber() == WINDOW_TYPE_NUMBER
+                        ? receiver
+                        : (call.context != nullptr ? call.context->globalObject : nullptr);
+    if (target == nullptr || engine.host.callMethod == nullptr) return nullptr;
+    int32_t code = call.methodCode;
+    int32_t handle = hostHandleOf(target);
+    intptr_t inOutWord = code;
+    int32_t outWord = 0;
+    bool modal = code == ALERT_METHOD || code == CONFIRM_METHOD || code == PROMPT_METHOD;
+    if (modal) engine.modalCallActive = true;
+    Value *answer = engine.host.callMethod(handle, handle, code, call.arguments, &inOutWord, &outWord);
+    if (modal) engine.modalCallActive = false;
+
+    if (code == CONFIRM_METHOD) return sharedBoolean(answer != nullptr);
+    if (code == SET_TIMEOUT_METHOD) return newNumber(double(outWord));
+    // The host puts a pointer to the entered text in place of the code, or 0. A word
+    // still holding the code was not written, and is no text.
+    if (code == PROMPT_METHOD && inOutWord != 0 && inOutWord != code)
+        return newString(reinterpret_cast<const char *>(inOutWord));
+    return answer;
+}
+
+Value *callDocumentMethod(BuiltinCall &call) {
+    Value *document = call.receiver;
+    if (document == nullptr || !document->isHost() || document->typeNumber() != DOCUMENT_TYPE_NUMBER ||
+        engine.host.callMethod == nullptr)
+        return nullptr;
+    intptr_t inOutWord = call.methodCode;
+    int32_t scratchWord = 0;
+    return engine.host.callMethod(hostHandleOf(document), windowHandleOfDocument(document), call.methodCode,
+                                  call.arguments, &inOutWord, &scratchWord);
+}
+
+Value *callElementMethod(BuiltinCall &call) {
+    Value *element = call.receiver;
+    if (element == nullptr || !element->isHost() || engine.host.callMethod == nullptr) return nullptr;
+    // history.go navigates the window the script runs in.
+    int32_t secondHandle = 0;
+    if (call.methodCode == GO_METHOD && call.context != nullptr) secondHandle = hostHandleOf(call.context->globalObject);
+    intptr_t inOutWord = call.methodCode;
+    return engine.host.callMethod(hostHandleOf(element), secondHandle, call.methodCode, call.arguments, &inOutWord,
+                                  &secondHandle);
+}
+
+// new with a built-in constructor.
+
+namespace {
+
+// new Function(p1, ..., pn, body): the last argument is the body text, the ones
+// before it name the parameters in order. The compiled function is the instance's
+// inner value, so the instance is called and printed as that function.
+void initFunctionInstance(ObjectValue *instance, ObjectValue *arguments) {
+    int32_t given = arguments != nullptr ? int32_t(arguments->properties.count()) : 0;
+    Value *bodyArgument = given > 0 ? arguments->argumentAt(given) : nullptr;
+    const char *bodyText = bodyArgument != nullptr ? bodyArgument->toText() : nullptr;
+    // Compiled before any parameter text is taken: a number's text lives in one
+    // shared buffer.
+    ConstructedFunction *function = compileFunction(bodyText != nullptr ? bodyText : "", nullptr);
+    if (function == nullptr) return;
+    instance->setInner(function);
+    for (int32_t n = 1; n < given; ++n)
+        if (Value *parameter = arguments->argumentAt(n)) addParameter(function, parameter->toText());
+}
+
+}  // namespace
+
+void ObjectValue::initFromConstructor(int32_t code, ObjectValue *arguments) {
+    for (const InstanceRow &row : instanceRows)
+        if (row.code == code) {
+            row.initialise(this, arguments);
+            return;
+        }
+}

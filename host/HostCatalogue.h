@@ -1,0 +1,114 @@
+// host/HostCatalogue.h: the predefined properties of every host type, as data.
+// One table per class lists each predefined name it knows and what the name is: a
+// shared method or constructor object, a value the engine holds itself (the object,
+// the shared null, one of its collections), or a value that lives on the host side
+// (an object read with hostGetObject, or a text or number read with hostGetValue),
+// and whether scripts may assign it. A name that is not in its class's table is not
+// predefined there. Host read and host write (host/HostObject.cpp) are the only code
+// that interprets the tables.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+// The type numbers the host classes are told apart by; the host passes them to
+// JS_CreateObject and receives them in every callback.
+enum HostType : int32_t {
+    TYPE_WINDOW        = 0,
+    TYPE_DOCUMENT      = 1,
+    TYPE_COLLECTION    = 6,
+    TYPE_FORM          = 10,
+    TYPE_SELECT        = 18,
+    TYPE_MIME_TYPE     = 30,
+    TYPE_NAVIGATOR     = 31,
+    TYPE_PLUGIN        = 32,
+    TYPE_ELEMENT_GROUP = 33,
+};
+
+// Name indices the host classes use in code rather than through a table; the
+// catalogue test checks each against the name table.
+enum HostName : int16_t {
+    HOST_NAME_NAME     = 24,
+    HOST_NAME_LENGTH   = 97,
+    HOST_NAME_FRAMES   = 107,
+    HOST_NAME_DOCUMENT = 145,
+    HOST_NAME_LOCATION = 151,
+    HOST_NAME_ELEMENTS = 163,
+};
+
+enum PropertyKind : int8_t {
+    PROPERTY_METHOD,       // code: the shared method object's code
+    PROPERTY_CONSTRUCTOR,  // code: the shared constructor object's code
+    PROPERTY_FIXED,        // code: which value the engine answers (FixedValue or a field)
+    PROPERTY_HOST_OBJECT,  // the host holds an object: read with hostGetObject, written with it
+    PROPERTY_HOST_VALUE,   // the host holds a text or number: read with hostGetValue, written as text
+};
+
+// What a fixed row answers. Codes from 0 up name the object's counted field of that
+// number (the enums below); an empty field reads as the shared null.
+enum FixedValue : int16_t {
+    FIXED_CLOSED = -3,  // the window's closed state, asked of the host each time
+    FIXED_NULL   = -2,  // the shared null
+    FIXED_SELF   = -1,  // the object itself
+};
+constexpr int16_t NO_CODE = -1;  // the code column of host object and host value rows
+
+// The counted fields of the classes that have any, by number.
+enum DocumentField : int16_t {
+    DOCUMENT_ANCHORS,
+    DOCUMENT_APPLETS,
+    DOCUMENT_EMBEDS,  // also answers "plugins"
+    DOCUMENT_FORMS,
+    DOCUMENT_IMAGES,
+    DOCUMENT_LINKS,
+    DOCUMENT_WINDOW,  // the window given at creation; no row reads it
+    DOCUMENT_FIELD_COUNT,
+};
+// A form's elements, a select's options, a plug-in's MIME types, a group's elements.
+enum CollectionField : int16_t { OWN_COLLECTION, COLLECTION_FIELD_COUNT };
+enum MimeTypeField : int16_t { MIME_TYPE_PLUGIN, MIME_TYPE_FIELD_COUNT };
+enum NavigatorField : int16_t { NAVIGATOR_MIME_TYPES, NAVIGATOR_PLUGINS, NAVIGATOR_FIELD_COUNT };
+
+// Every fact about one predefined name of a class. Rows not marked writable are
+// read-only.
+struct CatalogueRow {
+    const char *name;
+    int16_t nameIndex;
+    PropertyKind kind;
+    int16_t code;
+    bool writable;
+};
+
+struct Catalogue {
+    const CatalogueRow *rows;
+    size_t count;
+};
+
+// The table of a type number; empty for a number without a host class, the
+// collection type 6 among them (collections answer as arrays).
+Catalogue catalogueOf(int32_t typeNumber);
+
+// The row of a name in the table of a type number, or null.
+const CatalogueRow *findCatalogueRow(int32_t typeNumber, int32_t nameIndex);
+
+// A script function stored into one of these event properties of one of these types
+// reaches the host as a handler copy of itself.
+struct EventNameRow {
+    const char *name;
+    int16_t nameIndex;
+};
+inline constexpr EventNameRow eventNameRows[] = {
+    {"onload",      104},
+    {"onblur",      110},
+    {"onreset",     127},
+    {"onabort",     131},
+    {"onclick",     132},
+    {"onfocus",     141},
+    {"onsubmit",    143},
+    {"onunload",    147},
+    {"onchange",    149},
+    {"onmouseout",  180},
+    {"onmouseover", 190},
+};
+inline constexpr int32_t eventTypeNumbers[] = {11, 12, 15, 16, 17, 18, 19, 20, 21, 27, 28};
+
+bool isEventProperty(int32_t typeNumber, int32_t nameIndex);

@@ -1,0 +1,241 @@
+#include "host/HostClasses.h"
+
+#include <array>
+#include <cstdint>
+#include <new>
+
+namespace {
+
+// The position a digit name stands for; a name too long for any list saturates.
+int64_t positionOfDigits(const char *name) {
+    int64_t position = 0;
+    for (const char *c = name; *c != '\0'; ++c) {
+        position = position * 10 + (*c - '0');
+        if (position > INT32_MAX) return INT32_MAX;
+    }
+    return position;
+}
+
+bool isPositionName(const char *name) { return name != nullptr && name[0] != '\0' && isDigitName(name); }
+
+// A new object nobody holds yet: the count taken and given back frees it.
+TypedObject *discard(Value *object) {
+    Value *held = nullptr;
+    assignReference(held, object);
+    assignReference(held, nullptr);
+    return nullptr;
+}
+
+// Gives the object's first fieldCount fields a new empty collection each; when one
+// cannot be made, the object goes (and with it the collections it already holds).
+template <class Host>
+TypedObject *withCollections(Host *object, int16_t fieldCount, HostArray *(*makeCollection)()) {
+    if (object == nullptr) return nullptr;
+    for (int16_t i = 0; i < fieldCount; ++i) {
+        HostArray *collection = makeCollection();
+        if (collection == nullptr) return discard(object);
+        assignReference(object->fields[i], collection);
+    }
+    return object;
+}
+
+HostArray *makeNamedCollection() { return newNamedHostArray(); }
+
+using HostMaker = TypedObject *(*)(int32_t typeNumber, int32_t hostHandle, Value *link);
+
+TypedObject *makeWindow(int32_t, int32_t hostHandle, Value *) { return new (std::nothrow) HostWindow(hostHandle); }
+
+TypedObject *makeDocument(int32_t, int32_t hostHandle, Value *link) {
+    static_assert(DOCUMENT_WINDOW == DOCUMENT_LINKS + 1, "the collections come before the window link");
+    HostDocument *document = new (std::nothrow) HostDocument(hostHandle);
+    if (withCollections(document, DOCUMENT_WINDOW, newHostArray) == nullptr) return nullptr;
+    assignReference(document->fields[DOCUMENT_WINDOW], link);
+    return document;
+}
+
+// The handle is not kept: a collection is the engine's, not an object of the host.
+TypedObject *makeCollection(int32_t, int32_t, Value *) { return newHostArray(); }
+
+TypedObject *makeForm(int32_t, int32_t hostHandle, Value *) {
+    return withCollections(new (std::nothrow) HostForm(hostHandle), COLLECTION_FIELD_COUNT, newHostArray);
+}
+
+TypedObject *makePlain(int32_t typeNumber, int32_t hostHandle, Value *) {
+    return new (std::nothrow) PlainHostObject(typeNumber, hostHandle);
+}
+
+TypedObject *makeSelect(int32_t, int32_t hostHandle, Value *) {
+    return withCollections(new (std::nothrow) HostSelect(hostHandle), COLLECTION_FIELD_COUNT, newHostArray);
+}
+
+TypedObject *makePlugin(int32_t, int32_t hostHandle, Value *) {
+    return withCollections(new (std::nothrow) HostPlugin(hostHandle), COLLECTION_FIELD_COUNT, newHostArray);
+}
+
+// One argument carries two handles: the MIME type's in the low half, its plug-in's in
+// the high half. A negative argument means the type has no plug-in.
+TypedObject *makeMimeType(int32_t, int32_t argument, Value *) {
+    HostMimeType *mimeType = new (std::nothrow) HostMimeType(int32_t(uint32_t(argument) & 0xFFFFu));
+    if (mimeType == nullptr || argument < 0) return mimeType;
+    TypedObject *plugin = makePlugin(TYPE_PLUGIN, argument >> 16, nullptr);
+    if (plugin == nullptr) return discard(mimeType);
+    assignReference(mimeType->fields[MIME_TYPE_PLUGIN], plugin);
+    return mimeType;
+}
+
+TypedObject *makeNavigator(int32_t, int32_t hostHandle, Value *) {
+    return withCollections(new (std::nothrow) HostNavigator(hostHandle), NAVIGATOR_FIELD_COUNT, makeNamedCollection);
+}
+
+TypedObject *makeElementGroup(int32_t, int32_t hostHandle, Value *) {
+    return withCollections(new (std::nothrow) HostElementGroup(hostHandle), COLLECTION_FIELD_COUNT, newHostArray);
+}
+
+struct MakerRow {
+    int32_t typeNumber;
+    HostMaker make;
+};
+
+// Type numbers without a row make nothing: 2, 3, 4, 7 and 8 are the built-in class
+// objects, 9 is the Function constructor's, and 5, 13, 23, 24 and 25 have no class.
+constexpr MakerRow makerRows[] = {
+    {0,  makeWindow},
+    {1,  makeDocument},
+    {6,  makeCollection},
+    {10, makeForm},
+    {11, makePlain},
+    {12, makePlain},
+    {14, makePlain},
+    {15, makePlain},
+    {16, makePlain},
+    {17, makePlain},
+    {18, makeSelect},
+    {19, makePlain},
+    {20, makePlain},
+    {21, makePlain},
+    {22, makePlain},
+    {26, makePlain},
+    {27, makePlain},
+    {28, makePlain},
+    {29, makePlain},
+    {30, makeMimeType},
+    {31, makeNavigator},
+    {32, makePlugin},
+    {33, makeElementGroup},
+};
+
+constexpr std::array<HostMaker, TYPE_NUMBER_COUNT> buildMakerTable() {
+    std::array<HostMaker, TYPE_NUMBER_COUNT> table{};
+    for (const MakerRow &row : makerRows) table[row.typeNumber] = row.make;
+    return table;
+}
+constexpr auto makerTable = buildMakerTable();
+
+}  // namespace
+
+TypedObject *makeHostObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
+    if (typeNumber < 0 || typeNumber >= TYPE_NUMBER_COUNT || makerTable[typeNumber] == nullptr) return nullptr;
+    return makerTable[typeNumber](typeNumber, hostHandle, link);
+}
+
+Value *windowOfDocument(Value *document) {
+    if (document == nullptr || !document->isTyped() || document->typeNumber() != TYPE_DOCUMENT) return nullptr;
+    return static_cast<HostDocument *>(document)->fields[DOCUMENT_WINDOW];
+}
+
+Value *HostWindow::fixedValue(int16_t which) {
+    if (which != FIXED_CLOSED) return HostObject::fixedValue(which);
+    // The host answers nothing for a closed window. The answer is a shared boolean:
+    // describing a property must not make a value, because a write describes too and
+    // would drop it uncounted.
+    if (engine.host.callMethod != nullptr) {
+        intptr_t word = 0;
+        int32_t number = 0;
+        closed = engine.host.callMethod(hostHandle, 0, WINDOW_CLOSED_QUERY, nullptr, &word, &number) == nullptr;
+    }
+    return sharedBoolean(closed);
+}
+
+Value *HostWindow::findNamed(const char *name, int32_t nameIndex) {
+    // A host that answers the window itself for its document or its frames would
+    // send the search round in a circle.
+    if (nameIndex != HOST_NAME_DOCUMENT) {
+        Value *document = getPredefined(HOST_NAME_DOCUMENT);
+        if (document != nullptr && document != this && document->isTyped())
+            if (Value *found = document->findNamed(name, -1)) return found;
+    }
+    if (nameIndex != HOST_NAME_FRAMES) {
+        Value *frames = getPredefined(HOST_NAME_FRAMES);
+        if (frames != nullptr && frames != this && frames->isTyped()) return frames->getProperty(name);
+    }
+    return nullptr;
+}
+
+Value *HostDocument::findNamed(const char *name, int32_t nameIndex) {
+    Value *forms = fields[DOCUMENT_FORMS];
+    if (Value *found = forms->findNamed(name, nameIndex)) return found;
+    if (Value *found = fields[DOCUMENT_IMAGES]->findNamed(name, nameIndex)) return found;
+    for (ListLink *link = static_cast<ObjectValue *>(forms)->properties.first(); link != nullptr; link = nextOf(link)) {
+        Value *form = static_cast<PropertySlot *>(link)->value;
+        if (form->isTyped())
+            if (Value *found = form->findNamed(name, nameIndex)) return found;
+    }
+    return nullptr;
+}
+
+Value *HostForm::findNamed(const char *name, int32_t nameIndex) {
+    HostArray *elements = static_cast<HostArray *>(fields[OWN_COLLECTION]);
+    if (!isPositionName(name)) return elements->findNamed(name, nameIndex);
+    // A group stands for all its members, so positions count radio buttons one by one.
+    int64_t position = positionOfDigits(name);
+    for (ListLink *link = elements->properties.first(); link != nullptr; link = nextOf(link)) {
+        Value *element = static_cast<PropertySlot *>(link)->value;
+        if (element->isTyped() && element->typeNumber() == TYPE_ELEMENT_GROUP) {
+            HostElementGroup *group = static_cast<HostElementGroup *>(element);
+            if (position < group->elementCount()) return group->elementAt(int32_t(position));
+            position -= group->elementCount();
+        } else {
+            if (position == 0) return element;
+            position -= 1;
+        }
+    }
+    return nullptr;  // past the last element
+}
+
+Value *HostSelect::findNamed(const char *name, int32_t nameIndex) {
+    return fields[OWN_COLLECTION]->findNamed(name, nameIndex);
+}
+
+int32_t HostElementGroup::elementCount() const { return int32_t(elements()->properties.count()); }
+
+Value *HostElementGroup::elementAt(int32_t position) const {
+    PropertySlot *slot = elements()->propertyAt(position);
+    return slot != nullptr ? slot->value : nullptr;
+}
+
+Value *HostElementGroup::getPredefined(int32_t nameIndex) {
+    if (nameIndex < 0) return nullptr;
+    if (nameIndex == HOST_NAME_ELEMENTS) return elements();
+    if (nameIndex == HOST_NAME_LENGTH) return newNumber(elementCount());
+    // The name is the members' common one; any other property is a member's only
+    // while the group has just one.
+    if (nameIndex != HOST_NAME_NAME && elementCount() != 1) return nullptr;
+    Value *first = elements()->getProperty("0");
+    return first != nullptr && first->isObject() ? first->getPredefined(nameIndex) : nullptr;
+}
+
+Value *HostElementGroup::getProperty(const char *name) {
+    if (isPositionName(name))
+        if (Value *member = elements()->getProperty(name)) return member;
+    return TypedObject::getProperty(name);
+}
+
+Value *HostElementGroup::findNamed(const char *name, int32_t nameIndex) {
+    return elements()->findNamed(name, nameIndex);
+}
+
+Value *HostElementGroup::putPredefined(int32_t nameIndex, Value *value, int32_t op) {
+    Value *only = elementCount() == 1 ? elementAt(0) : nullptr;
+    if (only != nullptr && only->isTyped()) return only->putPredefined(nameIndex, value, op);
+    return HostObject::putPredefined(nameIndex, value, op);
+}

@@ -1,0 +1,309 @@
+// The handlers of calls, argument lists, `new` and the shared body of the built-in
+// methods. A call does not recurse: its frame prepares the callee's scopes in its own
+// fields and descends into the callee's body as if it were a child; when the body
+// finishes, or a return unwinds to the call frame, the call is revisited and
+// finishes with the call's value.
+// A returned node that is not a child of the call may lie in the tree of a Script an
+// eval ran and has already freed (a return in the eval text), so the call handler
+// only ever compares it with nodes it knows to be alive, and never reads it.
+
+#include <cstdint>
+
+#include "api/Engine.h"
+#include "builtins/Dispatch.h"
+#include "core/ArrayObject.h"
+#include "core/ObjectValue.h"
+#include "core/Value.h"
+#include "front/KindCodes.h"
+#include "front/SyntaxNode.h"
+#include "host/HostObject.h"
+#include "interp/EvalContext.h"
+#include "interp/FunctionObject.h"
+#include "interp/Handlers.h"
+
+namespace {
+
+constexpr int32_t WINDOW_TYPE_NUMBER = 0;
+constexpr int32_t ARRAY_CONSTRUCTOR = 2006;
+constexpr int32_t IMAGE_CONSTRUCTOR = 2027;
+constexpr int32_t WRITE_METHOD = 1020;
+constexpr int32_t WRITELN_METHOD = 1021;
+constexpr int32_t RESET_METHOD = 1084;
+constexpr int32_t SUBMIT_METHOD = 1085;
+
+EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
+
+FunctionObject *asFunction(Value *value) { return static_cast<FunctionObject *>(value); }
+ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
+
+// The function a held callee value calls, or null.
+FunctionObject *calledFunction(Value *callee) {
+    Value *function = callee != nullptr ? callee->callable() : nullptr;
+    return function != nullptr ? asFunction(function) : nullptr;
+}
+
+bool isUnderNew(const EvalFrame &frame) {
+    SyntaxNode *parent = frame.node->parentNode();
+    return parent != nullptr && parent->kind == KIND_NEW;
+}
+
+bool isChildOf(const SyntaxNode *parent, const SyntaxNode *node) {
+    for (SyntaxNode *child = parent->firstChild(); child != nullptr; child = child->nextSibling())
+        if (child == node) return true;
+    return false;
+}
+
+Outcome finishWithNew(EvalFrame &frame, Value *made) {
+    if (made == nullptr) return failAt(frame);
+    return finishWith(frame, made);
+}
+
+// Image instances are the host's; the answer, if any, is the new object.
+Outcome constructImage(EvalContext &context, EvalFrame &frame) {
+    if (engine.host.callMethod == nullptr) return finishWithout(frame);
+    int32_t handle = hostHandleOf(context.globalObject);
+    intptr_t scratchWord = 0;
+    int32_t scratchOut = 0;
+    Value *image = engine.host.callMethod(handle, handle, IMAGE_CONSTRUCTOR, frame.arguments, &scratchWord, &scratchOut);
+    return image != nullptr ? finishWith(frame, image) : finishWithout(frame);
+}
+
+// The constructions that never run a body: Image by the host, Array from the
+// arguments. False for every other constructor.
+bool constructsWithoutBody(EvalContext &context, EvalFrame &frame, FunctionObject *function, Outcome &outcome) {
+    if (function->methodCode == IMAGE_CONSTRUCTOR) {
+        outcome = constructImage(context, frame);
+        return true;
+    }
+    if (function->methodCode == ARRAY_CONSTRUCTOR) {
+        outcome = finishWithNew(frame, arrayFromArguments(asObject(frame.arguments)));
+        return true;
+    }
+    return false;
+}
+
+// A new instance of the function becomes the frame's this (and the body's); the body
+// runs in fresh locals. Without a body the instance is the answer at once.
+Outcome constructAndRun(EvalFrame &frame, FunctionObject *function) {
+    ObjectValue *instance = newObject(function, asObject(frame.arguments));
+    if (instance == nullptr) return failAt(frame);
+    assignReference(frame.thisObject, instance);
+    ObjectValue *locals = newObject();
+    if (locals == nullptr) return failAt(frame);
+    assignReference(frame.locals, locals);
+    SyntaxNode *body = function->body();
+    if (body == nullptr) return finishWith(frame, frame.thisObject);
+    return descendIntoBody(frame, body, function, frame.thisObject, frame.locals);
+}
+
+void switchGlobal(EvalContext &context, EvalFrame &frame, Value *globalObject) {
+    frame.globalObject = globalObject;
+    assignReference(context.globalObject, globalObject);
+}
+
+// The arguments are bound: the callee's scopes are prepared in this frame and its
+// body entered.
+Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
+    FunctionObject *function = calledFunction(frame.heldValue);
+    if (function == nullptr) return failAt(frame);
+    SyntaxNode *callee = frame.node->firstChild();
+    Value *receiver = callee->kind == KIND_IDENTIFIER ? nullptr : frame.operand1;
+    // A plain call inside `with` runs with the with object as this.
+    if (receiver == nullptr) receiver = frame.withObject;
+    activateArguments(frame);
+
+    // The frame's this is the body's from here on, so a second run of the body (form
+    // reset and submit) sees the same one.
+    bool constructs = function->methodCode >= CONSTRUCTOR_CODE_BASE || isUnderNew(frame);
+    if (constructs) {
+        Outcome outcome = finishWithout(frame);
+        if (constructsWithoutBody(context, frame, function, outcome)) return outcome;
+        ObjectValue *instance = newObject(function, asObject(frame.arguments));
+        if (instance == nullptr) return failAt(frame);
+        assignReference(frame.thisObject, instance);
+    } else if (receiver != nullptr && receiver->isTyped() && receiver->typeNumber() == WINDOW_TYPE_NUMBER) {
+        // A method of another window runs against that window; this stays unset.
+        switchGlobal(context, frame, receiver);
+        assignReference(frame.thisObject, nullptr);
+    } else {
+        assignReference(frame.thisObject, receiver);
+    }
+
+    ObjectValue *locals = newObject();
+    if (locals == nullptr) return failAt(frame);
+    assignReference(frame.locals, locals);
+    clearFrame(&frame, false);
+    if (function->globalObject != nullptr) switchGlobal(context, frame, function->globalObject);
+
+    SyntaxNode *body = function->body();
+    if (body == nullptr) return constructs ? finishWith(frame, frame.thisObject) : finishWithout(frame);
+    return descendIntoBody(frame, body, function, frame.thisObject, frame.locals);
+}
+
+// The body is done: it ended, a return reached this frame, or a built-in answered.
+Outcome leaveCallee(EvalFrame &frame, SyntaxNode *returned) {
+    if (isUnderNew(frame)) return finishWith(frame, frame.thisObject);
+    FunctionObject *function = calledFunction(frame.heldValue);
+    SyntaxNode *body = function != nullptr ? function->body() : nullptr;
+    // A body block that runs out has delivered its last statement's value, which is
+    // not the call's: that gives undefined. A return, and a built-in, deliver the
+    // value itself.
+    bool ranOut = returned == body && body != nullptr && body->kind != KIND_NATIVE_BODY;
+    Value *value = ranOut || frame.operand1 == nullptr ? sharedUndefined() : frame.operand1;
+
+    // Form reset and submit: when the built-in handed back a handler script that
+    // returned true, the built-in runs a second time.
+    bool formMethod = function != nullptr &&
+                      (function->methodCode == RESET_METHOD || function->methodCode == SUBMIT_METHOD);
+    if (formMethod && body != nullptr && returned != body && value->toBoolean()) {
+        clearFrame(&frame, false);
+        return descendIntoBody(frame, body, function, frame.thisObject, frame.locals);
+    }
+    return finishWith(frame, value);
+}
+
+}  // namespace
+
+Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    SyntaxNode *callee = frame.node->firstChild();
+    if (callee == nullptr) return failAt(frame);
+    SyntaxNode *argumentList = callee->nextSibling();
+
+    if (returned == nullptr) {
+        if (callee->kind != KIND_IDENTIFIER) return descendInto(frame, callee, 1);
+        // A name is resolved at once: no receiver.
+        assignReference(frame.heldValue, resolveName(callee->text, frame, context.globalObject));
+        return descendInto(frame, argumentList, 0);
+    }
+
+    if (returned == callee) {
+        // A member callee handed up its receiver and the member's name or key.
+        if (frame.operand1 == nullptr) return failAtNode(callee);
+        if (frame.operand1->isString() && wrapPrimitive(context, frame) == nullptr) return failAt(frame);
+        Value *receiver = frame.operand1;
+        if (!receiver->isObject()) return failAt(frame);
+        Value *method = nullptr;
+        if (frame.nameNode != nullptr) {
+            method = receiver->getProperty(frame.nameNode->text);
+        } else {
+            if (frame.operand2 == nullptr) return failAt(frame);
+            method = asObject(receiver)->getByValue(frame.operand2);
+        }
+        assignReference(frame.heldValue, method);
+        return descendInto(frame, argumentList, 0);
+    }
+
+    if (isChildOf(frame.node, returned)) return enterCallee(context, frame);
+    return leaveCallee(frame, returned);
+}
+
+// The argument list of a call: each value is bound into the call frame's prepared
+// arguments object as it comes. For write and writeln an object argument with a
+// script toString is passed as what that toString returns.
+
+namespace {
+
+// The argument's value is final: bind it and go on with the next argument.
+Outcome bindAndContinue(EvalFrame &frame, EvalFrame &callFrame, SyntaxNode *argument, Value *value) {
+    int32_t position = 1;
+    for (SyntaxNode *earlier = argument->previousSibling(); earlier != nullptr; earlier = earlier->previousSibling())
+        ++position;
+    FunctionObject *function = calledFunction(callFrame.heldValue);
+    const char *name = function != nullptr ? function->parameterName(position) : nullptr;
+    if (!bindArgument(callFrame, name, value)) return failAt(frame);
+    SyntaxNode *next = argument->nextSibling();
+    if (next == nullptr) return finishWith(frame, frame.operand1);
+    clearFrame(&frame, false);
+    return descendInto(frame, next, 0);
+}
+
+// The script toString an argument of write or writeln is converted by, or null.
+FunctionObject *convertingToString(Value *value) {
+    Value *method = asObject(value)->getProperty("toString");
+    FunctionObject *function = calledFunction(method);
+    if (function == nullptr || function->methodCode != 0) return nullptr;
+    return function;
+}
+
+}  // namespace
+
+Outcome handleArgumentList(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    EvalFrame *callFrame = frameBelow(frame);
+    if (callFrame == nullptr || callFrame->node != frame.node->parentNode()) return failAt(frame);
+
+    if (returned == nullptr) {
+        FunctionObject *function = calledFunction(callFrame->heldValue);
+        frame.convertArguments = function != nullptr &&
+                                 (function->methodCode == WRITE_METHOD || function->methodCode == WRITELN_METHOD);
+        SyntaxNode *first = frame.node->firstChild();
+        if (first == nullptr) return finishWithout(frame);
+        return descendInto(frame, first, 0);
+    }
+
+    if (frame.operand1 == nullptr) return failAt(frame);
+    if (frame.savedArgument != nullptr) {
+        // A toString body is done: operand1 is what a return in it delivered, or
+        // still the object itself.
+        SyntaxNode *argument = frame.savedArgument;
+        frame.savedArgument = nullptr;
+        assignReference(frame.heldValue, nullptr);
+        return bindAndContinue(frame, *callFrame, argument, frame.operand1);
+    }
+
+    Value *value = frame.operand1;
+    if (frame.convertArguments && value->isObject()) {
+        FunctionObject *toString = convertingToString(value);
+        SyntaxNode *body = toString != nullptr ? toString->body() : nullptr;
+        if (body != nullptr) {
+            ObjectValue *locals = newObject();
+            if (locals == nullptr) return failAt(frame);
+            // The function is held while its body runs (the body may overwrite the
+            // property that held it), and the locals in operand2: with both operands
+            // taken, the value the body block ends with is dropped and operand1 still
+            // holds the object.
+            assignReference(frame.heldValue, toString);
+            pushOperand(&frame, locals);
+            frame.savedArgument = returned;
+            return descendIntoBody(frame, body, toString, value, locals);
+        }
+    }
+    return bindAndContinue(frame, *callFrame, returned, value);
+}
+
+Outcome handleNew(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    SyntaxNode *child = frame.node->firstChild();
+    if (child == nullptr) return failAt(frame);
+    if (returned != nullptr) {
+        // The instance, whatever the body returned: with an argument list the call
+        // answers it, else this frame made it. A return inside the constructor stops
+        // at this frame like at a call.
+        if (child->kind == KIND_CALL && frame.operand1 != nullptr) return finishWith(frame, frame.operand1);
+        return finishWith(frame, frame.thisObject);
+    }
+    if (child->kind == KIND_CALL) return descendInto(frame, child, 0);
+    if (child->kind != KIND_IDENTIFIER) return failAt(frame);
+
+    // `new X` without an argument list: only the global object is asked for X, and
+    // the construction takes the arguments of the enclosing call.
+    Value *found = context.globalObject != nullptr ? context.globalObject->getProperty(child->text) : nullptr;
+    if (found == nullptr || !found->isFunction()) return failAt(frame);
+    FunctionObject *function = asFunction(found);
+    // Held while its body runs: the body may overwrite the name that held it.
+    assignReference(frame.heldValue, function);
+    Outcome outcome = finishWithout(frame);
+    if (constructsWithoutBody(context, frame, function, outcome)) return outcome;
+    return constructAndRun(frame, function);
+}
+
+Outcome handleNativeBody(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    // The root of an eval's Script is back.
+    if (returned != nullptr) return finishWith(frame, frame.operand1);
+    Script *script = nullptr;
+    Value *result = callBuiltin(context, frame, &script);
+    if (script == nullptr) return result != nullptr ? finishWith(frame, result) : finishWithout(frame);
+    // The Script comes with the count the dispatcher gave it. It runs in this frame's
+    // scopes: the call's fresh locals, its arguments, the global object.
+    frame.evalScript = script;
+    dropValue(result);
+    return descendInto(frame, script->root, 0);
+}

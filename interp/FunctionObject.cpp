@@ -1,0 +1,174 @@
+#include "interp/FunctionObject.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "core/ArrayObject.h"
+#include "front/KindCodes.h"
+#include "front/Parser.h"
+#include "front/SyntaxNode.h"
+#include "interp/EvalContext.h"
+#include "interp/Handlers.h"
+
+namespace {
+
+// "function " + at most 1006 name characters + "() {...}" and the terminator.
+constexpr size_t FUNCTION_TEXT_SIZE = 1024;
+constexpr int FUNCTION_NAME_LIMIT = 1006;
+
+char functionText[FUNCTION_TEXT_SIZE];
+
+// A script function's prototype and own-properties objects start empty, and it keeps
+// its global object. False when memory is refused.
+bool giveScriptParts(FunctionObject *function, Value *globalObject) {
+    assignReference(function->prototypeObject, newObject());
+    assignReference(function->ownProperties, newObject());
+    assignReference(function->globalObject, globalObject);
+    return function->prototypeObject != nullptr && function->ownProperties != nullptr;
+}
+
+void holdScript(FunctionObject *function, Script *script) {
+    if (script == nullptr) return;
+    ++script->count;
+    function->script = script;
+}
+
+// A function that could not be completed is let go of again: counting it once frees it.
+template <class Function>
+Function *discardFunction(Function *function) {
+    dropValue(function);
+    return nullptr;
+}
+
+}  // namespace
+
+const char *FunctionObject::toText() {
+    if (methodCode != 0 || node == nullptr || treeDiscarded()) return "function";
+    SyntaxNode *name = node->firstChild();
+    if (name == nullptr || name->kind != KIND_IDENTIFIER || name->text == nullptr) return "function";
+    // The name is cut, so the text fits whatever its length.
+    snprintf(functionText, sizeof functionText, "function %.*s() {...}", FUNCTION_NAME_LIMIT, name->text);
+    return functionText;
+}
+
+SyntaxNode *FunctionObject::body() {
+    if (treeDiscarded()) return nullptr;
+    if (node != nullptr) return node->lastChild();
+    if (script == nullptr) return nullptr;
+    if (script->root->kind == KIND_FUNCTION) return script->root->lastChild();
+    return script->root;
+}
+
+const char *FunctionObject::parameterName(int32_t) { return nullptr; }
+
+SyntaxNode *ScriptFunction::body() {
+    // Built-in methods share one body, whose handler dispatches on the code;
+    // constructors have none.
+    if (methodCode != 0) return methodCode < CONSTRUCTOR_CODE_BASE ? engine.builtinBody : nullptr;
+    if (node == nullptr || treeDiscarded()) return nullptr;
+    return node->lastChild();
+}
+
+const char *ScriptFunction::parameterName(int32_t n) {
+    if (node == nullptr || treeDiscarded() || n < 1) return nullptr;
+    SyntaxNode *name = node->firstChild();
+    SyntaxNode *parameters = name != nullptr ? name->nextSibling() : nullptr;
+    if (parameters == nullptr) return nullptr;
+    if (parameters->kind == KIND_COMMA) {
+        SyntaxNode *parameter = parameters->firstChild();
+        for (int32_t i = 1; parameter != nullptr && i < n; ++i) parameter = parameter->nextSibling();
+        return parameter != nullptr ? parameter->text : nullptr;
+    }
+    // A single parameter is the identifier itself; an empty list or the body block
+    // in its place has no text.
+    return n == 1 ? parameters->text : nullptr;
+}
+
+ScriptFunction *newScriptFunction(SyntaxNode *definition, Script *script, Value *globalObject) {
+    ScriptFunction *function = new (std::nothrow) ScriptFunction;
+    if (function == nullptr) return nullptr;
+    function->node = definition;
+    holdScript(function, script);
+    if (!giveScriptParts(function, globalObject)) return discardFunction(function);
+    return function;
+}
+
+ScriptFunction *newBuiltinFunction(int32_t methodCode) { return new (std::nothrow) ScriptFunction(methodCode); }
+
+HandlerFunction *newHandlerFunction(int32_t methodCode, Script *script, Value *globalObject) {
+    HandlerFunction *handler = new (std::nothrow) HandlerFunction(methodCode);
+    if (handler == nullptr) return nullptr;
+    holdScript(handler, script);
+    assignReference(handler->globalObject, globalObject);
+    return handler;
+}
+
+HandlerFunction *copyAsHandler(FunctionObject *function) {
+    if (function == nullptr) return nullptr;
+    HandlerFunction *handler = newHandlerFunction(function->methodCode, function->script, function->globalObject);
+    if (handler == nullptr) return nullptr;
+    handler->node = function->node;
+    assignReference(handler->ownProperties, function->ownProperties);
+    assignReference(handler->prototypeObject, function->prototype());
+    return handler;
+}
+
+ConstructedFunction *compileFunction(const char *text, Value *globalObject) {
+    ConstructedFunction *function = new (std::nothrow) ConstructedFunction;
+    if (function == nullptr) return nullptr;
+    if (!giveScriptParts(function, globalObject)) return discardFunction(function);
+    Script *script = makeScript(true, 0);
+    if (script == nullptr) return discardFunction(function);
+    holdScript(function, script);
+
+    // The text is the body block of a function root; the parser opens nothing else.
+    SyntaxNode *root = script->root;
+    root->kind = KIND_FUNCTION;
+    if (!openBlock(script, KIND_BLOCK)) return function;
+    const char *source = text != nullptr ? text : "";
+    const char *cursor = source;
+    if (parseText(script, cursor, source + strlen(source), false) != STATUS_COMPLETE) return function;
+
+    // Name, block: the name is empty, so the function prints as "function () {...}".
+    SyntaxNode *name = newNode(script, KIND_IDENTIFIER, "", 0);
+    if (name == nullptr) return function;
+    name->insertSiblingBefore(root->firstChild());
+    function->node = root;
+    return function;
+}
+
+void addParameter(FunctionObject *function, const char *name) {
+    if (function == nullptr || function->node == nullptr || function->treeDiscarded() || name == nullptr) return;
+    SyntaxNode *definition = function->node;
+    SyntaxNode *first = definition->firstChild();
+    if (first == nullptr) return;
+    SyntaxNode *list = nullptr;
+    if (definition->childCount() == 3) {
+        list = first->nextSibling();
+    } else {
+        list = newNode(function->script, KIND_COMMA, nullptr, 0);
+        if (list == nullptr) return;
+        list->insertSiblingAfter(first);
+    }
+    SyntaxNode *parameter = newNode(function->script, KIND_IDENTIFIER, name, strlen(name));
+    if (parameter != nullptr) parameter->appendChild(list);
+}
+
+bool bindArgument(EvalFrame &frame, const char *name, Value *value) {
+    if (frame.pendingArguments == nullptr) {
+        ArrayObject *arguments = newArray();
+        if (arguments == nullptr) return false;
+        // Digit names select by position, so f[0] is the first argument whatever its name.
+        arguments->byPosition = true;
+        assignReference(frame.pendingArguments, arguments);
+    }
+    return static_cast<ObjectValue *>(frame.pendingArguments)->appendProperty(name != nullptr ? name : "", value) !=
+           nullptr;
+}
+
+void activateArguments(EvalFrame &frame) {
+    assignReference(frame.arguments, nullptr);
+    frame.arguments = frame.pendingArguments;  // the count moves with it
+    frame.pendingArguments = nullptr;
+}
