@@ -357,7 +357,10 @@ bool takeInfix(ParseCall &call) {
     if (hasAllOperands(call.script->insertionPoint))
         return makeOperatorAbove(call, call.token == KIND_MINUS ? KIND_SUB : call.token, true);
     // No left operand: only "-" can stand here, as a negation; there is no prefix "+".
-    return call.token == KIND_MINUS && makeNode(call, KIND_MINUS);
+    // A negation starts an operand, so it climbs like one (see takePrefix).
+    if (call.token != KIND_MINUS) return false;
+    if (!climbToPlacement(call.script->insertionPoint, true, KIND_MINUS)) return false;
+    return makeNode(call, KIND_MINUS);
 }
 
 bool takeIncrement(ParseCall &call) {

@@ -348,12 +348,11 @@ TEST_F(Dispatch, InitMakesEveryBuiltinObjectWithOneCountEachTime) {
     expectFreshTables();
     {
         // A run that takes counts on the tables' objects and fills the number pool.
-        testhost::TestGlobal global;
-        testhost::putBuiltinNames(global.get());
-        testhost::ScriptRun run = testhost::runScript(
-            "for (i = 0; i < 50; i++) { a = new Object(); b = parseInt('7') + i; c = Array(2) } b", global.get());
+        testhost::TestBrowser browser;
+        testhost::ScriptRun run =
+            browser.run("for (i = 0; i < 50; i++) { a = new Object(); b = parseInt('7') + i; c = Array(2) } b");
         EXPECT_EQ(run.finalText, "56");
-        EXPECT_GT(engine.constructorTable[2]->count, 1);  // the name Object, and a's constructor
+        EXPECT_GT(engine.constructorTable[2]->count, 1);  // a holds its constructor
         EXPECT_GT(engine.numberPoolCount, 0);
     }
     // Starting again after a tear-down builds everything anew.

@@ -1,7 +1,7 @@
 // Calls at script level: arguments and parameters, this, new, members of a running
 // function, the Function constructor, eval, the argument conversion of write, host
 // methods forwarded from a call, event handlers, and the function variants. Rows run
-// through the test host on a global object that carries the built-in names.
+// through the test browser on its window, which answers the built-in names itself.
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,11 @@
 namespace {
 
 using testhost::Held;
-using testhost::putBuiltinNames;
+using testhost::HostCall;
 using testhost::putOnGlobal;
 using testhost::runScript;
 using testhost::ScriptRun;
+using testhost::TestBrowser;
 using testhost::TestGlobal;
 
 struct ScriptCase {
@@ -42,15 +43,15 @@ struct ScriptCase {
 
 constexpr int32_t DONE = STATUS_FINISHED;
 constexpr int32_t TRUE_ = STATUS_FINISHED_TRUE;
+constexpr int32_t FALSE_ = STATUS_FINISHED_FALSE;
 constexpr int32_t FAILED = REPORT_RUNTIME_ERROR;
 
-// The built-in names, and o: a plain object with x = 5.
-Value *makeGlobal(TestGlobal &global) {
-    putBuiltinNames(global.get());
+// The window, with o: a plain object with x = 5.
+Value *makeGlobal(TestBrowser &browser) {
     Held o(newObject());
     putOnGlobal(o.get(), "x", newNumber(5));
-    putOnGlobal(global.get(), "o", o.get());
-    return global.get();
+    putOnGlobal(browser.window, "o", o.get());
+    return browser.window;
 }
 
 void expectRun(const ScriptRun &run, const ScriptCase &row) {
@@ -68,117 +69,10 @@ template <size_t N>
 void runCases(const ScriptCase (&cases)[N]) {
     for (const ScriptCase &row : cases) {
         SCOPED_TRACE(row.source);
-        TestGlobal global;
-        expectRun(runScript(row.source, makeGlobal(global)), row);
+        TestBrowser browser;
+        expectRun(runScript(row.source, makeGlobal(browser)), row);
     }
 }
-
-// A host object for one test: a type number, a handle, and method members by name.
-class FakeHost final : public HostObject {
-public:
-    FakeHost(int32_t type, int32_t handle, std::vector<std::pair<std::string, int32_t>> members)
-        : type(type), members(std::move(members)) {
-        hostHandle = handle;
-    }
-    Value *getProperty(const char *name) override {
-        for (const auto &member : members)
-            if (name != nullptr && member.first == name) return methodObject(member.second);
-        return TypedObject::getProperty(name);
-    }
-    // Like every host object it answers the methods of all objects.
-    Value *getPredefined(int32_t nameIndex) override { return predefinedMethod(objectMethodRows, nameIndex); }
-    int32_t typeNumber() override { return type; }
-    Value *putPredefined(int32_t, Value *, int32_t) override { return nullptr; }
-
-private:
-    int32_t type;
-    std::vector<std::pair<std::string, int32_t>> members;
-};
-
-// What the recording hostCallMethod saw of one call.
-struct HostCall {
-    int32_t receiverHandle;
-    int32_t secondHandle;
-    int32_t code;
-    bool modal;                         // engine.modalCallActive during the call
-    std::vector<std::string> arguments; // texts, by position
-    intptr_t inOutWord;                 // as it came in
-    int32_t outWord;                    // as it came in
-};
-
-std::vector<HostCall> &hostCalls() {
-    static std::vector<HostCall> calls;
-    return calls;
-}
-
-// How the recording host answers.
-const char *promptAnswer = nullptr;  // written over prompt's in-out word when set
-int32_t timerNumber = 0;             // written to setTimeout's out word
-Value *methodAnswer = nullptr;       // the callback's answer
-
-Value *recordCallMethod(int32_t receiverHandle, int32_t secondHandle, int32_t code, Value *arguments,
-                        intptr_t *inOutWord, int32_t *outWord) {
-    HostCall call{receiverHandle, secondHandle, code, engine.modalCallActive, {}, *inOutWord, *outWord};
-    if (arguments != nullptr)
-        for (ListLink *link = static_cast<ObjectValue *>(arguments)->properties.first(); link != nullptr;
-             link = nextOf(link)) {
-            const char *text = static_cast<PropertySlot *>(link)->value->toText();
-            call.arguments.push_back(text != nullptr ? text : "(null)");
-        }
-    hostCalls().push_back(call);
-    if (code == 1007 && promptAnswer != nullptr) *inOutWord = reinterpret_cast<intptr_t>(promptAnswer);
-    if (code == 1009) *outWord = timerNumber;
-    return methodAnswer;
-}
-
-struct SetValueCall {
-    int32_t hostHandle;
-    int32_t propertyCode;
-    int32_t typeNumber;
-    std::string text;
-    int32_t assignOperator;
-};
-
-std::vector<SetValueCall> &setValueCalls() {
-    static std::vector<SetValueCall> calls;
-    return calls;
-}
-
-const char *recordSetValue(int32_t hostHandle, int32_t propertyCode, int32_t typeNumber, const char *text, Value *,
-                           int32_t assignOperator) {
-    setValueCalls().push_back({hostHandle, propertyCode, typeNumber, text != nullptr ? text : "(null)", assignOperator});
-    return "http://answered/";
-}
-
-// Host memory for Scripts whose nodes the host allocates: every block is kept until
-// the test ends, as a host that reclaims a page's memory at once would.
-std::vector<std::vector<char>> &hostBlocks() {
-    static std::vector<std::vector<char>> blocks;
-    return blocks;
-}
-
-void *hostAllocate(uint32_t, size_t size) {
-    hostBlocks().emplace_back(size);
-    return hostBlocks().back().data();
-}
-
-// The engine with every callback recorded.
-class HostCalls : public ::testing::Test {
-protected:
-    void SetUp() override {
-        testhost::receivedReports().clear();
-        hostCalls().clear();
-        setValueCalls().clear();
-        promptAnswer = nullptr;
-        timerNumber = 0;
-        methodAnswer = nullptr;
-        JS_Init(nullptr, nullptr, recordSetValue, recordCallMethod, hostAllocate, testhost::recordReport);
-    }
-    void TearDown() override {
-        JS_Destroy();
-        hostBlocks().clear();
-    }
-};
 
 std::string repeated(char c, size_t count) { return std::string(count, c); }
 
@@ -336,144 +230,277 @@ TEST_F(Calls, FailingCallsReportTheirNode) {
 }
 
 TEST_F(Calls, ALongChainOfObjectsIsMadeAndFreedWithoutRecursion) {
-    TestGlobal global;
+    TestBrowser browser;
     ScriptRun run = runScript(
         "prev = null; for (i = 0; i < 300000; i++) { c = new Object(); c.next = prev; prev = c }; "
         "typeof prev.next.next + i",
-        makeGlobal(global));
+        makeGlobal(browser));
     EXPECT_EQ(run.status, STATUS_FINISHED);
     EXPECT_EQ(run.finalText, "'object300000'");
     EXPECT_TRUE(run.reports.empty());
-    // The chain goes with the global object at the end of the test, one object after
+    // The chain goes with the window at the end of the test, one object after
     // another: a recursive release would overflow the machine stack here.
 }
 
-TEST_F(HostCalls, WriteArgumentsAreConvertedByAScriptToString) {
-    TestGlobal global;
-    makeGlobal(global);
-    Held window(new FakeHost(0, 30, {}));
-    Held document(makeHostObject(1, 31, window.get()));
-    putOnGlobal(global.get(), "doc", document.get());
-    Held lonely(makeHostObject(1, 32, nullptr));
-    putOnGlobal(global.get(), "lonely", lonely.get());
-    ScriptRun run = runScript(
-        "function t() { return 'T' } function u() { 1 } function id(a) { return a }"
-        "p = new Object(); p.toString = t; q = new Object(); q.toString = u;"
-        "doc.write(p, 5, q); lonely.writeln(o); id(p) == p",
-        global.get());
-    EXPECT_EQ(run.status, STATUS_FINISHED_TRUE) << testing::PrintToString(run.reports);
-    ASSERT_EQ(hostCalls().size(), 2u);
-    const HostCall &write = hostCalls()[0];
-    EXPECT_EQ(write.code, 1020);
-    EXPECT_EQ(write.receiverHandle, 31);
-    EXPECT_EQ(write.secondHandle, 30);  // the document's window
-    EXPECT_EQ(write.inOutWord, 1020);
-    EXPECT_FALSE(write.modal);
-    // A toString that returns gives its value; one that does not leaves the object.
-    EXPECT_EQ(write.arguments, (std::vector<std::string>{"T", "5", "object"}));
-    const HostCall &writeln = hostCalls()[1];
-    EXPECT_EQ(writeln.code, 1021);
-    EXPECT_EQ(writeln.secondHandle, 32);  // a document without a window stands for itself
-    EXPECT_EQ(writeln.arguments, (std::vector<std::string>{"object"}));
+// Host methods, forwarded from calls on the browser's window and document.
+
+namespace {
+
+constexpr int32_t WINDOW = TestBrowser::WINDOW_HANDLE;
+constexpr int32_t DOCUMENT = TestBrowser::DOCUMENT_HANDLE;
+constexpr int32_t HISTORY = TestBrowser::HISTORY_HANDLE;
+constexpr int32_t OTHER_WINDOW = 20;
+constexpr int32_t LONELY_DOCUMENT = 30;  // a document made without a window
+constexpr int32_t FORM = 40;
+constexpr int32_t LOCATION = 14;
+
+constexpr int32_t OPENER = 108, LOCATION_PROPERTY = 151, FORMS = 63;
+
+// What one hostCallMethod must have seen.
+struct ExpectedCall {
+    int32_t receiverHandle;
+    int32_t secondHandle;
+    int32_t code;
+    bool modal;
+    std::vector<std::string> arguments;
+};
+
+void expectCalls(const std::vector<HostCall> &calls, const std::vector<ExpectedCall> &expected) {
+    ASSERT_EQ(calls.size(), expected.size());
+    for (size_t i = 0; i < calls.size(); ++i) {
+        SCOPED_TRACE("call " + std::to_string(i));
+        EXPECT_EQ(calls[i].receiverHandle, expected[i].receiverHandle);
+        EXPECT_EQ(calls[i].secondHandle, expected[i].secondHandle);
+        EXPECT_EQ(calls[i].code, expected[i].code);
+        EXPECT_EQ(calls[i].modal, expected[i].modal);
+        EXPECT_EQ(calls[i].arguments, expected[i].arguments);
+        // A method gets its code in the in-out word; constructors and the closed
+        // query get scratch cells.
+        if (calls[i].code >= METHOD_CODE_BASE && calls[i].code < CONSTRUCTOR_CODE_BASE) {
+            EXPECT_EQ(calls[i].inOutWord, calls[i].code);
+        }
+    }
 }
 
-TEST_F(HostCalls, ToStringOverwritingItselfDuringWriteIsSafe) {
-    TestGlobal global;
-    makeGlobal(global);
-    Held document(makeHostObject(1, 31, nullptr));
-    putOnGlobal(global.get(), "doc", document.get());
-    ScriptRun run = runScript(
-        "p = new Object(); p.toString = new Function('this.toString = 0; return \"gone\"'); doc.write(p); 1",
-        global.get());
-    EXPECT_EQ(run.status, STATUS_FINISHED);
-    ASSERT_EQ(hostCalls().size(), 1u);
-    EXPECT_EQ(hostCalls()[0].arguments, (std::vector<std::string>{"gone"}));
-}
+// The browser of the forwarding rows: besides its window, document and history, an
+// opener window, a document without a window ("lonely"), a form in the document and
+// the window's location. The host answers setTimeout with timer 42 and prompt with
+// the text "typed".
+struct ForwardingPage {
+    TestBrowser browser;
+    Value *opener = browser.create(0, OTHER_WINDOW);
+    Value *lonely = browser.create(1, LONELY_DOCUMENT);
+    Value *location = browser.create(29, LOCATION);
 
-TEST_F(HostCalls, WindowMethodsGoToTheWindowAndModalOnesBlockEvaluation) {
-    Held window(new FakeHost(0, 77, {{"alert", 1000}, {"confirm", 1004}, {"prompt", 1007}, {"setTimeout", 1009}}));
-    Held other(new FakeHost(0, 88, {{"alert", 1000}}));
-    TestGlobal global(static_cast<ObjectValue *>(window.get()));
-    putOnGlobal(global.get(), "w2", other.get());
-    Held plain(newObject());
-    putOnGlobal(global.get(), "o", plain.get());
+    ForwardingPage() {
+        makeGlobal(browser);
+        browser.objects[{WINDOW, OPENER}] = opener;
+        browser.objects[{WINDOW, LOCATION_PROPERTY}] = location;
+        putOnGlobal(browser.window, "lonely", lonely);
+        EXPECT_NE(JS_AddObjectIdx(browser.document, FORMS, 10, 0, FORM, nullptr), nullptr);
+        browser.timerNumber = 42;
+        browser.promptAnswer = "typed";
+    }
+};
 
-    struct WindowCase {
+}  // namespace
+
+TEST_F(Calls, HostMethodsReachTheHostWithTheirHandlesAndArguments) {
+    struct ForwardCase {
         const char *source;
-        const char *finalText;
-        int32_t receiverHandle;
-        int32_t code;
-        bool modal;
+        int32_t status;
+        const char *finalText;  // null: the result cell stays empty
+        std::vector<ExpectedCall> calls;
+        std::string output;     // what document.write and writeln wrote
     };
-    static const char typed[] = "typed";
-    const WindowCase cases[] = {
-        {"alert('hi'); 1", "1", 77, 1000, true},
+    const ForwardCase cases[] = {
+        {"alert('hi'); 1", DONE, "1", {{WINDOW, WINDOW, 1000, true, {"hi"}}}, ""},
         // Not a window: the call goes to the context's global object.
-        {"o.m = alert; o.m('hi'); 1", "1", 77, 1000, true},
+        {"o.m = alert; o.m('hi'); 1", DONE, "1", {{WINDOW, WINDOW, 1000, true, {"hi"}}}, ""},
+        // The host answered nothing: the call yields no value.
+        {"self.alert(1, 'b')", DONE, nullptr, {{WINDOW, WINDOW, 1000, true, {"1", "b"}}}, ""},
+        {"typeof window.alert()", DONE, "'undefined'", {{WINDOW, WINDOW, 1000, true, {}}}, ""},
         // Another window's method runs against that window.
-        {"w2.alert('hi'); 1", "1", 88, 1000, true},
-        {"confirm('hi')", "false", 77, 1004, true},
-        {"setTimeout('hi', 10)", "42", 77, 1009, false},
-        {"prompt('hi')", "'typed'", 77, 1007, true},
+        {"opener.alert('there'); 1", DONE, "1", {{OTHER_WINDOW, OTHER_WINDOW, 1000, true, {"there"}}}, ""},
+        {"confirm('sure?')", FALSE_, "false", {{WINDOW, WINDOW, 1004, true, {"sure?"}}}, ""},
+        {"setTimeout('go()', 10)", DONE, "42", {{WINDOW, WINDOW, 1009, false, {"go()", "10"}}}, ""},
+        {"prompt('name?', 'anon')", DONE, "'typed'", {{WINDOW, WINDOW, 1007, true, {"name?", "anon"}}}, ""},
+        {"closed", FALSE_, "false", {{WINDOW, 0, WINDOW_CLOSED_QUERY, false, {}}}, ""},
+        // The document group passes the document's window.
+        {"document.write('a', 1); document.writeln('b')", DONE, nullptr,
+         {{DOCUMENT, WINDOW, 1020, false, {"a", "1"}}, {DOCUMENT, WINDOW, 1021, false, {"b"}}}, "a1b\n"},
+        {"document.open(); document.clear(); document.close(); 1", DONE, "1",
+         {{DOCUMENT, WINDOW, 1019, false, {}}, {DOCUMENT, WINDOW, 1017, false, {}}, {DOCUMENT, WINDOW, 1018, false, {}}},
+         ""},
+        // A document without a window stands for itself.
+        {"lonely.writeln('x')", DONE, nullptr, {{LONELY_DOCUMENT, LONELY_DOCUMENT, 1021, false, {"x"}}}, "x\n"},
+        // write needs a document as its receiver.
+        {"o.w = document.write; o.w('x'); 1", DONE, "1", {}, ""},
+        {"document.write('hi'.bold())", DONE, nullptr, {{DOCUMENT, WINDOW, 1020, false, {"<B>hi</B>"}}}, "<B>hi</B>"},
+        // A script toString that returns gives its value; one that does not leaves the
+        // object itself. Other functions receive the object.
+        {"function t() { return 'T' } function u() { 1 } p = new Object(); p.toString = t; "
+         "q = new Object(); q.toString = u; document.write(p, 5, q)",
+         DONE, nullptr, {{DOCUMENT, WINDOW, 1020, false, {"T", "5", "object"}}}, "T5object"},
+        {"function t() { return 'T' } function id(a) { return a } p = new Object(); p.toString = t; id(p) == p",
+         TRUE_, "true", {}, ""},
+        {"p = new Object(); p.toString = new Function('this.toString = 0; return \"gone\"'); document.write(p); 1",
+         DONE, "1", {{DOCUMENT, WINDOW, 1020, false, {"gone"}}}, "gone"},
+        // The element group: go passes the global object's handle, the others 0.
+        {"history.go(-1); history.back(); history.forward(); history.length", DONE, "2",
+         {{HISTORY, WINDOW, 1109, false, {"-1"}}, {HISTORY, 0, 1107, false, {}}, {HISTORY, 0, 1108, false, {}}}, ""},
+        {"document.forms[0].submit(); document.forms[0].reset(); 1", DONE, "1",
+         {{FORM, 0, 1085, false, {}}, {FORM, 0, 1084, false, {}}}, ""},
+        {"location.reload(true); location.replace('u'); 1", DONE, "1",
+         {{LOCATION, 0, 1102, false, {"true"}}, {LOCATION, 0, 1103, false, {"u"}}}, ""},
+        // Image instances are the host's: the global object's handle twice.
+        {"i = new Image(1, 2); typeof i + i.width", DONE, "'objectnull'", {{WINDOW, WINDOW, 2027, false, {"1", "2"}}},
+         ""},
     };
-    timerNumber = 42;
-    promptAnswer = typed;
-    for (const WindowCase &row : cases) {
+    for (const ForwardCase &row : cases) {
         SCOPED_TRACE(row.source);
-        hostCalls().clear();
-        ScriptRun run = runScript(row.source, global.get());
-        EXPECT_TRUE(run.reports.empty()) << testing::PrintToString(run.reports);
-        EXPECT_EQ(run.finalText, row.finalText);
-        ASSERT_EQ(hostCalls().size(), 1u);
-        const HostCall &call = hostCalls()[0];
-        EXPECT_EQ(call.receiverHandle, row.receiverHandle);
-        EXPECT_EQ(call.secondHandle, row.receiverHandle);
-        EXPECT_EQ(call.code, row.code);
-        EXPECT_EQ(call.inOutWord, row.code);
-        EXPECT_EQ(call.modal, row.modal);
-        EXPECT_EQ(call.arguments.front(), "hi");
+        ForwardingPage page;
+        ScriptRun run = page.browser.run(row.source);
+        expectRun(run, {row.source, row.status, row.finalText, {}});
+        expectCalls(page.browser.calls, row.calls);
+        EXPECT_EQ(page.browser.output, row.output);
         EXPECT_FALSE(engine.modalCallActive);
     }
-
-    // confirm is true exactly when the host answers something; a prompt the host
-    // leaves alone answers what the callback answered.
-    promptAnswer = nullptr;
-    methodAnswer = plain.get();
-    EXPECT_EQ(runScript("confirm('sure?')", global.get()).finalText, "true");
-    methodAnswer = nullptr;
-    EXPECT_EQ(runScript("typeof prompt('name?')", global.get()).finalText, "'undefined'");
 }
 
-TEST_F(HostCalls, ElementMethodsAndAssignGoToTheirReceiver) {
-    TestGlobal global(new FakeHost(0, 77, {}));
-    Held form(new FakeHost(20, 55, {{"submit", 1085}, {"write", 1020}}));
-    Held history(new FakeHost(28, 66, {{"go", 1109}}));
-    Held location(new FakeHost(29, 44, {}));
-    putOnGlobal(global.get(), "form", form.get());
-    putOnGlobal(global.get(), "hist", history.get());
-    putOnGlobal(global.get(), "loc", location.get());
-    putOnGlobal(global.get(), "o", newObject());
+TEST_F(Calls, ConfirmAndPromptAnswerWhatTheHostGave) {
+    TestBrowser browser;
+    browser.confirmAnswer = true;
+    EXPECT_EQ(browser.run("confirm('sure?')").status, TRUE_);
+    browser.confirmAnswer = false;
+    EXPECT_EQ(browser.run("confirm('sure?')").status, STATUS_FINISHED_FALSE);
 
-    ScriptRun run = runScript("form.submit(1); hist.go(-1); form.write('x'); typeof o.assign('u')", global.get());
+    // A cancelled prompt (0 in the in-out word) answers what the callback answered.
+    Held answer(newString("fallback"));
+    browser.promptAnswer = nullptr;
+    EXPECT_EQ(browser.run("typeof prompt('name?')").finalText, "'undefined'");
+    browser.methodAnswer = answer.get();
+    EXPECT_EQ(browser.run("prompt('name?')").finalText, "'fallback'");
+    browser.promptAnswer = "entered";
+    EXPECT_EQ(browser.run("prompt('name?')").finalText, "'entered'");
+}
+
+TEST_F(Calls, ModalMethodsHoldEveryEvaluationWhileTheHostHasThem) {
+    TestBrowser browser;
+    int32_t status = 0;
+    Script *script = testhost::loadScript("n = 1", status);
+    ASSERT_NE(script, nullptr);
+    browser.nestedContext = JS_CreateEvalContext(browser.window, script, nullptr, nullptr);
+    ASSERT_NE(browser.nestedContext, nullptr);
+    browser.promptAnswer = "typed";
+
+    ScriptRun run = browser.run("alert('a'); confirm('b'); prompt('c'); setTimeout('d', 1); document.write('e'); 1");
+    EXPECT_EQ(run.finalText, "1");
+    EXPECT_TRUE(run.reports.empty()) << testing::PrintToString(run.reports);
+    const std::vector<int32_t> codes = {1000, 1004, 1007, 1009, 1020};
+    ASSERT_EQ(browser.callCodes(), codes);
+    for (const HostCall &call : browser.calls) {
+        SCOPED_TRACE(call.code);
+        bool modal = call.code == 1000 || call.code == 1004 || call.code == 1007;
+        EXPECT_EQ(call.modal, modal);
+        // Another context runs from inside a host call, unless a modal one is open.
+        EXPECT_EQ(call.nestedStatus, modal ? STATUS_PAUSED : STATUS_FINISHED);
+    }
+    EXPECT_FALSE(engine.modalCallActive);
+    JS_DeleteEvalContext(browser.nestedContext);
+    browser.nestedContext = nullptr;
+    JS_DeleteScript(script);
+}
+
+TEST_F(Calls, ElementMethodsAndAssignGoToTheirReceiver) {
+    ForwardingPage page;
+    TestBrowser &browser = page.browser;
+    ScriptRun run = browser.run("document.forms[0].submit(1); history.go(-1); typeof o.assign('u')");
     EXPECT_EQ(run.finalText, "'undefined'");  // assign acts on a location only
-    ASSERT_EQ(hostCalls().size(), 2u);        // write needs a document
-    EXPECT_EQ(hostCalls()[0].receiverHandle, 55);
-    EXPECT_EQ(hostCalls()[0].secondHandle, 0);
-    EXPECT_EQ(hostCalls()[0].code, 1085);
-    EXPECT_EQ(hostCalls()[0].outWord, 0);
-    EXPECT_EQ(hostCalls()[1].receiverHandle, 66);
-    EXPECT_EQ(hostCalls()[1].secondHandle, 77);  // go navigates the running window
-    EXPECT_EQ(hostCalls()[1].outWord, 77);
-    EXPECT_EQ(hostCalls()[1].arguments, (std::vector<std::string>{"-1"}));
+    ASSERT_EQ(browser.calls.size(), 2u);
+    // The word after the in-out word holds the second handle as it was passed.
+    EXPECT_EQ(browser.calls[0].outWord, 0);
+    EXPECT_EQ(browser.calls[1].outWord, WINDOW);
+    EXPECT_TRUE(browser.writes.empty());
 
-    run = runScript("loc.assign('http://next/')", global.get());
-    EXPECT_EQ(run.finalText, "'http://answered/'");
-    ASSERT_EQ(setValueCalls().size(), 1u);
-    EXPECT_EQ(setValueCalls()[0].hostHandle, 44);
-    EXPECT_EQ(setValueCalls()[0].propertyCode, 151);
-    EXPECT_EQ(setValueCalls()[0].typeNumber, 0);
-    EXPECT_EQ(setValueCalls()[0].text, "http://next/");
-    EXPECT_EQ(setValueCalls()[0].assignOperator, KIND_ASSIGN);
+    run = browser.run("location.assign('http://next/')");
+    EXPECT_EQ(run.finalText, "'http://next/'");  // the text the host answered
+    ASSERT_EQ(browser.writes.size(), 1u);
+    EXPECT_EQ(browser.writes[0].hostHandle, LOCATION);
+    EXPECT_EQ(browser.writes[0].propertyCode, LOCATION_PROPERTY);
+    EXPECT_EQ(browser.writes[0].typeNumber, 0);
+    EXPECT_EQ(browser.writes[0].text, "http://next/");
+    EXPECT_EQ(browser.writes[0].object, nullptr);
+    EXPECT_EQ(browser.writes[0].assignOperator, KIND_ASSIGN);
+}
+
+TEST_F(Calls, AFunctionOfAnotherWindowRunsAgainstThatWindowUntilItReturns) {
+    TestBrowser browser;
+    Value *other = browser.create(0, OTHER_WINDOW);
+    browser.objects[{WINDOW, OPENER}] = other;
+    ScriptRun defined = runScript(
+        "seen = 'other'; function f() { x = seen; return seen } function h() { alert('from h') } "
+        "function bad() { zz() }",
+        other);
+    ASSERT_EQ(defined.status, DONE);
+
+    ScriptRun run = browser.run(
+        "seen = 'main'; r = opener.f(); k = opener.f; s = k(); opener.h(); alert('back'); "
+        "function g() { return seen } opener.g = g; "
+        "r + '/' + s + '/' + seen + '/' + opener.x + '/' + typeof x + '/' + opener.g()");
+    EXPECT_EQ(run.status, DONE);
+    EXPECT_TRUE(run.reports.empty()) << testing::PrintToString(run.reports);
+    // f's names are the other window's, also when called without a receiver; after
+    // the call the script's own names are back. A function keeps its own window
+    // whatever window it is called on.
+    EXPECT_EQ(run.finalText, "'other/other/main/other/null/main'");
+    expectCalls(browser.calls, {{OTHER_WINDOW, OTHER_WINDOW, 1000, true, {"from h"}}, {WINDOW, WINDOW, 1000, true, {"back"}}});
+
+    // An error inside is reported against the window the function runs in.
+    run = browser.run("opener.bad()");
+    EXPECT_EQ(run.reports, (std::vector<std::string>{"1001 zz()"}));
+    ASSERT_EQ(testhost::receivedReports().size(), 1u);
+    EXPECT_EQ(testhost::receivedReports()[0].hostHandle, OTHER_WINDOW);
+    run = browser.run("zz()");
+    ASSERT_EQ(testhost::receivedReports().size(), 1u);
+    EXPECT_EQ(testhost::receivedReports()[0].hostHandle, WINDOW);
+}
+
+// The typical event of a page, end to end: the host makes a window and its document,
+// loads the script, makes a context on the window and evaluates it.
+TEST_F(Calls, DocumentWriteOfABoldTextReachesTheHostAsOneCall) {
+    TestBrowser browser;
+    const char source[] = "document.write(\"hi\".bold())";
+    Script *script = JS_CreateScript(0);
+    const char *cursor = source;
+    ASSERT_EQ(JS_LoadScript(script, &cursor, source + strlen(source), 0), STATUS_COMPLETE);
+    EvalContext *context = JS_CreateEvalContext(browser.window, script, nullptr, nullptr);
+    ASSERT_NE(context, nullptr);
+
+    Value *cell = nullptr;
+    EXPECT_EQ(JS_Evaluate(context, &cell), STATUS_FINISHED);
+    EXPECT_EQ(cell, nullptr);  // the host answered null
+    expectCalls(browser.calls, {{DOCUMENT, WINDOW, 1020, false, {"<B>hi</B>"}}});
+    EXPECT_EQ(browser.output, "<B>hi</B>");
+
+    // Evaluated again, the script runs again; the final value is what the host's
+    // callback answered, a boolean finishing true.
+    Held answer(newString("written"));
+    browser.methodAnswer = answer.get();
+    EXPECT_EQ(JS_Evaluate(context, &cell), STATUS_FINISHED);
+    EXPECT_EQ(cell, answer.get());
+    testhost::releaseHostCount(cell);
+    cell = nullptr;
+    browser.methodAnswer = sharedBoolean(true);
+    EXPECT_EQ(JS_Evaluate(context, &cell), STATUS_FINISHED_TRUE);
+    EXPECT_EQ(cell, sharedBoolean(true));
+    testhost::releaseHostCount(cell);
+    EXPECT_EQ(browser.calls.size(), 3u);
+    EXPECT_EQ(browser.output, "<B>hi</B><B>hi</B><B>hi</B>");
+    EXPECT_TRUE(testhost::receivedReports().empty());
+
+    JS_DeleteEvalContext(context);
+    JS_DeleteScript(script);
 }
 
 // Event handlers.
@@ -633,7 +660,7 @@ TEST_F(Calls, CompiledFunctionsTakeTheirParametersInOrder) {
     EXPECT_EQ(testhost::receivedReports().size(), 1u);
 }
 
-TEST_F(HostCalls, AFunctionOfADiscardedTreeHasNoBodyAndNoText) {
+TEST_F(Calls, AFunctionOfADiscardedTreeHasNoBodyAndNoText) {
     Definition definition("function f(a) { return a }", 5);
     Held function(newScriptFunction(definition.node, definition.script, nullptr));
     FunctionObject *f = static_cast<FunctionObject *>(function.get());

@@ -1,16 +1,24 @@
-// Script-level behaviour: each row is a source text run on a fresh global object
-// through the test host, with the status, the final value and the reports the host
-// received. The global object carries a few values made in C++ (see makeGlobal).
+// Script-level behaviour: each row is a source text run on a fresh window, the global
+// object a browser host gives its scripts, through the test browser, with the status,
+// the final value and the reports the host received. The window carries a few values
+// made in C++ (see makeGlobal); everything else it answers itself.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "api/Engine.h"
 #include "core/ArrayObject.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
+#include "platform/Runtime.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -19,7 +27,7 @@ using testhost::Held;
 using testhost::putOnGlobal;
 using testhost::runScript;
 using testhost::ScriptRun;
-using testhost::TestGlobal;
+using testhost::TestBrowser;
 
 struct ScriptCase {
     const char *source;
@@ -31,7 +39,8 @@ struct ScriptCase {
 // o: a plain object with x = 5, a = 'A', b = 'B' in that order; p: another plain
 // object with no properties; t: an object to store through; arr: an empty array;
 // undef: the undefined value; n0: the number 0.
-Value *makeGlobal(TestGlobal &global) {
+Value *makeGlobal(TestBrowser &browser) {
+    Value *window = browser.window;
     Held o(newObject());
     {
         Held five(newNumber(5));
@@ -39,21 +48,21 @@ Value *makeGlobal(TestGlobal &global) {
     }
     o->putProperty("a", newString("A"), KIND_ASSIGN, true);
     o->putProperty("b", newString("B"), KIND_ASSIGN, true);
-    putOnGlobal(global.get(), "o", o.get());
-    putOnGlobal(global.get(), "p", newObject());
-    putOnGlobal(global.get(), "t", newObject());
-    putOnGlobal(global.get(), "arr", newArray());
-    putOnGlobal(global.get(), "undef", sharedUndefined());
-    putOnGlobal(global.get(), "n0", newNumber(0));
-    return global.get();
+    putOnGlobal(window, "o", o.get());
+    putOnGlobal(window, "p", newObject());
+    putOnGlobal(window, "t", newObject());
+    putOnGlobal(window, "arr", newArray());
+    putOnGlobal(window, "undef", sharedUndefined());
+    putOnGlobal(window, "n0", newNumber(0));
+    return window;
 }
 
 void runCases(const ScriptCase *cases, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const ScriptCase &row = cases[i];
         SCOPED_TRACE(row.source);
-        TestGlobal global;
-        ScriptRun run = runScript(row.source, makeGlobal(global));
+        TestBrowser browser;
+        ScriptRun run = runScript(row.source, makeGlobal(browser));
         EXPECT_EQ(run.status, row.status);
         if (row.finalText == nullptr) {
             EXPECT_FALSE(run.hasFinal) << "final value " << run.finalText;
@@ -313,8 +322,463 @@ TEST_F(Scripts, RunTimeErrorsReachTheHostOnce) {
         {"x = 1; y = zz.q.r; x = 2", FAILED, nullptr, {"1001 zz.q"}},
         {"x = (1 + zz.q) * 2", FAILED, nullptr, {"1001 zz.q"}},
         {"t.q.r = 1", FAILED, nullptr, {"1001 t.q.r"}},
-        // Calls are not evaluated yet: a call fails like a kind without a handler.
+        // A name that exists nowhere is not callable: the call node is reported.
         {"f(1, 'a')", FAILED, nullptr, {"1001 f(1,\"a\")"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(Scripts, TheWindowAnswersItsOwnNames) {
+    const ScriptCase cases[] = {
+        {"typeof Object + typeof String + typeof Array + typeof Function", DONE,
+         "'functionfunctionfunctionfunction'", {}},
+        {"typeof Math + typeof Date + typeof Number + typeof Image", DONE, "'functionfunctionfunctionfunction'", {}},
+        {"typeof parseInt + typeof isNaN + typeof escape + typeof alert", DONE, "'functionfunctionfunctionfunction'", {}},
+        {"self == window", TRUE_, "true", {}},
+        {"top == self && parent == window", TRUE_, "true", {}},
+        {"window.document == document", TRUE_, "true", {}},
+        {"typeof sun + typeof frames", DONE, "'nullnull'", {}},
+        {"name", DONE, "'main'", {}},  // the host's value
+        {"name = 'w'; name + window.name", DONE, "'ww'", {}},
+        {"length = 5; length", DONE, "0", {}},  // read-only: the host keeps answering
+        // The script's names land on the window.
+        {"x = 1; var v = 2; window.x + self.v", DONE, "3", {}},
+        {"function f() {} window.f == f", TRUE_, "true", {}},
+        // A constructor name assigned keeps answering the constructor.
+        {"Object = 5; typeof Object", DONE, "'function'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+// The String methods through scripts.
+
+TEST_F(Scripts, StringPositionsOutOfRangeGiveEmptyTextsOrSearchFromTheStart) {
+    const ScriptCase cases[] = {
+        {"'abc'.charAt(1)", DONE, "'b'", {}},
+        {"'abc'.charAt(3)", DONE, "''", {}},
+        {"'abc'.charAt(-1)", DONE, "''", {}},
+        {"'abc'.charAt('x')", DONE, "''", {}},
+        {"'abc'.charAt(1.9)", DONE, "'b'", {}},
+        // A built-in without a value makes the call yield undefined, which is no final
+        // value for the host.
+        {"'abc'.charAt()", DONE, nullptr, {}},
+        {"typeof 'abc'.charAt()", DONE, "'undefined'", {}},
+        {"typeof 'abc'.charAt(null)", DONE, "'undefined'", {}},
+        {"typeof 'abc'.charAt(2147483647)", DONE, "'undefined'", {}},
+        {"'abcabc'.indexOf('c')", DONE, "2", {}},
+        {"'abcabc'.indexOf('c', 3)", DONE, "5", {}},
+        {"'abcabc'.indexOf('a', 10)", DONE, "0", {}},  // a start beyond the end searches from the start
+        {"'abcabc'.indexOf('a', -4)", DONE, "0", {}},
+        {"'abcabc'.indexOf('x')", DONE, "-1", {}},
+        {"'abcabc'.indexOf('')", DONE, "0", {}},
+        {"typeof 'abc'.indexOf()", DONE, "'undefined'", {}},
+        {"'abcabc'.lastIndexOf('c')", DONE, "5", {}},
+        {"'abcabc'.lastIndexOf('c', 4)", DONE, "2", {}},
+        {"'abcabc'.lastIndexOf('c', 5)", DONE, "5", {}},
+        {"'abcabc'.lastIndexOf('a', 0)", DONE, "0", {}},
+        {"'abcabc'.lastIndexOf('x')", DONE, "-1", {}},
+        {"typeof 'abc'.lastIndexOf()", DONE, "'undefined'", {}},
+        {"'abcdef'.substring(1, 3)", DONE, "'bc'", {}},
+        {"'abcdef'.substring(3, 1)", DONE, "'bc'", {}},
+        {"'abcdef'.substring(4)", DONE, "'ef'", {}},
+        {"'abcdef'.substring(-2, 2)", DONE, "'ab'", {}},
+        {"'abcdef'.substring(2, -1)", DONE, "''", {}},  // clamped before the exchange
+        {"'abcdef'.substring(10)", DONE, "''", {}},
+        {"'abcdef'.substring(2, 100)", DONE, "'cdef'", {}},
+        {"typeof 'abcdef'.substring()", DONE, "'undefined'", {}},
+        {"typeof 'abcdef'.substring(2147483647)", DONE, "'undefined'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(Scripts, SplitGivesOneElementMoreThanSeparators) {
+    const ScriptCase cases[] = {
+        {"a = 'a,b,,c'.split(','); a.length + ':' + a.join('|')", DONE, "'4:a|b||c|'", {}},
+        {"a = 'a,b,,c'.split(','); a[2] == '' && a[3] == 'c'", TRUE_, "true", {}},
+        {"a = 'a,b,'.split(','); a.length + '[' + a[2] + ']'", DONE, "'3[]'", {}},
+        {"a = 'abc'.split('x'); a.length + a[0]", DONE, "'1abc'", {}},
+        {"a = 'abc'.split(); a.length + a[0]", DONE, "'1abc'", {}},
+        {"a = ''.split(','); a.length + '[' + a[0] + ']'", DONE, "'1[]'", {}},
+        {"a = 'a--b'.split('--'); a.length + a.join('|')", DONE, "'2a|b|'", {}},
+        // An empty separator cuts every character apart; the empty text stays one
+        // empty element.
+        {"a = 'abc'.split(''); a.length + ':' + a.join('|')", DONE, "'3:a|b|c|'", {}},
+        {"a = ''.split(''); a.length + '[' + a[0] + ']'", DONE, "'1[]'", {}},
+        {"a = 'anullb'.split(null); a.length + a.join('|')", DONE, "'2a|b|'", {}},  // null is "null"
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(Scripts, CaseConversionsAndHtmlWrappers) {
+    const ScriptCase cases[] = {
+        {"'AbC'.toLowerCase()", DONE, "'abc'", {}},
+        {"'AbC'.toUpperCase()", DONE, "'ABC'", {}},
+        {"'a1-_ z'.toUpperCase()", DONE, "'A1-_ Z'", {}},
+        {"''.toUpperCase()", DONE, "''", {}},
+        {"'x'.anchor('n')", DONE, "'<A NAME=n>x</A>'", {}},
+        {"'x'.big()", DONE, "'<BIG>x</BIG>'", {}},
+        {"'x'.blink()", DONE, "'<BLINK>x</BLINK>'", {}},
+        {"'x'.bold()", DONE, "'<B>x</B>'", {}},
+        {"'x'.fixed()", DONE, "'<TT>x</TT>'", {}},
+        {"'x'.fontcolor('red')", DONE, "'<FONT COLOR=red>x</FONT>'", {}},
+        {"'x'.fontsize(7)", DONE, "'<FONT SIZE=7>x</FONT>'", {}},
+        {"'x'.italics()", DONE, "'<I>x</I>'", {}},
+        {"'x'.link('a b')", DONE, "'<A HREF=a b>x</A>'", {}},  // unquoted, unescaped
+        {"'x'.small()", DONE, "'<SMALL>x</SMALL>'", {}},
+        {"'x'.strike()", DONE, "'<STRIKE>x</STRIKE>'", {}},
+        {"'x'.sub()", DONE, "'<SUB>x</SUB>'", {}},
+        {"'x'.sup()", DONE, "'<SUP>x</SUP>'", {}},
+        {"''.bold()", DONE, "'<B></B>'", {}},
+        {"'x'.bold('ignored')", DONE, "'<B>x</B>'", {}},
+        {"'x'.link('\"q\"')", DONE, "'<A HREF=\"q\">x</A>'", {}},
+        {"typeof 'x'.fontcolor()", DONE, "'undefined'", {}},
+        {"typeof 'x'.fontsize(null)", DONE, "'undefined'", {}},
+        {"typeof 'x'.anchor()", DONE, "'undefined'", {}},
+        {"typeof 'x'.link()", DONE, "'undefined'", {}},
+        {"'x'.bold().italics()", DONE, "'<I><B>x</B></I>'", {}},
+        {"typeof 'x'.valueOf()", DONE, "'undefined'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(Scripts, StringObjectsAndOtherReceivers) {
+    const ScriptCase cases[] = {
+        {"new String('abc').length", DONE, "3", {}},
+        {"s = new String('abc'); s.charAt(2) + s.toUpperCase() + s.length", DONE, "'cABC3'", {}},
+        {"s = new String(5); s.length", DONE, "0", {}},
+        {"s = new String(5); '' + s", DONE, "'object'", {}},  // no inner value: the text of an object
+        {"typeof new String(5)", DONE, "'object'", {}},
+        {"typeof String(5)", DONE, "'object'", {}},
+        {"typeof new String(5).charAt(0)", DONE, "'undefined'", {}},
+        {"new String(5).bold()", DONE, "'<B>object</B>'", {}},
+        // Applied to a receiver that is no String instance: charAt and the searches need
+        // a string value, the wrappers, split and the conversions take the text.
+        {"o.c = 'abc'.charAt; typeof o.c(1)", DONE, "'undefined'", {}},
+        {"o.i = 'abc'.indexOf; typeof o.i('b')", DONE, "'undefined'", {}},
+        {"o.s = 'abc'.substring; typeof o.s(1)", DONE, "'undefined'", {}},
+        {"o.b = 'x'.bold; o.b()", DONE, "'<B>object</B>'", {}},
+        {"o.u = 'x'.toUpperCase; o.u()", DONE, "'OBJECT'", {}},
+        {"o.p = 'x'.split; a = o.p('j'); a.length + a.join('|')", DONE, "'2ob|ect|'", {}},
+        {"arr.b = 'x'.bold; arr[0] = 'v'; arr.b()", DONE, "'<B>object</B>'", {}},
+        {"function f() { return 1 } f.b = 'x'.bold; typeof f.b()", DONE, "'string'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+// Math and Number.
+
+TEST_F(Scripts, MathRoundsHalvesUpAndPassesNaNThrough) {
+    const ScriptCase cases[] = {
+        {"Math.round(2.5)", DONE, "3", {}},
+        {"Math.round(-2.5)", DONE, "-2", {}},
+        {"Math.round(-2.6)", DONE, "-3", {}},
+        {"Math.round(4)", DONE, "4", {}},
+        {"Math.round(0.49)", DONE, "0", {}},
+        {"Math.max(1, 2)", DONE, "2", {}},
+        {"Math.max(2, 1)", DONE, "2", {}},
+        {"Math.max(1, 2, 3)", DONE, "2", {}},  // further arguments are ignored
+        {"Math.min(3, 3)", DONE, "3", {}},
+        {"Math.min(1, 2) + Math.min(2, 1)", DONE, "2", {}},
+        {"Math.pow(2, 10)", DONE, "1024", {}},
+        {"Math.pow(4, 0.5)", DONE, "2", {}},
+        {"typeof Math.max(1)", DONE, "'undefined'", {}},
+        {"typeof Math.min()", DONE, "'undefined'", {}},
+        {"typeof Math.pow(2)", DONE, "'undefined'", {}},
+        {"typeof Math.abs()", DONE, "'undefined'", {}},
+        {"typeof Math.round()", DONE, "'undefined'", {}},
+        {"isNaN(Math.max(Number.NaN, 1))", TRUE_, "true", {}},
+        {"isNaN(Math.max(1, Number.NaN))", TRUE_, "true", {}},
+        {"isNaN(Math.min(Number.NaN, Number.NaN))", TRUE_, "true", {}},
+        {"isNaN(Math.pow(Number.NaN, 0))", TRUE_, "true", {}},
+        {"isNaN(Math.abs(Number.NaN))", TRUE_, "true", {}},
+        {"isNaN(Math.round(Number.NaN))", TRUE_, "true", {}},
+        // A NaN a computation leaves unmarked is an ordinary number.
+        {"isNaN(Math.sqrt(-1))", FALSE_, "false", {}},
+        {"Math.abs('abc')", DONE, "2147483648", {}},
+        {"Math.abs(-3) + Math.abs('-4')", DONE, "7", {}},
+        {"Math.floor(-1.5) + '/' + Math.ceil(-1.5)", DONE, "'-2/-1'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(Scripts, MathAndNumberConstants) {
+    const ScriptCase cases[] = {
+        {"Math.E", DONE, "2.718281828459045", {}},
+        {"Math.PI", DONE, "3.141592653589793", {}},
+        {"Math.LN2 + '/' + Math.LN10", DONE, "'0.6931471805599453/2.302585092994046'", {}},
+        {"Math.LOG2E + '/' + Math.LOG10E", DONE, "'1.442695040888963/0.4342944819032518'", {}},
+        {"Math.SQRT2 + '/' + Math.SQRT1_2", DONE, "'1.414213562373095/0.7071067811865476'", {}},
+        // Every read is a new number: changing one leaves the constant alone.
+        {"e = Math.PI; e++; Math.PI", DONE, "3.141592653589793", {}},
+        {"Number.MAX_VALUE", DONE, "1.797693134862316e+308", {}},
+        {"Number.MIN_VALUE", DONE, "2.225073858507201e-308", {}},
+        {"Number.POSITIVE_INFINITY > Number.MAX_VALUE", TRUE_, "true", {}},
+        {"Number.NEGATIVE_INFINITY < -Number.MAX_VALUE", TRUE_, "true", {}},
+        {"isNaN(Number.NaN)", TRUE_, "true", {}},
+        {"typeof Number.NaN", DONE, "'number'", {}},
+        // A built-in constructor has no own properties: a name its class lacks fails.
+        {"typeof Math.nothing", FAILED, nullptr, {"1001 Math.nothing"}},
+        {"typeof Number.nothing", FAILED, nullptr, {"1001 Number.nothing"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(Scripts, RandomStaysBelowOneAndIsSeededFromTheClockOnFirstUse) {
+    EXPECT_FALSE(engine.randomSeeded);
+    TestBrowser browser;
+    uint32_t before = uint32_t(currentTime32());
+    ScriptRun first = browser.run("Math.random()");
+    uint32_t after = uint32_t(currentTime32());
+    EXPECT_TRUE(engine.randomSeeded);
+    ASSERT_EQ(first.status, DONE);
+    // The first draw comes from the generator seeded with the clock's seconds.
+    bool fromTheClock = false;
+    for (uint32_t seconds = before; seconds <= after && !fromTheClock; ++seconds) {
+        seedRandom(seconds);
+        int32_t draw = nextRandom();
+        double expected = draw < RANDOM_MAX ? draw * (1.0 / 32767) : draw * (1.0 / 2147483647);
+        char text[32];
+        snprintf(text, sizeof text, "%.16g", expected);
+        fromTheClock = first.finalText == text;
+    }
+    EXPECT_TRUE(fromTheClock) << first.finalText;
+
+    ScriptRun run = browser.run(
+        "ok = true; low = 1; for (i = 0; i < 1000; i++) { r = Math.random(); if (r < 0 || r >= 1) ok = false; "
+        "if (r < low) low = r } ok && low < 0.1");
+    EXPECT_EQ(run.status, TRUE_);
+    EXPECT_TRUE(run.reports.empty()) << testing::PrintToString(run.reports);
+}
+
+// Array methods.
+
+TEST_F(Scripts, JoinReverseAndSortWorkOnTheListAndKeepTheNames) {
+    const ScriptCase cases[] = {
+        {"a = new Array('c', 'a', 'b'); a.join('-')", DONE, "'c-a-b-'", {}},  // a separator after each
+        {"a = new Array('c', 'a', 'b'); a.join()", DONE, "'cab'", {}},
+        {"a = new Array('c', 'a', 'b'); a.reverse(); a.join('') + a[0]", DONE, "'bacc'", {}},
+        {"a = new Array('c', 'a', 'b'); a.sort(); a.join('') + a[0] + a.length", DONE, "'abcc3'", {}},
+        {"a = new Array('c', 'a', 'b'); typeof a.reverse() + typeof a.sort()", DONE, "'undefinedundefined'", {}},
+        // Numbers are ordered by their texts.
+        {"a = new Array(10, 9, 1); a.sort(); a.join(',') + a[0]", DONE, "'1,10,9,10'", {}},
+        {"a = new Array(10, 9, 1); a.reverse(); a.join(',')", DONE, "'1,9,10,'", {}},
+        {"arr[0] = 'b'; arr[1] = 'a'; arr.sort(); arr.join('')", DONE, "'ab'", {}},
+        {"a = new Array('x', 'z'); a.extra = 'y'; a.join('+')", DONE, "'x+z+y+'", {}},  // every slot joins
+        {"a = new Array('x'); a.length + a.join('+')", DONE, "'0'", {}},  // one argument is a count
+        {"a = Array(3); a.join('-')", DONE, "'undefined-undefined-undefined-'", {}},
+        // join on what is not an array yields no value.
+        {"o.j = arr.join; typeof o.j()", DONE, "'undefined'", {}},
+        {"s = new String('abc'); s.j = arr.join; typeof s.j(',')", DONE, "'undefined'", {}},
+        {"typeof 'abc'.join", DONE, "'null'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+// Date, in a fixed zone and locale.
+
+namespace {
+
+// Sets the zone and the locale variables for one test and puts the machine's values
+// back after it.
+class Environment {
+public:
+    Environment() {
+        for (const char *name : names) {
+            const char *value = std::getenv(name);
+            saved.push_back({name, value != nullptr, value != nullptr ? value : ""});
+        }
+        setenv("TZ", "EST5EDT", 1);
+        setenv("LC_ALL", "C", 1);
+        setenv("LC_TIME", "C", 1);
+        tzset();
+    }
+    ~Environment() {
+        for (const Saved &entry : saved)
+            if (entry.present)
+                setenv(entry.name, entry.value.c_str(), 1);
+            else
+                unsetenv(entry.name);
+        tzset();
+    }
+
+private:
+    static constexpr const char *names[] = {"TZ", "LC_ALL", "LC_TIME"};
+    struct Saved {
+        const char *name;
+        bool present;
+        std::string value;
+    };
+    std::vector<Saved> saved;
+};
+
+}  // namespace
+
+// In EST5EDT: five hours west of UTC in standard time.
+class DatedScripts : public Scripts {
+protected:
+    void SetUp() override {
+        environment = std::make_unique<Environment>();
+        Scripts::SetUp();
+    }
+    void TearDown() override {
+        Scripts::TearDown();
+        environment.reset();
+    }
+
+private:
+    std::unique_ptr<Environment> environment;
+};
+
+TEST_F(DatedScripts, DatesAreMadeFromNumbersComponentsAndTexts) {
+    const ScriptCase cases[] = {
+        {"new Date(0).toGMTString()", DONE, "'Thu, 1 Jan 1970 00:00:00 GMT'", {}},
+        {"'' + new Date(0)", DONE, "'Thu, 1 Jan 1970 00:00:00 GMT'", {}},
+        {"new Date(884000000000).toGMTString()", DONE, "'Mon, 5 Jan 1998 11:33:20 GMT'", {}},
+        {"new Date(0).getDate() + '/' + new Date(0).getHours()", DONE, "'31/19'", {}},  // local time
+        // Midnight of 5 January 1998, local standard time.
+        {"new Date(98, 0, 5).getTime()", DONE, "883976400000", {}},
+        {"new Date(98, 0, 5).getTime() == new Date(1998, 0, 5).getTime()", TRUE_, "true", {}},
+        {"new Date(98, 0, 5).getTime() == new Date('5 Jan 1998').getTime()", TRUE_, "true", {}},
+        {"d = new Date(98, 0, 5); d.getYear() + '/' + d.getMonth() + '/' + d.getDay()", DONE, "'98/0/1'", {}},
+        {"new Date(2000, 0, 1).getYear()", DONE, "100", {}},
+        {"new Date(98, 0, 5, 10, 20, 30).getHours()", DONE, "10", {}},
+        {"new Date(98, 12, 1).getYear() + '/' + new Date(98, 12, 1).getMonth()", DONE, "'99/0'", {}},
+        {"new Date('x').getTime() + new Date(true).getTime()", DONE, "0", {}},
+        {"new Date('884000000').getTime()", DONE, "0", {}},  // digits are no date text
+        {"Date.UTC(98, 0, 5) == new Date(98, 0, 5).getTime()", TRUE_, "true", {}},  // local, not UTC
+        {"new Date(98, 0, 5).getTimezoneOffset()", DONE, "300", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(DatedScripts, OtherArgumentCountsGiveTheCurrentTime) {
+    // A made date lies between two dates made before and after it (each has a
+    // pseudo-random millisecond part within its second).
+    TestBrowser browser;
+    ScriptRun run = browser.run(
+        "a = new Date(); b = new Date(98, 0); c = new Date(98, 0, 5, 10); d = new Date(98, 0, 5, 10, 20); "
+        "f = new Date(98, 0, 5, 10, 20, 30, 40); e = new Date(); "
+        "function near(x) { return x.getTime() - a.getTime() > -1000 && e.getTime() - x.getTime() > -1000 } "
+        "near(b) && near(c) && near(d) && near(f) && !near(new Date(98, 0, 5))");
+    EXPECT_EQ(run.status, TRUE_) << testing::PrintToString(run.reports);
+}
+
+TEST_F(DatedScripts, TwoDatesOfOneSecondAreEqual) {
+    // The milliseconds come from the generator seeded with the second itself. A run
+    // that straddles a second is tried again.
+    bool sameSecond = false;
+    for (int attempt = 0; attempt < 5 && !sameSecond; ++attempt) {
+        TestBrowser browser;
+        int32_t before = currentTime32();
+        ScriptRun run = browser.run("new Date().getTime() == new Date().getTime()");
+        sameSecond = currentTime32() == before;
+        if (sameSecond) {
+            EXPECT_EQ(run.status, TRUE_);
+        }
+    }
+    EXPECT_TRUE(sameSecond);
+}
+
+TEST_F(DatedScripts, ParseAcceptsItsShapesAndGivesZeroForOthers) {
+    const ScriptCase cases[] = {
+        {"Date.parse('Mon, 5 Jan 1998 10:20:30') == new Date(98, 0, 5, 10, 20, 30).getTime()", TRUE_, "true", {}},
+        {"Date.parse('Mon 5 Jan 1998') == new Date(98, 0, 5).getTime()", TRUE_, "true", {}},
+        {"Date.parse('5 January 98') == new Date(98, 0, 5).getTime()", TRUE_, "true", {}},
+        {"Date.parse('  5 janu 1998') == new Date(98, 0, 5).getTime()", TRUE_, "true", {}},
+        {"Date.parse('Jan 5, 1998 10:20') == new Date(98, 0, 5, 10, 20, 0).getTime()", TRUE_, "true", {}},
+        {"Date.parse('Jan 5, 1998 10:20:30') == new Date(98, 0, 5, 10, 20, 30).getTime()", TRUE_, "true", {}},
+        {"Date.parse('5 Jan 1998 10:20:30 GMT') == new Date(98, 0, 5, 10, 20, 30).getTime()", TRUE_, "true", {}},
+        // A zone offset in the text moves the fields.
+        {"Date.parse('January 5 1998 10:20:30 -0100') == new Date(98, 0, 5, 9, 20, 30).getTime()", TRUE_, "true", {}},
+        {"Date.parse('5 Jan 1998 10:00 -0500') == new Date(98, 0, 5, 5, 0, 0).getTime()", TRUE_, "true", {}},
+        {"Date.parse('5 Jan 1998 10:00 0130') == new Date(98, 0, 5, 11, 30, 0).getTime()", TRUE_, "true", {}},
+        {"Date.parse('Monday, 5 Jan 1998')", DONE, "0", {}},
+        {"Date.parse('5 Ju 1998')", DONE, "0", {}},
+        {"Date.parse('Janx 5 1998')", DONE, "0", {}},
+        {"Date.parse('32 Jan 1998')", DONE, "0", {}},
+        {"Date.parse('')", DONE, "0", {}},
+        {"typeof Date.parse()", DONE, "'null'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(DatedScripts, SettersClampTheirFieldAndAnswerNull) {
+    // Each setter answers null and clamps its field; the reading is of that field.
+    struct SetterCase {
+        const char *change;
+        const char *reading;
+        const char *finalText;
+    };
+    const SetterCase setters[] = {
+        {"d.setHours(30)", "d.getHours()", "'null/23'"},
+        {"d.setMinutes(75)", "d.getMinutes()", "'null/59'"},
+        {"d.setSeconds(-5)", "d.getSeconds()", "'null/0'"},
+        {"d.setMonth(-1)", "d.getMonth()", "'null/0'"},
+        {"d.setMonth(14)", "d.getMonth()", "'null/11'"},
+        {"d.setDate(40)", "d.getDate()", "'null/31'"},
+        {"d.setYear(97)", "d.getYear()", "'null/97'"},
+        {"d.setYear(1997)", "d.getYear()", "'null/97'"},
+    };
+    for (const SetterCase &row : setters) {
+        std::string source =
+            std::string("d = new Date(98, 0, 5, 10, 20, 30); n = ") + row.change + "; typeof n + '/' + " + row.reading;
+        SCOPED_TRACE(source);
+        TestBrowser browser;
+        ScriptRun run = browser.run(source.c_str());
+        EXPECT_EQ(run.finalText, row.finalText);
+        EXPECT_TRUE(run.reports.empty()) << testing::PrintToString(run.reports);
+    }
+    const ScriptCase cases[] = {
+        // Day 0 is the last day of the month before.
+        {"d = new Date(98, 2, 5); d.setDate(0); d.getMonth() + '/' + d.getDate()", DONE, "'1/28'", {}},
+        {"d = new Date(98, 0, 5); d.setTime(1234.5); d.getTime()", DONE, "1234.5", {}},
+        {"d = new Date(98, 0, 5); d.setHours(); d.getTime()", DONE, "883976400000", {}},
+        {"d = new Date(98, 0, 5, 10, 20, 30); d.setYear(1997); d.getMonth() + '/' + d.getDate() + ' ' + d.getHours()",
+         DONE, "'0/5 10'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(DatedScripts, DatesBefore1970HaveOnlyTheirTime) {
+    const ScriptCase cases[] = {
+        {"d = new Date(-86400000); typeof d.getDate()", DONE, "'null'", {}},
+        {"d = new Date(-86400000); d.toGMTString()", DONE, "''", {}},
+        {"d = new Date(-86400000); typeof d.toLocaleString()", DONE, "'undefined'", {}},
+        {"d = new Date(-86400000); d.getTime()", DONE, "-86400000", {}},
+        {"d = new Date(1969, 11, 31); d.getTime()", DONE, "-1000", {}},  // mktime failed
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(DatedScripts, LocaleTextIsTheDateASpaceAndTheTime) {
+    const ScriptCase cases[] = {
+        {"new Date(98, 0, 5, 10, 20, 30).toLocaleString()", DONE, "'01/05/98 10:20:30'", {}},
+        // Components are standard time: in summer the clock reads an hour later.
+        {"new Date(98, 6, 5, 10, 20, 30).toLocaleString()", DONE, "'07/05/98 11:20:30'", {}},
+        {"o.l = new Date(0).toLocaleString; typeof o.l()", DONE, "'undefined'", {}},  // no date value
+    };
+    runCases(cases, std::size(cases));
+}
+
+// The parser keeps a statement that follows a function definition without a
+// semicolon apart from the function's body.
+TEST_F(Scripts, AStatementAfterABlockWithoutSemicolonStandsAlone) {
+    const ScriptCase cases[] = {
+        {"function f() { return 1 } !x", TRUE_, "true", {}},
+        {"function f() { return 1 } !x; f()", DONE, "1", {}},
+        {"function f() { return 2 } new Object()", DONE, "object", {}},
+        {"function f() { return 2 } new Object(); f()", DONE, "2", {}},
+        {"function f() { return 3 } typeof f", DONE, "'function'", {}},
+        {"function f() { return 4 } -f()", DONE, "-4", {}},
+        {"for (i = 0; i < 2; i++) {} typeof i", DONE, "'number'", {}},
+        // A negation climbs out of a definition or a statement the same way.
+        {"for (i = 0; i < 2; i++) {} -i", DONE, "-2", {}},
+        {"if (1) {} -1", DONE, "-1", {}},
+        {"while (0) {} -2", DONE, "-2", {}},
+        {"if (1) -3", DONE, "-3", {}},
+        {"x = 1 - -2", DONE, "3", {}},
+        {"i = 5; while (i > 3) { i-- } !i", FALSE_, "false", {}},
+        {"if (1) {} new Object()", DONE, "object", {}},
     };
     runCases(cases, std::size(cases));
 }

@@ -4,17 +4,21 @@
 // pauses) and answers the status, the final value as text and the reports received.
 // Final texts are the value's text, strings in single quotes ('52' is a string, 52 a
 // number); a run without a final value has none. Reports read "<code> <text>".
-// Until host objects exist the global object is a plain object; tests may put
-// objects and arrays made in C++ on it with putOnGlobal (the built-in functions and
-// constructors with putBuiltinNames), and keep it in a TestGlobal.
+// TestBrowser is the host a page's script meets: a window and its document made with
+// JS_CreateObject, the window as global object, and every callback answered for them
+// and recorded. A test that wants a plain global object instead keeps it in a
+// TestGlobal; either may carry objects made in C++ through putOnGlobal.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "api/Engine.h"
 #include "api/Script.h"
 #include "core/ObjectValue.h"
 #include "core/Value.h"
@@ -68,21 +72,25 @@ private:
     Value *held = nullptr;
 };
 
-// A global object for one test. Top-level functions hold the global object they
-// belong to while it holds them, so counting alone never frees a page's global: like
-// a host tearing down a page, this empties the object before letting go of it.
+// Top-level functions hold the global object they belong to while it holds them, so
+// counting alone never frees a page's global: like a host tearing down a page, this
+// empties the object before its owner lets go of it.
+inline void emptyObject(Value *object) {
+    if (object == nullptr) return;
+    ObjectValue *emptied = static_cast<ObjectValue *>(object);
+    while (ListLink *slot = emptied->properties.first()) {
+        unlink(slot);
+        slot->destroy(DESTROY_FREE);
+    }
+}
+
+// A plain global object for one test.
 class TestGlobal {
 public:
     explicit TestGlobal(ObjectValue *object = newObject()) : held(object) {}
     TestGlobal(const TestGlobal &) = delete;
     TestGlobal &operator=(const TestGlobal &) = delete;
-    ~TestGlobal() {
-        if (ObjectValue *object = held.object())
-            while (ListLink *slot = object->properties.first()) {
-                unlink(slot);
-                slot->destroy(DESTROY_FREE);
-            }
-    }
+    ~TestGlobal() { emptyObject(held.get()); }
     Value *get() const { return held.get(); }
     Value *operator->() const { return held.get(); }
 
@@ -93,29 +101,6 @@ private:
 inline void putOnGlobal(Value *global, const char *name, Value *value) {
     Held keep(value);  // a fresh number is copied by the store, not kept
     global->putProperty(name, value, KIND_ASSIGN, true);
-}
-
-// Until host objects give a window, the global names of the built-ins are not on a
-// plain global object: tests that call them put the engine's own objects there under
-// the names a window answers them by.
-struct BuiltinName {
-    const char *name;
-    int32_t code;  // a method code, or a constructor code from 2000
-};
-inline constexpr BuiltinName builtinNames[] = {
-    {"parseInt", 1015}, {"parseFloat", 1016}, {"escape", 1112}, {"unescape", 1113},
-    {"taint", 1114},    {"untaint", 1115},    {"isNaN", 1116},
-    {"Object", 2002},   {"String", 2003},     {"Number", 2004}, {"Array", 2006},
-    {"Math", 2007},     {"Date", 2008},       {"Function", 2009}, {"Image", 2027},
-};
-
-inline void putBuiltinNames(Value *global) {
-    for (const BuiltinName &entry : builtinNames) {
-        Value *builtin = entry.code >= CONSTRUCTOR_CODE_BASE
-                             ? engine.constructorTable[entry.code - CONSTRUCTOR_CODE_BASE]
-                             : engine.methodTable[entry.code - METHOD_CODE_BASE];
-        if (builtin != nullptr) global->putProperty(entry.name, builtin, KIND_ASSIGN, true);
-    }
 }
 
 inline std::string finalTextOf(Value *value) {
@@ -167,7 +152,7 @@ inline void evaluateToEnd(EvalContext *context, ScriptRun &run) {
 }
 
 // Runs the source on the given global object (a new plain object when null; a caller
-// that passes its own keeps it in a TestGlobal).
+// that passes its own keeps it in a TestGlobal or a TestBrowser).
 inline ScriptRun runScript(const char *source, Value *global = nullptr) {
     receivedReports().clear();
     ScriptRun run;
@@ -175,9 +160,10 @@ inline ScriptRun runScript(const char *source, Value *global = nullptr) {
     if (global == nullptr) global = ownGlobal.get();
     if (Script *script = loadScript(source, run.status)) {
         EvalContext *context = JS_CreateEvalContext(global, script, nullptr, nullptr);
+        EvalContext *outer = runningContext();  // a host method may run a script in turn
         runningContext() = context;
         evaluateToEnd(context, run);
-        runningContext() = nullptr;
+        runningContext() = outer;
         JS_DeleteEvalContext(context);
         JS_DeleteScript(script);
     }
@@ -185,15 +171,225 @@ inline ScriptRun runScript(const char *source, Value *global = nullptr) {
     return run;
 }
 
-// Starts the engine with the recording callbacks for one test and stops it after.
+// The test browser -------------------------------------------------------------------
+
+// One hostCallMethod as the browser saw it.
+struct HostCall {
+    int32_t receiverHandle;
+    int32_t secondHandle;
+    int32_t code;
+    std::vector<std::string> arguments;  // JS_GetObjectStringValue(arguments, i, 1), "(null)" for none
+    bool modal;                          // engine.modalCallActive during the call
+    intptr_t inOutWord;                  // as it came in
+    int32_t outWord;                     // as it came in
+    int32_t nestedStatus;                // of the JS_Evaluate made inside the call; 0 when none was
+};
+
+// One hostSetValue.
+struct HostWrite {
+    int32_t hostHandle;
+    int32_t propertyCode;
+    int32_t typeNumber;
+    std::string text;  // "(null)" for none
+    Value *object;     // not counted: compared only
+    int32_t assignOperator;
+};
+
+// What hostGetValue answers for one property: a text, or a number.
+struct HostValue {
+    bool isText;
+    std::string text;
+    int32_t number;
+};
+
+class TestBrowser;
+
+inline TestBrowser *&currentBrowser() {
+    static TestBrowser *browser = nullptr;
+    return browser;
+}
+
+// A window (type 0) and its document (type 1), with the history (type 26) the window
+// answers, made as a browser makes them. While it lives it is the browser every
+// callback answers for (the engine must have been started with them, as
+// ScriptHostTest does). The host's answers start as a top-level window named "main"
+// would give them, and a test may change them before a run.
+class TestBrowser {
+public:
+    static constexpr int32_t WINDOW_HANDLE = 10;
+    static constexpr int32_t DOCUMENT_HANDLE = 11;
+    static constexpr int32_t HISTORY_HANDLE = 12;
+    static constexpr int32_t IMAGE_HANDLE = 13;  // of every image new Image makes
+
+    // Property codes the defaults use.
+    static constexpr int32_t TOP = 16, NAME = 24, PARENT = 91, LENGTH = 97, HISTORY = 112, DOCUMENT = 145;
+
+    TestBrowser() : previous(currentBrowser()) {
+        window = create(0, WINDOW_HANDLE);
+        document = create(1, DOCUMENT_HANDLE, window);
+        history = create(26, HISTORY_HANDLE);
+        objects[{WINDOW_HANDLE, DOCUMENT}] = document;
+        objects[{WINDOW_HANDLE, HISTORY}] = history;
+        // A top-level window is its own top and parent. Its frames stay null: a window
+        // searches its frames for names it does not know.
+        objects[{WINDOW_HANDLE, TOP}] = window;
+        objects[{WINDOW_HANDLE, PARENT}] = window;
+        setText(WINDOW_HANDLE, NAME, "main");
+        setNumber(WINDOW_HANDLE, LENGTH, 0);
+        setNumber(HISTORY_HANDLE, LENGTH, 2);
+        currentBrowser() = this;
+    }
+    TestBrowser(const TestBrowser &) = delete;
+    TestBrowser &operator=(const TestBrowser &) = delete;
+    ~TestBrowser() {
+        currentBrowser() = previous;
+        // Like a browser closing the page: what scripts stored on its objects goes
+        // first (a function there holds its window), then the host's own counts.
+        for (Value *object : made) emptyObject(object);
+        for (auto object = made.rbegin(); object != made.rend(); ++object) JS_DeleteObject(*object);
+    }
+
+    // A host object made as the browser makes its objects (another window, a
+    // location, an image); the browser holds the host's count until it goes.
+    Value *create(int32_t typeNumber, int32_t handle, Value *link = nullptr) {
+        Value *object = JS_CreateObject(typeNumber, handle, link);
+        if (object != nullptr) made.push_back(object);
+        return object;
+    }
+
+    // Runs a script with the window as global object.
+    ScriptRun run(const char *source) { return runScript(source, window); }
+
+    void setText(int32_t handle, int32_t code, const char *text) { values[{handle, code}] = {true, text, 0}; }
+    void setNumber(int32_t handle, int32_t code, int32_t number) { values[{handle, code}] = {false, "", number}; }
+
+    // The codes of the method calls seen, in order.
+    std::vector<int32_t> callCodes() const {
+        std::vector<int32_t> codes;
+        for (const HostCall &call : calls) codes.push_back(call.code);
+        return codes;
+    }
+
+    Value *window;    // the host's counts on the three
+    Value *document;
+    Value *history;
+
+    // How the host answers.
+    std::map<std::pair<int32_t, int32_t>, HostValue> values;  // hostGetValue, by handle and property code
+    std::map<std::pair<int32_t, int32_t>, Value *> objects;   // hostGetObject; not counted: their makers hold them
+    bool confirmAnswer = false;            // confirm answers the window when set, else null
+    const char *promptAnswer = nullptr;    // written over prompt's in-out word (null writes 0)
+    int32_t timerNumber = 0;               // written to setTimeout's out word
+    Value *methodAnswer = nullptr;         // what every other method call answers
+    EvalContext *nestedContext = nullptr;  // evaluated from inside every method call when set
+
+    // What the host saw.
+    std::vector<HostCall> calls;
+    std::vector<HostWrite> writes;
+    std::string output;  // the text of document.write and writeln, writeln adding a line end
+
+private:
+    std::vector<Value *> made;  // the host's counts, in the order of making
+    TestBrowser *previous;
+};
+
+inline int32_t browserGetValue(int32_t hostHandle, int32_t propertyCode, int32_t, const char **outText,
+                               int32_t *outNumber) {
+    TestBrowser *browser = currentBrowser();
+    if (browser == nullptr) return 0;
+    auto found = browser->values.find({hostHandle, propertyCode});
+    if (found == browser->values.end()) return 0;
+    if (found->second.isText)
+        *outText = found->second.text.c_str();
+    else
+        *outNumber = found->second.number;
+    return 1;
+}
+
+inline Value *browserGetObject(int32_t hostHandle, int32_t propertyCode, int32_t) {
+    TestBrowser *browser = currentBrowser();
+    if (browser == nullptr) return nullptr;
+    auto found = browser->objects.find({hostHandle, propertyCode});
+    return found != browser->objects.end() ? found->second : nullptr;
+}
+
+// A written text is kept, so the property reads back what was assigned.
+inline const char *browserSetValue(int32_t hostHandle, int32_t propertyCode, int32_t typeNumber, const char *text,
+                                   Value *object, int32_t assignOperator) {
+    TestBrowser *browser = currentBrowser();
+    if (browser == nullptr) return nullptr;
+    browser->writes.push_back(
+        {hostHandle, propertyCode, typeNumber, text != nullptr ? text : "(null)", object, assignOperator});
+    if (text == nullptr) return nullptr;
+    browser->setText(hostHandle, propertyCode, text);
+    return browser->values[{hostHandle, propertyCode}].text.c_str();
+}
+
+// Read as a host reads them: through the export, by position. The texts are copied at
+// once, since the next read may overwrite them.
+inline std::vector<std::string> argumentTexts(Value *arguments) {
+    std::vector<std::string> texts;
+    size_t count = arguments != nullptr ? static_cast<ObjectValue *>(arguments)->properties.count() : 0;
+    for (size_t position = 1; position <= count; ++position) {
+        const char *text = JS_GetObjectStringValue(arguments, int32_t(position), 1);
+        texts.push_back(text != nullptr ? text : "(null)");
+    }
+    return texts;
+}
+
+inline Value *browserCallMethod(int32_t receiverHandle, int32_t secondHandle, int32_t code, Value *arguments,
+                                intptr_t *inOutWord, int32_t *outWord) {
+    TestBrowser *browser = currentBrowser();
+    if (browser == nullptr) return nullptr;
+    HostCall call{receiverHandle,   secondHandle, code, argumentTexts(arguments), engine.modalCallActive,
+                  *inOutWord,       *outWord,     0};
+    if (browser->nestedContext != nullptr) {
+        Value *cell = nullptr;
+        call.nestedStatus = JS_Evaluate(browser->nestedContext, &cell);
+        if (cell != nullptr) releaseHostCount(cell);
+    }
+    browser->calls.push_back(call);
+
+    constexpr int32_t CLOSED_QUERY = WINDOW_CLOSED_QUERY, CONFIRM = 1004, PROMPT = 1007, SET_TIMEOUT = 1009,
+                      WRITE = 1020, WRITELN = 1021, IMAGE = 2027;
+    if (code == CLOSED_QUERY) return browser->window;  // non-null: the window is open
+    if (code == WRITE || code == WRITELN) {
+        for (const std::string &text : call.arguments) browser->output += text;
+        if (code == WRITELN) browser->output += "\n";
+    }
+    if (code == CONFIRM) return browser->confirmAnswer ? browser->window : nullptr;
+    // The entered text in place of the code, or 0 when the user cancelled.
+    if (code == PROMPT) *inOutWord = reinterpret_cast<intptr_t>(browser->promptAnswer);
+    if (code == SET_TIMEOUT) *outWord = browser->timerNumber;
+    if (code == IMAGE) return browser->create(27, TestBrowser::IMAGE_HANDLE);
+    return browser->methodAnswer;
+}
+
+// Host memory for Scripts whose nodes the host allocates: every block is kept until
+// the engine stops, as a host that reclaims a page's memory only then would.
+inline std::vector<std::vector<char>> &hostBlocks() {
+    static std::vector<std::vector<char>> blocks;
+    return blocks;
+}
+
+inline void *browserAllocate(uint32_t, size_t size) {
+    hostBlocks().emplace_back(size);
+    return hostBlocks().back().data();
+}
+
+// Starts the engine with the browser's callbacks for one test and stops it after.
+// Without a TestBrowser the callbacks answer nothing and record nothing, so a plain
+// global object sees an engine without a host model.
 class ScriptHostTest : public ::testing::Test {
 protected:
     void SetUp() override {
         receivedReports().clear();
-        JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, recordReport);
+        JS_Init(browserGetValue, browserGetObject, browserSetValue, browserCallMethod, browserAllocate,
+                recordReport);
     }
     void TearDown() override {
         JS_Destroy();
+        hostBlocks().clear();
         runningContext() = nullptr;
     }
 };
