@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/ArrayObject.h"
+#include "core/Cycles.h"
 #include "core/ObjectValue.h"
 #include "core/Value.h"
 #include "host/HostCatalogue.h"
@@ -60,8 +61,10 @@ Value *JS_CreateObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
 void JS_DeleteObject(Value *object) {
     // A value without counts is not one the host was given a count on.
     if (object == nullptr || object->count <= 0) return;
-    Value *held = object;
-    assignReference(held, nullptr);
+    // What stays may be held only by its own cycles now (a page's functions hold their
+    // window), and what goes may have been the last outside holder of some.
+    object->hostLetGo = true;
+    releaseAndCollect(object);
 }
 
 Value *JS_AddObjectIdx(Value *owner, int32_t collectionNameIndex, int32_t typeNumber, int32_t,

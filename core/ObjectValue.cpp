@@ -152,7 +152,17 @@ Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op) {
     return applyAssignment(slot, operand, op) ? slot->value : nullptr;
 }
 
-ObjectValue::~ObjectValue() {
+ObjectValue::~ObjectValue() { ObjectValue::dropReferences(); }
+
+void ObjectValue::forEachReference(ReferenceVisitor &visitor) {
+    // A slot made before the shared null existed holds nothing.
+    for (ListLink *link = properties.first(); link != nullptr; link = nextOf(link))
+        if (Value *value = static_cast<PropertySlot *>(link)->value) visitor.visit(value);
+    if (inner != nullptr) visitor.visit(inner);
+    if (constructor != nullptr) visitor.visit(constructor);
+}
+
+void ObjectValue::dropReferences() {
     // Each slot lets go of its value through releaseValue, which only queues it while
     // a release is running: a chain of objects is freed in a loop, not by recursion.
     while (ListLink *link = properties.first()) {

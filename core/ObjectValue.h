@@ -91,6 +91,10 @@ public:
     // What new with a built-in constructor of that code does to the new instance
     // (builtins/Dispatch.cpp); most codes leave it without inner value.
     void initFromConstructor(int32_t code, ObjectValue *arguments) override;
+    // Each property's value, the inner value and the constructor.
+    void forEachReference(ReferenceVisitor &visitor) override;
+    // Every property goes, with the inner value and the constructor.
+    void dropReferences() override;
 
     // A new slot at the end, given the value by plain assignment; no search for a
     // slot of the same name. Null (and the list untouched) when memory is refused.

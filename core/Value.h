@@ -9,10 +9,20 @@
 #include <cstdint>
 #include "api/Engine.h"
 
+class Value;
 class StringValue;
 class ObjectValue;
 class SyntaxNode;
 struct PropertyDescriptor;
+
+// What Value::forEachReference calls for each value referred to (never null).
+class ReferenceVisitor {
+public:
+    virtual void visit(Value *referent) = 0;
+
+protected:
+    ~ReferenceVisitor() = default;
+};
 
 class Value {
 public:
@@ -57,7 +67,16 @@ public:
     // Host objects only: what a predefined name of the class is (host/HostObject.h).
     virtual bool describeProperty(int32_t, PropertyDescriptor &) { return false; }
 
+    // The cycle collector's part (core/Cycles.h). Visits every counted reference the
+    // value holds to another value, once per count held, in the same order each time.
+    virtual void forEachReference(ReferenceVisitor &) {}
+    // Lets go of every such reference. Each class's destructor lets go of its fields
+    // through this, so that one place per class knows them.
+    virtual void dropReferences() {}
+
     int32_t count = 0;
+    uint8_t colour = 0;  // the cycle collector's mark; 0 outside a collection
+    bool hostLetGo = false;  // the host has given back a count on it (JS_DeleteObject)
     Value *pendingRelease = nullptr;  // link of the deferred release list, see releaseValue
 
 protected:

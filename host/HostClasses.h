@@ -16,13 +16,22 @@
 template <int16_t FIELD_COUNT>
 class HostObjectWithFields : public HostObject {
 public:
+    // The object's own properties and the rest of what every object holds, then the fields.
+    void forEachReference(ReferenceVisitor &visitor) override {
+        HostObject::forEachReference(visitor);
+        for (Value *held : fields)
+            if (held != nullptr) visitor.visit(held);
+    }
+    void dropReferences() override {
+        HostObject::dropReferences();
+        for (Value *&held : fields) assignReference(held, nullptr);
+    }
+
     Value *fields[FIELD_COUNT] = {};  // counted; numbered by the class's field enum
 
 protected:
     HostObjectWithFields(int32_t typeNumber, int32_t handle) : HostObject(typeNumber, handle) {}
-    ~HostObjectWithFields() override {
-        for (Value *&held : fields) assignReference(held, nullptr);
-    }
+    ~HostObjectWithFields() override { HostObjectWithFields::dropReferences(); }
     Value *field(int16_t which) override { return which >= 0 && which < FIELD_COUNT ? fields[which] : nullptr; }
 };
 

@@ -97,7 +97,7 @@ Outcome constructAndRun(EvalFrame &frame, FunctionObject *function) {
 }
 
 void switchGlobal(EvalContext &context, EvalFrame &frame, Value *globalObject) {
-    frame.globalObject = globalObject;
+    assignReference(frame.globalObject, globalObject);
     assignReference(context.globalObject, globalObject);
 }
 

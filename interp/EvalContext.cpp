@@ -5,6 +5,7 @@
 
 #include "api/Engine.h"
 #include "api/Script.h"
+#include "core/Cycles.h"
 #include "core/ObjectValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
@@ -36,7 +37,7 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     child->node = outcome.node;
     child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
                                                                       : outcome.referenceMode != 0;
-    child->globalObject = parent.globalObject;
+    assignReference(child->globalObject, parent.globalObject);
     if (outcome.scope == SCOPE_CALL) {
         child->function = outcome.function;
         assignReference(child->thisObject, outcome.thisObject);
@@ -129,7 +130,7 @@ void clearFrame(EvalFrame *frame, bool full) {
     frame->evalScript = nullptr;
     frame->function = nullptr;
     frame->node = nullptr;
-    frame->globalObject = nullptr;
+    assignReference(frame->globalObject, nullptr);
     frame->savedArgument = nullptr;
     frame->referenceMode = false;
     frame->convertArguments = false;
@@ -261,7 +262,7 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
     insertBefore(frame, &context->frames);
     assignReference(frame->thisObject, thisObject);
     assignReference(context->globalObject, globalObject);
-    frame->globalObject = globalObject;
+    assignReference(frame->globalObject, globalObject);
 
     hoistFunctions(*context, start);
     return context;
@@ -274,8 +275,16 @@ void JS_DeleteEvalContext(EvalContext *context) {
         releaseFrame(static_cast<EvalFrame *>(link));
     }
     if (context->script != nullptr) releaseScript(context->script);
-    assignReference(context->globalObject, nullptr);
+    // The context's count passes to the release. Once the host has let go of the
+    // global object, it may be held only by its own functions now; while the host
+    // holds it, everything it reaches is alive and a collection would only walk it.
+    Value *global = context->globalObject;
+    context->globalObject = nullptr;
     delete context;
+    if (global != nullptr && (global->hostLetGo || !global->isHost()))
+        releaseAndCollect(global);
+    else
+        assignReference(global, nullptr);
 }
 
 int32_t JS_Evaluate(EvalContext *context, Value **result) {

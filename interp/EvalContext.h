@@ -29,7 +29,7 @@ public:
     Value *arguments = nullptr;          // counted; the running call's arguments object
     Value *pendingArguments = nullptr;   // counted; filled for a call this frame prepares
     Value *withObject = nullptr;         // counted; innermost `with` object in effect
-    Value *globalObject = nullptr;       // not counted: the context holds it
+    Value *globalObject = nullptr;       // counted: a call into another window may outlive its holders
     SyntaxNode *node = nullptr;          // the node this frame evaluates
     SyntaxNode *savedArgument = nullptr; // argument whose toString body is running
     Value *operand1 = nullptr;           // counted; first value delivered by a child

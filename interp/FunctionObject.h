@@ -29,6 +29,21 @@ public:
     bool isFunction() override { return true; }
     StringValue *typeName() override { return engine.shared.functionName; }
     Value *callable() override { return this; }
+    // The prototype object, the own properties and the global object. The Script's
+    // count is not a value's and stays until the function goes.
+    void forEachReference(ReferenceVisitor &visitor) override {
+        if (prototypeObject != nullptr) visitor.visit(prototypeObject);
+        if (ownProperties != nullptr) visitor.visit(ownProperties);
+        if (globalObject != nullptr) visitor.visit(globalObject);
+    }
+    void dropReferences() override {
+        // Through assignReference, never by destroying them here: releaseValue queues
+        // what this lets go of, so a long chain of functions and objects is freed in a
+        // loop instead of by recursion.
+        assignReference(prototypeObject, nullptr);
+        assignReference(ownProperties, nullptr);
+        assignReference(globalObject, nullptr);
+    }
 
     // The syntax node a call runs, or null: a call of a function without a body runs
     // nothing. A handler: the body of its definition, else its Script's tree (the
@@ -61,12 +76,7 @@ public:
 
 protected:
     ~FunctionObject() override {
-        // Through assignReference, never by destroying them here: releaseValue queues
-        // what this lets go of, so a long chain of functions and objects is freed in a
-        // loop instead of by recursion.
-        assignReference(prototypeObject, nullptr);
-        assignReference(ownProperties, nullptr);
-        assignReference(globalObject, nullptr);
+        FunctionObject::dropReferences();
         // The Script keeps its own count apart from values: this gives back the one
         // the function took, and the last holder frees its tree.
         if (script != nullptr) releaseScript(script);

@@ -72,25 +72,19 @@ private:
     Value *held = nullptr;
 };
 
-// Top-level functions hold the global object they belong to while it holds them, so
-// counting alone never frees a page's global: like a host tearing down a page, this
-// empties the object before its owner lets go of it.
-inline void emptyObject(Value *object) {
-    if (object == nullptr) return;
-    ObjectValue *emptied = static_cast<ObjectValue *>(object);
-    while (ListLink *slot = emptied->properties.first()) {
-        unlink(slot);
-        slot->destroy(DESTROY_FREE);
-    }
-}
-
 // A plain global object for one test.
 class TestGlobal {
 public:
     explicit TestGlobal(ObjectValue *object = newObject()) : held(object) {}
     TestGlobal(const TestGlobal &) = delete;
     TestGlobal &operator=(const TestGlobal &) = delete;
-    ~TestGlobal() { emptyObject(held.get()); }
+    // Given back as a host gives back its object, so the cycles a page makes through
+    // its global object (every top-level function) are collected with it.
+    ~TestGlobal() {
+        Value *object = JS_NewInstance(held.get());
+        held = nullptr;
+        JS_DeleteObject(object);
+    }
     Value *get() const { return held.get(); }
     Value *operator->() const { return held.get(); }
 
@@ -243,9 +237,6 @@ public:
     TestBrowser &operator=(const TestBrowser &) = delete;
     ~TestBrowser() {
         currentBrowser() = previous;
-        // Like a browser closing the page: what scripts stored on its objects goes
-        // first (a function there holds its window), then the host's own counts.
-        for (Value *object : made) emptyObject(object);
         for (auto object = made.rbegin(); object != made.rend(); ++object) JS_DeleteObject(*object);
     }
 

@@ -1,0 +1,24 @@
+// tools/zemjs/LineEditor.h: reads the prompt's lines. On a terminal, line editing and
+// history come from the line-editing library found at build time (libedit, else
+// readline); without one, or when standard input is not a terminal, lines are read
+// plainly and no prompt is shown.
+#pragma once
+#include <string>
+
+namespace zemjs_cli {
+
+class LineEditor {
+public:
+    explicit LineEditor(bool terminal) : terminal(terminal) {}
+    // The next line without its line end; false at the end of input.
+    bool readLine(const char *prompt, std::string &line);
+    // Adds a line to the history that the arrow keys go through.
+    void remember(const std::string &line);
+    // The library this build edits lines with, for --help's sake: "libedit", "readline" or "none".
+    static const char *libraryName();
+
+private:
+    bool terminal;
+};
+
+}  // namespace zemjs_cli

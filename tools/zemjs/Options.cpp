@@ -1,0 +1,212 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+namespace zemjs_cli {
+
+namespace {
+
+// Applies an option's value (null for an option without one); false with a message
+// when the value does not fit.
+constexpr size_t HELP_WIDTH = 80;   // columns of --help
+constexpr size_t HELP_COLUMN = 24;  // where the help lines start
+
+using ApplyOption = bool (*)(Options &options, const char *value, std::string &message);
+
+struct OptionRow {
+    const char *longName;   // "--chunk", or null
+    const char *shortName;  // "-e", or null
+    const char *valueName;  // "N", or null for an option without value
+    const char *help;
+    ApplyOption apply;
+};
+
+bool readCount(const char *value, int64_t lowest, int64_t &count, std::string &message) {
+    errno = 0;
+    char *end = nullptr;
+    long long number = std::strtoll(value, &end, 10);
+    if (*value == '\0' || *end != '\0' || errno != 0 || number < lowest) {
+        message = "expects a whole number of at least " + std::to_string(lowest) + ", not '" + value + "'";
+        return false;
+    }
+    count = number;
+    return true;
+}
+
+bool applyText(Options &options, const char *value, std::string &) {
+    options.sources.push_back({SOURCE_TEXT, value});
+    return true;
+}
+bool applyInteractive(Options &options, const char *, std::string &) {
+    options.interactive = true;
+    return true;
+}
+bool applyUrl(Options &options, const char *value, std::string &) {
+    options.url = value;
+    return true;
+}
+bool applyConfirm(Options &options, const char *value, std::string &message) {
+    if (std::strcmp(value, "yes") != 0 && std::strcmp(value, "no") != 0) {
+        message = std::string("expects yes or no, not '") + value + "'";
+        return false;
+    }
+    options.confirmAnswer = std::strcmp(value, "yes") == 0;
+    return true;
+}
+bool applyStatus(Options &options, const char *, std::string &) {
+    options.showStatus = true;
+    return true;
+}
+bool applyRealTime(Options &options, const char *, std::string &) {
+    options.realTime = true;
+    return true;
+}
+bool applyMaxTimers(Options &options, const char *value, std::string &message) {
+    return readCount(value, 0, options.maxTimers, message);
+}
+bool applyChunk(Options &options, const char *value, std::string &message) {
+    return readCount(value, 1, options.chunk, message);
+}
+bool applyDumpTree(Options &options, const char *, std::string &) {
+    options.dumpTree = true;
+    return true;
+}
+bool applyStats(Options &options, const char *, std::string &) {
+    options.stats = true;
+    return true;
+}
+bool applyHelp(Options &options, const char *, std::string &) {
+    options.help = true;
+    return true;
+}
+
+constexpr OptionRow optionRows[] = {
+    {nullptr,        "-e", "CODE",   "run CODE as a page script; may be given again, and runs in order with the files", applyText},
+    {"--interactive", "-i", nullptr, "after the scripts, read lines at a prompt even when standard input is not a terminal", applyInteractive},
+    {"--url",        nullptr, "URL",  "the page's address, which location and document show (default: the first file's file: URL)", applyUrl},
+    {"--confirm",    nullptr, "yes|no", "what confirm answers when there is no terminal to ask (default: yes)", applyConfirm},
+    {"--status",     nullptr, nullptr, "show each change of window.status on standard error", applyStatus},
+    {"--real-time",  nullptr, nullptr, "wait for each timer's time for real instead of on a virtual clock", applyRealTime},
+    {"--max-timers", nullptr, "N",    "end the page after N timers have run, for scripts that keep re-arming (default: 1000)", applyMaxTimers},
+    {"--chunk",      nullptr, "N",    "feed each script to the engine in pieces of N bytes, as a page arrives over the network", applyChunk},
+    {"--dump-tree",  nullptr, nullptr, "print each script's syntax tree instead of running it", applyDumpTree},
+    {"--stats",      nullptr, nullptr, "print, on standard error, the slices each run took and the time spent parsing and running", applyStats},
+    {"--help",       "-h", nullptr,   "show this help and exit", applyHelp},
+};
+
+const OptionRow *findOption(const std::string &name) {
+    for (const OptionRow &row : optionRows)
+        if ((row.longName != nullptr && name == row.longName) || (row.shortName != nullptr && name == row.shortName))
+            return &row;
+    return nullptr;
+}
+
+// The text in lines of at most width characters, the lines after the first indented.
+std::string wrapped(const std::string &text, size_t width, size_t indent) {
+    std::string result;
+    size_t lineLength = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        std::string word = text.substr(at, end - at);
+        if (lineLength > 0 && lineLength + 1 + word.size() > width) {
+            result += "\n" + std::string(indent, ' ');
+            lineLength = 0;
+        } else if (lineLength > 0) {
+            result += ' ';
+            ++lineLength;
+        }
+        result += word;
+        lineLength += word.size();
+        at = end + 1;
+    }
+    return result;
+}
+
+}  // namespace
+
+ParseOutcome parseOptions(int argc, const char *const *argv, Options &options, std::string &message) {
+    bool optionsEnded = false;
+    bool stdinTaken = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string word = argv[i];
+        if (optionsEnded || word == "-" || word.empty() || word[0] != '-') {
+            if (word == "-") {
+                if (stdinTaken) {
+                    message = "'-' can be given only once: standard input is read once";
+                    return PARSE_USAGE_ERROR;
+                }
+                stdinTaken = true;
+                options.sources.push_back({SOURCE_STDIN, word});
+            } else {
+                options.sources.push_back({SOURCE_FILE, word});
+            }
+            continue;
+        }
+        if (word == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+        std::string name = word.substr(0, equals);
+        const OptionRow *row = findOption(name);
+        if (row == nullptr) {
+            message = "unknown option '" + name + "'";
+            return PARSE_USAGE_ERROR;
+        }
+        std::string value;
+        if (row->valueName != nullptr) {
+            if (equals != std::string::npos) {
+                value = word.substr(equals + 1);
+            } else if (i + 1 < argc) {
+                value = argv[++i];
+            } else {
+                message = name + " needs a value (" + row->valueName + ")";
+                return PARSE_USAGE_ERROR;
+            }
+        } else if (equals != std::string::npos) {
+            message = name + " takes no value";
+            return PARSE_USAGE_ERROR;
+        }
+        std::string problem;
+        if (!row->apply(options, row->valueName != nullptr ? value.c_str() : nullptr, problem)) {
+            message = name + " " + problem;
+            return PARSE_USAGE_ERROR;
+        }
+    }
+    return PARSE_OK;
+}
+
+std::string helpText() {
+    std::string text =
+        "usage: zemjs [OPTION]... [FILE]...\n"
+        "Runs each FILE as a page script, in order, in one simulated browser window.\n"
+        "FILE '-' is standard input. Without scripts, reads lines at a prompt on a terminal\n"
+        "and runs standard input as one script otherwise.\n"
+        "\n"
+        "Options:\n";
+    for (const OptionRow &row : optionRows) {
+        std::string names;
+        if (row.shortName != nullptr) names += row.shortName;
+        if (row.shortName != nullptr && row.longName != nullptr) names += ", ";
+        if (row.longName != nullptr) names += row.longName;
+        if (row.valueName != nullptr) names += std::string(" ") + row.valueName;
+        text += "  " + names;
+        text += names.size() < HELP_COLUMN - 2 ? std::string(HELP_COLUMN - 2 - names.size(), ' ')
+                                               : "\n" + std::string(HELP_COLUMN, ' ');
+        text += wrapped(row.help, HELP_WIDTH - HELP_COLUMN, HELP_COLUMN) + "\n";
+    }
+    text +=
+        "\n"
+        "document.write goes to standard output; alert, confirm, prompt, navigation, status\n"
+        "changes, error messages and --stats go to standard error.\n"
+        "Exit status: 0 when every script ran cleanly, 1 when any reported an error,\n"
+        "2 for a usage error or an unreadable file (nothing is run then).\n";
+    return text;
+}
+
+}  // namespace zemjs_cli

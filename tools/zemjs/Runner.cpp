@@ -1,0 +1,135 @@
+#include "Runner.h"
+
+#include <cstdio>
+#include <thread>
+
+#include "Console.h"
+#include "TreeDump.h"
+
+namespace zemjs_cli {
+
+namespace {
+
+Runner *activeRunner = nullptr;  // the runner the report callback answers for
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+std::string statsLine(const std::string &name, double parsing, double running, int32_t slices) {
+    char line[160];
+    std::snprintf(line, sizeof line, ": parsed in %.3f ms, ran in %.3f ms, %d slice%s", parsing, running, slices,
+                  slices == 1 ? "" : "s");
+    return "zemjs: " + name + line;
+}
+
+}  // namespace
+
+Runner::Runner(Browser &browser, const RunnerSettings &settings)
+    : browser(browser), settings(settings), pageStart(Clock::now()) {
+    activeRunner = this;
+}
+
+Runner::~Runner() {
+    if (activeRunner == this) activeRunner = nullptr;
+}
+
+bool Runner::run(const Source &source, bool showFinal) {
+    running = &source;
+    errorReported = false;
+    browser.setRunningOrigin(source.origin);
+
+    Clock::time_point parseStart = Clock::now();
+    Script *script = JS_CreateScript(0);
+    int32_t loaded = STATUS_SYNTAX_ERROR;
+    if (script != nullptr) loaded = loadScriptText(script, source.text, source.firstLine, settings.chunk, feeding);
+    // The last piece must end the text one way or the other.
+    if (loaded == STATUS_NEED_MORE) notice("zemjs: " + source.name + ": the engine asked for more text after the end");
+    double parsing = millisecondsSince(parseStart);
+    if (loaded != STATUS_COMPLETE) {
+        if (script == nullptr) notice("zemjs: " + source.name + ": the engine could not make a Script");
+        JS_DeleteScript(script);
+        running = nullptr;
+        return false;
+    }
+
+    if (settings.dumpTree) {
+        writePage(dumpTree(script) + "\n");
+        JS_DeleteScript(script);
+        running = nullptr;
+        return true;
+    }
+
+    Clock::time_point runStart = Clock::now();
+    int32_t slices = 0;
+    int32_t status = REPORT_RUNTIME_ERROR;
+    EvalContext *context = JS_CreateEvalContext(browser.window(), script, nullptr, nullptr);
+    if (context == nullptr) {
+        notice("zemjs: " + source.name + ": the engine could not make a context to run it");
+        errorReported = true;
+    } else {
+        // A paused run goes on at the next call; a browser does its other work between.
+        Value *result = nullptr;
+        do {
+            status = JS_Evaluate(context, &result);
+            ++slices;
+        } while (status == STATUS_PAUSED);
+        if (result != nullptr) {
+            const char *text = JS_GetStringValue(result);
+            if (showFinal && text != nullptr) writePage(std::string(text) + "\n");
+            JS_DeleteObject(result);
+        }
+        JS_DeleteEvalContext(context);
+    }
+    JS_DeleteScript(script);
+    if (settings.stats) notice(statsLine(source.name, parsing, millisecondsSince(runStart), slices));
+    running = nullptr;
+    return !errorReported && status != REPORT_RUNTIME_ERROR;
+}
+
+void Runner::waitFor(int64_t virtualTime) {
+    if (!settings.realTime) return;
+    std::this_thread::sleep_until(pageStart + std::chrono::milliseconds(virtualTime));
+}
+
+bool Runner::runTimers() {
+    TimerQueue &timers = browser.timers();
+    bool clean = true;
+    int64_t ran = 0;
+    Timer timer;
+    while (!timers.empty()) {
+        if (ran >= settings.maxTimers) {
+            size_t dropped = timers.clearAll();
+            notice("zemjs: stopped after " + std::to_string(ran) + " timers (--max-timers); " +
+                   std::to_string(dropped) + " more were waiting: a script keeps setting timers");
+            break;
+        }
+        timers.takeNext(timer);
+        waitFor(timer.due);
+        ++ran;
+        Source source{timer.origin + " (timer " + std::to_string(timer.number) + ")", timer.origin, timer.text, 1};
+        if (!run(source, false)) clean = false;
+    }
+    return clean;
+}
+
+void Runner::reportError(int32_t code, const char *text) {
+    std::string name = running != nullptr ? running->name : std::string("zemjs");
+    errorReported = true;
+    if (code == STATUS_SYNTAX_ERROR && feeding.active) {
+        std::string excerpt = widenedExcerpt(feeding.fed, text);
+        notice(syntaxErrorMessage(name, syntaxErrorLine(feeding.fed, text), excerpt.c_str()));
+    } else if (code == STATUS_SYNTAX_ERROR) {
+        notice(evaluatedSyntaxErrorMessage(name, text));
+    } else {
+        notice(runtimeErrorMessage(name, text));
+    }
+}
+
+void runnerReportError(int32_t, int32_t code, const char *text) {
+    if (activeRunner != nullptr) activeRunner->reportError(code, text);
+}
+
+}  // namespace zemjs_cli
