@@ -19,23 +19,15 @@
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "support/EngineFixture.h"
+#include "support/Values.h"
 
 namespace {
 
-// One count held for the length of a test, so that every value made here is freed.
-class Held {
-public:
-    explicit Held(Value *value) { assignReference(held, value); }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { assignReference(held, nullptr); }
-    Value *get() const { return held; }
-    Value *operator->() const { return held; }
-    ArrayObject *array() const { return static_cast<ArrayObject *>(held); }
-
-private:
-    Value *held = nullptr;
-};
+using testsupport::argumentsOf;
+using testsupport::callByCode;
+using testsupport::Held;
+using testsupport::slotsOf;
+using testsupport::textOf;
 
 // A host collection of the array type stands in for the host's: typed, type 6, but
 // not an ArrayObject. The other type number shows the check is by number.
@@ -50,11 +42,6 @@ private:
     int32_t type;
 };
 
-std::string textOf(Value *value) {
-    const char *text = value != nullptr ? value->toText() : nullptr;
-    return text != nullptr ? text : "(none)";
-}
-
 // Appends under the decimal name of the slot's position, as an array's elements are.
 void append(ObjectValue *list, Value *value) {
     Held made(value);
@@ -67,27 +54,12 @@ void appendTexts(ArrayObject *array, const std::vector<const char *> &texts) {
     for (const char *text : texts) EXPECT_TRUE(array->appendElement(Held(newString(text)).get()));
 }
 
-// An arguments object of at most one argument.
-ArrayObject *argumentsOf(Value *argument) {
-    ArrayObject *arguments = newArray();
-    arguments->byPosition = true;
-    if (argument != nullptr) {
-        Held made(argument);
-        EXPECT_TRUE(arguments->appendElement(made.get()));
-    }
-    return arguments;
-}
-
-// Runs an Array method through the dispatcher's row for its code, as CallBuiltin will.
+// Runs an Array method with at most one argument (none when argument is null), or
+// with no arguments object at all.
 Value *callArray(int32_t code, Value *receiver, Value *argument = nullptr, bool withArguments = true) {
-    Held arguments(withArguments ? argumentsOf(argument) : nullptr);
-    const BuiltinRow *row = builtinRow(code);
-    if (row == nullptr || row->handler == nullptr) {
-        ADD_FAILURE() << "no handler for code " << code;
-        return nullptr;
-    }
-    BuiltinCall call{nullptr, receiver, static_cast<ObjectValue *>(arguments.get()), code, nullptr};
-    return row->handler(call);
+    Held arguments;
+    if (withArguments) arguments = argument != nullptr ? argumentsOf({argument}) : argumentsOf({});
+    return callByCode(code, receiver, arguments.object());
 }
 
 constexpr int32_t JOIN = 1096;
@@ -103,17 +75,6 @@ std::string joined(Value *receiver, const char *separator) {
 }
 
 std::string elementText(Value *array, const char *name) { return textOf(array->getProperty(name)); }
-
-// The slots as "name=text" pairs, in list order.
-std::string slotsOf(ObjectValue *array) {
-    std::string out;
-    for (ListLink *link = array->properties.first(); link != nullptr; link = nextOf(link)) {
-        PropertySlot *slot = static_cast<PropertySlot *>(link);
-        if (!out.empty()) out += ' ';
-        out += std::string(slot->name) + '=' + textOf(slot->value);
-    }
-    return out;
-}
 
 // Which value each name holds: moving slots must keep every pair as it was.
 std::map<std::string, Value *> valuesByName(ObjectValue *array) {
@@ -261,7 +222,7 @@ TEST_F(ArrayMethodsTest, SlotsWithoutTextKeepTheirPlaces) {
     ASSERT_TRUE(array->appendElement(Held(new (std::nothrow) StringValue).get()));
     ASSERT_TRUE(array->appendElement(Held(newString("0")).get()));
     sortArray(array);
-    EXPECT_EQ(slotsOf(array), "4=0 1=(none) 2=a 3=(none) 0=b");
+    EXPECT_EQ(slotsOf(array), "4=0 1=(null) 2=a 3=(null) 0=b");  // the chunkless strings stay values
 }
 
 TEST_F(ArrayMethodsTest, SortOrdersAnyListByBytes) {

@@ -18,37 +18,20 @@
 #include "core/Value.h"
 #include "interp/FunctionObject.h"
 #include "platform/Runtime.h"
+#include "support/Calendar.h"
 #include "support/EngineFixture.h"
+#include "support/Environment.h"
+#include "support/Values.h"
 
 namespace {
 
-// One count held for the length of a test, so that every value made here is freed.
-class Held {
-public:
-    Held() = default;
-    explicit Held(Value *value) { assignReference(held, value); }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { assignReference(held, nullptr); }
-    Value *get() const { return held; }
-    Value *operator->() const { return held; }
-    ObjectValue *object() const { return static_cast<ObjectValue *>(held); }
-
-private:
-    Value *held = nullptr;
-};
-
-// Days from 1970-01-01 to a civil date, counted by years and months, so that expected
-// time values do not come from the C library's own calendar.
-int64_t daysSinceEpoch(int year, int month, int day) {
-    auto isLeap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
-    const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int64_t days = 0;
-    for (int y = 1970; y < year; ++y) days += isLeap(y) ? 366 : 365;
-    for (int y = year; y < 1970; ++y) days -= isLeap(y) ? 366 : 365;
-    for (int m = 1; m < month; ++m) days += monthDays[m - 1] + (m == 2 && isLeap(year));
-    return days + day - 1;
-}
+using testsupport::appendArgument;
+using testsupport::argumentsOf;
+using testsupport::callByCode;
+using testsupport::daysSinceEpoch;
+using testsupport::EnvironmentGuard;
+using testsupport::Held;
+using testsupport::numbersOf;
 
 // A calendar moment with the month counted from 1, as people write it.
 struct Civil { int year, month, day, hours, minutes, seconds; };
@@ -62,59 +45,6 @@ double utcMilliseconds(const Civil &c) {
 double standardMilliseconds(const Civil &c, int hoursWest) { return utcMilliseconds(c) + hoursWest * 3600000.0; }
 
 constexpr int EST = 5;  // EST5EDT: five hours west in standard time
-
-// Appends a value made for the call. An element takes a copy of a number rather than
-// the number itself, so the fresh value is held while it is appended and let go after.
-void appendArgument(ObjectValue *arguments, Value *value) {
-    Held made(value);
-    EXPECT_TRUE(static_cast<ArrayObject *>(arguments)->appendElement(value));
-}
-
-// An arguments object of a call, elements in order.
-ObjectValue *argumentsOf(std::initializer_list<Value *> values) {
-    ArrayObject *arguments = newArray();
-    if (arguments == nullptr) return nullptr;
-    arguments->byPosition = true;
-    for (Value *value : values) appendArgument(arguments, value);
-    return arguments;
-}
-
-ObjectValue *numbersOf(std::initializer_list<double> numbers) {
-    ArrayObject *arguments = newArray();
-    if (arguments == nullptr) return nullptr;
-    arguments->byPosition = true;
-    for (double number : numbers) appendArgument(arguments, newNumber(number));
-    return arguments;
-}
-
-// Sets the zone and the locale variables for one test and puts the machine's values
-// back after it.
-class EnvironmentGuard {
-public:
-    EnvironmentGuard() {
-        for (const char *name : names) {
-            const char *value = std::getenv(name);
-            saved.push_back({name, value != nullptr, value != nullptr ? value : ""});
-        }
-    }
-    ~EnvironmentGuard() {
-        for (const Saved &entry : saved)
-            if (entry.present)
-                setenv(entry.name, entry.value.c_str(), 1);
-            else
-                unsetenv(entry.name);
-        tzset();
-    }
-    static void setZone(const char *zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
-private:
-    static constexpr const char *names[] = {"TZ", "LC_ALL", "LC_TIME", "LANG"};
-    struct Saved { const char *name; bool present; std::string value; };
-    std::vector<Saved> saved;
-};
 
 // The engine started, the zone fixed to EST5EDT, and the Date constructor (code 2008)
 // linked to a DateClass in the class table, so that a date instance's text is its
@@ -167,19 +97,8 @@ protected:
         return inner != nullptr ? inner->toNumber() : -1.0;
     }
 
-    // Runs a Date method through the dispatcher's row for its code.
-    static Value *callMethod(int32_t code, Value *receiver, ObjectValue *arguments) {
-        const BuiltinRow *row = builtinRow(code);
-        if (row == nullptr || row->handler == nullptr) {
-            ADD_FAILURE() << "no handler for code " << code;
-            return nullptr;
-        }
-        BuiltinCall call{nullptr, receiver, arguments, code, nullptr};
-        return row->handler(call);
-    }
-
     static double numberFrom(int32_t code, Value *receiver, ObjectValue *arguments) {
-        Held result(callMethod(code, receiver, arguments));
+        Held result(callByCode(code, receiver, arguments));
         EXPECT_NE(result.get(), nullptr);
         if (result.get() == nullptr) return -1.0;
         EXPECT_TRUE(result->isNumber());
@@ -187,7 +106,7 @@ protected:
     }
 
     static std::string textFrom(int32_t code, Value *receiver) {
-        Held result(callMethod(code, receiver, nullptr));
+        Held result(callByCode(code, receiver, nullptr));
         EXPECT_NE(result.get(), nullptr);
         if (result.get() == nullptr) return "<no value>";
         EXPECT_TRUE(result->isString());
@@ -473,11 +392,11 @@ TEST_F(DateTest, ParseRejectsTextsOutsideTheShapes) {
         EXPECT_EQ(numberFrom(PARSE, nullptr, arguments.object()), c.seconds * 1000.0);
     }
     EXPECT_EQ(parseDateText(nullptr), 0);
-    Held noValue(callMethod(PARSE, nullptr, nullptr));
+    Held noValue(callByCode(PARSE, nullptr, nullptr));
     ASSERT_NE(noValue.get(), nullptr);
     EXPECT_TRUE(noValue->isNull());
     Held empty(numbersOf({}));
-    Held stillNoValue(callMethod(PARSE, nullptr, empty.object()));
+    Held stillNoValue(callByCode(PARSE, nullptr, empty.object()));
     ASSERT_NE(stillNoValue.get(), nullptr);
     EXPECT_TRUE(stillNoValue->isNull());
 }
@@ -528,7 +447,7 @@ TEST_F(DateTest, GettersReadLocalFields) {
     for (Value *receiver : {static_cast<Value *>(nullptr), plain.get(), number.get()})
         for (const Case &c : cases) {
             SCOPED_TRACE(c.code);
-            EXPECT_EQ(callMethod(c.code, receiver, nullptr), nullptr);
+            EXPECT_EQ(callByCode(c.code, receiver, nullptr), nullptr);
         }
 }
 
@@ -537,16 +456,16 @@ TEST_F(DateTest, DatesBefore1970KeepOnlyTheirTime) {
     Held date(newDate(arguments.object()));
     for (int32_t code : {GET_DATE, GET_DAY, GET_HOURS, GET_MINUTES, GET_MONTH, GET_SECONDS, GET_YEAR}) {
         SCOPED_TRACE(code);
-        Held result(callMethod(code, date.get(), nullptr));
+        Held result(callByCode(code, date.get(), nullptr));
         ASSERT_NE(result.get(), nullptr);
         EXPECT_TRUE(result->isNull());
     }
     EXPECT_EQ(textFrom(TO_GMT_STRING, date.get()), "");
-    EXPECT_EQ(callMethod(TO_LOCALE_STRING, date.get(), nullptr), nullptr);
+    EXPECT_EQ(callByCode(TO_LOCALE_STRING, date.get(), nullptr), nullptr);
     EXPECT_EQ(numberFrom(GET_TIME, date.get(), nullptr), -86400000.0);
     // A setter needs the fields, so it changes nothing.
     Held hours(numbersOf({5}));
-    Held result(callMethod(SET_HOURS, date.get(), hours.object()));
+    Held result(callByCode(SET_HOURS, date.get(), hours.object()));
     ASSERT_NE(result.get(), nullptr);
     EXPECT_TRUE(result->isNull());
     EXPECT_EQ(timeOf(date), -86400000.0);
@@ -581,7 +500,7 @@ TEST_F(DateTest, SettersClampTheirFieldAndKeepTheRest) {
         Held startArguments(numbersOf({standardMilliseconds(start, EST) + 500.0}));
         Held date(newDate(startArguments.object()));
         Held arguments(numbersOf({c.argument}));
-        Held result(callMethod(c.code, date.get(), arguments.object()));
+        Held result(callByCode(c.code, date.get(), arguments.object()));
         ASSERT_NE(result.get(), nullptr);
         EXPECT_TRUE(result->isNull());
         EXPECT_EQ(timeOf(date), c.expected);
@@ -602,7 +521,7 @@ TEST_F(DateTest, SettersClampTheirFieldAndKeepTheRest) {
     };
     for (const Call &call : calls) {
         SCOPED_TRACE(call.label);
-        Held result(callMethod(SET_HOURS, call.receiver, call.arguments));
+        Held result(callByCode(SET_HOURS, call.receiver, call.arguments));
         ASSERT_NE(result.get(), nullptr);
         EXPECT_TRUE(result->isNull());
         EXPECT_EQ(timeOf(date), before);
@@ -615,7 +534,7 @@ TEST_F(DateTest, SettersKeepTheSummerFlagOfTheBreakdown) {
     // keeps the summer flag, so it then reads 10:00 (14:00 UTC).
     Held date(newDateOf({98, 6, 1, 10, 0, 0}));
     Held hours(numbersOf({10}));
-    Held result(callMethod(SET_HOURS, date.get(), hours.object()));
+    Held result(callByCode(SET_HOURS, date.get(), hours.object()));
     EXPECT_EQ(numberFrom(GET_HOURS, date.get(), nullptr), 10.0);
     EXPECT_EQ(timeOf(date), utcMilliseconds({1998, 7, 1, 14, 0, 0}));
 }
@@ -638,8 +557,8 @@ TEST_F(DateTest, TimezoneOffsetIsTheStandardOffsetInMinutes) {
 }
 
 TEST_F(DateTest, LocaleStringIsTheDateASpaceAndTheTime) {
-    setenv("LC_ALL", "C", 1);
-    setenv("LC_TIME", "C", 1);
+    EnvironmentGuard::set("LC_ALL", "C");
+    EnvironmentGuard::set("LC_TIME", "C");
     Held date(newDateOf({98, 0, 5, 10, 20, 30}));
     std::tm fields;
     ASSERT_TRUE(breakDownLocal(int32_t(timeOf(date) / 1000.0), fields));
@@ -651,10 +570,10 @@ TEST_F(DateTest, LocaleStringIsTheDateASpaceAndTheTime) {
     EXPECT_EQ(text, "01/05/98 10:20:30");
 
     Held plain(newObject());
-    EXPECT_EQ(callMethod(TO_LOCALE_STRING, nullptr, nullptr), nullptr);
-    EXPECT_EQ(callMethod(TO_LOCALE_STRING, plain.get(), nullptr), nullptr);
-    EXPECT_EQ(callMethod(TO_GMT_STRING, nullptr, nullptr), nullptr);
-    EXPECT_EQ(callMethod(TO_GMT_STRING, plain.get(), nullptr), nullptr);
+    EXPECT_EQ(callByCode(TO_LOCALE_STRING, nullptr, nullptr), nullptr);
+    EXPECT_EQ(callByCode(TO_LOCALE_STRING, plain.get(), nullptr), nullptr);
+    EXPECT_EQ(callByCode(TO_GMT_STRING, nullptr, nullptr), nullptr);
+    EXPECT_EQ(callByCode(TO_GMT_STRING, plain.get(), nullptr), nullptr);
 }
 
 }  // namespace

@@ -27,36 +27,24 @@
 namespace {
 
 using testhost::Held;
-
-// An argument list as a script call makes it: an arguments object, by position.
-struct Arguments {
-    Held held;
-    ArrayObject *array = nullptr;
-    explicit Arguments(std::initializer_list<Value *> values) {
-        array = newArray();
-        array->byPosition = true;
-        held = array;
-        for (Value *value : values) {
-            Held keep(value);
-            array->appendProperty("", value);
-        }
-    }
-};
+using testsupport::ArgumentList;
+using testsupport::ArgumentNames;
+using testsupport::textOf;
 
 // Calls a method of this module by its code, through its table row.
 struct Called {
     Held result;
     Script *script = nullptr;
     Called(int32_t code, std::initializer_list<Value *> values, Value *receiver = nullptr) {
-        Arguments arguments(values);
-        BuiltinCall call{nullptr, receiver, values.size() > 0 ? arguments.array : nullptr, code, &script};
+        ArgumentList arguments(values, ArgumentNames::UNNAMED);
+        BuiltinCall call{nullptr, receiver, values.size() > 0 ? arguments.array() : nullptr, code, &script};
         const BuiltinRow *row = builtinRow(code);
         if (row != nullptr && row->handler != nullptr) result = row->handler(call);
     }
     ~Called() {
         if (script != nullptr) releaseScript(script);
     }
-    std::string text() const { return result.get() != nullptr ? result->toText() : "(none)"; }
+    std::string text() const { return textOf(result.get()); }
 };
 
 Value *number(double value) { return newNumber(value); }
@@ -220,8 +208,8 @@ TEST_F(Dispatch, CallBuiltinReadsTheFramesFunctionThisAndArguments) {
     EXPECT_EQ(callBuiltin(context, *frame, &script), nullptr);  // no function
 
     frame->function = static_cast<FunctionObject *>(engine.methodTable[15]);
-    Arguments arguments({text("0x10")});
-    assignReference(frame->arguments, arguments.array);
+    ArgumentList arguments({text("0x10")}, ArgumentNames::UNNAMED);
+    assignReference(frame->arguments, arguments.array());
     Held answer(callBuiltin(context, *frame, &script));
     ASSERT_NE(answer.get(), nullptr);
     EXPECT_STREQ(answer->toText(), "16");
@@ -242,8 +230,8 @@ TEST_F(Dispatch, CallBuiltinReadsTheFramesFunctionThisAndArguments) {
 TEST_F(Dispatch, NewFunctionCompilesTheLastArgumentWithTheOthersAsParameters) {
     FunctionObject *constructor = static_cast<FunctionObject *>(engine.constructorTable[9]);
     {
-        Arguments arguments({text("a"), text("b"), text("return a + b")});
-        Held instance(newObject(constructor, arguments.array));
+        ArgumentList arguments({text("a"), text("b"), text("return a + b")}, ArgumentNames::UNNAMED);
+        Held instance(newObject(constructor, arguments.array()));
         Value *inner = instance.object()->inner;
         ASSERT_NE(inner, nullptr);
         ASSERT_TRUE(inner->isFunction());
@@ -256,8 +244,8 @@ TEST_F(Dispatch, NewFunctionCompilesTheLastArgumentWithTheOthersAsParameters) {
     }
     {
         // Numbers as texts: each is taken and used before the next is asked for.
-        Arguments arguments({number(7), number(8)});
-        Held instance(newObject(constructor, arguments.array));
+        ArgumentList arguments({number(7), number(8)}, ArgumentNames::UNNAMED);
+        Held instance(newObject(constructor, arguments.array()));
         FunctionObject *function = static_cast<FunctionObject *>(instance.object()->inner);
         ASSERT_NE(function, nullptr);
         EXPECT_STREQ(function->parameterName(1), "7");
@@ -273,8 +261,8 @@ TEST_F(Dispatch, NewFunctionCompilesTheLastArgumentWithTheOthersAsParameters) {
         EXPECT_EQ(function->body()->firstChild(), nullptr);
     }
     {
-        Arguments arguments({text("return )")});
-        Held instance(newObject(constructor, arguments.array));
+        ArgumentList arguments({text("return )")}, ArgumentNames::UNNAMED);
+        Held instance(newObject(constructor, arguments.array()));
         FunctionObject *function = static_cast<FunctionObject *>(instance.object()->inner);
         ASSERT_NE(function, nullptr);
         EXPECT_EQ(function->body(), nullptr);
@@ -283,8 +271,8 @@ TEST_F(Dispatch, NewFunctionCompilesTheLastArgumentWithTheOthersAsParameters) {
     }
     // Object and Number instances have no inner value.
     for (int32_t typeNumber : {2, 4}) {
-        Arguments arguments({number(5)});
-        Held instance(newObject(static_cast<FunctionObject *>(engine.constructorTable[typeNumber]), arguments.array));
+        ArgumentList arguments({number(5)}, ArgumentNames::UNNAMED);
+        Held instance(newObject(static_cast<FunctionObject *>(engine.constructorTable[typeNumber]), arguments.array()));
         EXPECT_EQ(instance.object()->inner, nullptr) << typeNumber;
         EXPECT_STREQ(instance->toText(), "object");
     }

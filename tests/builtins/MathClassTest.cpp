@@ -14,56 +14,16 @@
 #include "core/Value.h"
 #include "platform/Runtime.h"
 #include "support/EngineFixture.h"
+#include "support/Values.h"
 
 namespace {
 
-// One count held for the length of a test, so that every value made here is freed.
-class Held {
-public:
-    explicit Held(Value *value) { assignReference(held, value); }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { assignReference(held, nullptr); }
-    Value *get() const { return held; }
-    Value *operator->() const { return held; }
+using testsupport::ArgumentList;
+using testsupport::Held;
 
-private:
-    Value *held = nullptr;
-};
-
-// An arguments object as a call builds it. A stored number is copied into its slot,
-// so the value a handler sees is argument(n), not the one passed to add.
-class Arguments {
-public:
-    Arguments() {
-        assignReference(list, newArray());
-        list->byPosition = true;
-    }
-    Arguments(const Arguments &) = delete;
-    Arguments &operator=(const Arguments &) = delete;
-    ~Arguments() { assignReference(list, nullptr); }
-
-    Arguments &add(Value *value) {
-        Held made(value);
-        EXPECT_TRUE(list->appendElement(made.get()));
-        return *this;
-    }
-    Arguments &add(double number) { return add(newNumber(number)); }
-    Value *argument(int32_t n) const { return list->argumentAt(n); }
-
-    ArrayObject *list = nullptr;  // counted
-};
-
-// Runs a Math method through the dispatcher's row for its code, as CallBuiltin will.
-Value *callMath(int32_t code, ObjectValue *arguments) {
-    const BuiltinRow *row = builtinRow(code);
-    if (row == nullptr || row->handler == nullptr) {
-        ADD_FAILURE() << "no handler for code " << code;
-        return nullptr;
-    }
-    BuiltinCall call{nullptr, nullptr, arguments, code, nullptr};
-    return row->handler(call);
-}
+// Runs a Math method, which has no receiver. A stored number is copied into its
+// slot, so the value a handler sees is the list's argument(n), not the one added.
+Value *callMath(int32_t code, ObjectValue *arguments) { return testsupport::callByCode(code, nullptr, arguments); }
 
 int32_t codeOf(const char *name) {
     for (int32_t code = 1047; code <= 1063; ++code)
@@ -116,9 +76,9 @@ TEST_F(MathClassTest, OneArgumentFunctionsGiveNewNumbers) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.argument) + ")");
-        Arguments arguments;
+        ArgumentList arguments;
         arguments.add(c.argument);
-        Held result(callMath(codeOf(c.name), arguments.list));
+        Held result(callMath(codeOf(c.name), arguments.array()));
         ASSERT_NE(result.get(), nullptr);
         ASSERT_TRUE(result->isNumber());
         EXPECT_FALSE(result->isNotANumber());
@@ -152,9 +112,9 @@ TEST_F(MathClassTest, ArgumentsConvertAsNumbers) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        Arguments arguments;
+        ArgumentList arguments;
         arguments.add(c.make());
-        Held result(callMath(codeOf("abs"), arguments.list));
+        Held result(callMath(codeOf("abs"), arguments.array()));
         ASSERT_NE(result.get(), nullptr);
         EXPECT_EQ(result->toNumber(), c.expected);
     }
@@ -163,57 +123,57 @@ TEST_F(MathClassTest, ArgumentsConvertAsNumbers) {
 TEST_F(MathClassTest, NaNArgumentComesBackAsTheVeryValue) {
     for (const char *name : oneArgumentNames) {
         SCOPED_TRACE(name);
-        Arguments arguments;
+        ArgumentList arguments;
         arguments.add(newNaN());
-        Value *result = callMath(codeOf(name), arguments.list);
+        Value *result = callMath(codeOf(name), arguments.array());
         EXPECT_EQ(result, arguments.argument(1));
         ASSERT_NE(result, nullptr);
         EXPECT_TRUE(result->isNotANumber());
     }
     for (const char *name : twoArgumentNames) {
         SCOPED_TRACE(name);
-        Arguments firstNaN;
+        ArgumentList firstNaN;
         firstNaN.add(newNaN()).add(2.0);
-        EXPECT_EQ(callMath(codeOf(name), firstNaN.list), firstNaN.argument(1));
-        Arguments secondNaN;
+        EXPECT_EQ(callMath(codeOf(name), firstNaN.array()), firstNaN.argument(1));
+        ArgumentList secondNaN;
         secondNaN.add(2.0).add(newNaN());
-        EXPECT_EQ(callMath(codeOf(name), secondNaN.list), secondNaN.argument(2));
-        Arguments bothNaN;
+        EXPECT_EQ(callMath(codeOf(name), secondNaN.array()), secondNaN.argument(2));
+        ArgumentList bothNaN;
         bothNaN.add(newNaN()).add(newNaN());
-        EXPECT_EQ(callMath(codeOf(name), bothNaN.list), bothNaN.argument(1));
+        EXPECT_EQ(callMath(codeOf(name), bothNaN.array()), bothNaN.argument(1));
     }
 }
 
 TEST_F(MathClassTest, ComputedNaNIsAnOrdinaryNumber) {
-    Arguments minusOne;
+    ArgumentList minusOne;
     minusOne.add(-1.0);
-    Held root(callMath(codeOf("sqrt"), minusOne.list));
+    Held root(callMath(codeOf("sqrt"), minusOne.array()));
     ASSERT_NE(root.get(), nullptr);
     EXPECT_FALSE(root->isNotANumber());
     EXPECT_TRUE(std::isnan(root->toNumber()));
 
     // Not marked, so it is computed on rather than passed through.
-    Arguments again;
+    ArgumentList again;
     again.add(root.get());
-    Held absolute(callMath(codeOf("abs"), again.list));
+    Held absolute(callMath(codeOf("abs"), again.array()));
     ASSERT_NE(absolute.get(), nullptr);
     EXPECT_NE(absolute.get(), again.argument(1));
     EXPECT_FALSE(absolute->isNotANumber());
 }
 
 TEST_F(MathClassTest, MissingArgumentsGiveNoValue) {
-    Arguments none;
-    Arguments one;
+    ArgumentList none;
+    ArgumentList one;
     one.add(1.0);
     for (const char *name : oneArgumentNames) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(callMath(codeOf(name), none.list), nullptr);
+        EXPECT_EQ(callMath(codeOf(name), none.array()), nullptr);
         EXPECT_EQ(callMath(codeOf(name), nullptr), nullptr);
     }
     for (const char *name : twoArgumentNames) {
         SCOPED_TRACE(name);
-        EXPECT_EQ(callMath(codeOf(name), none.list), nullptr);
-        EXPECT_EQ(callMath(codeOf(name), one.list), nullptr);
+        EXPECT_EQ(callMath(codeOf(name), none.array()), nullptr);
+        EXPECT_EQ(callMath(codeOf(name), one.array()), nullptr);
         EXPECT_EQ(callMath(codeOf(name), nullptr), nullptr);
     }
 }
@@ -227,9 +187,9 @@ TEST_F(MathClassTest, MaxMinAndPowTakeTwoArguments) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.name) + "(" + std::to_string(c.a) + ", " + std::to_string(c.b) + ")");
-        Arguments arguments;
+        ArgumentList arguments;
         arguments.add(c.a).add(c.b);
-        Held result(callMath(codeOf(c.name), arguments.list));
+        Held result(callMath(codeOf(c.name), arguments.array()));
         ASSERT_NE(result.get(), nullptr);
         EXPECT_EQ(result->toNumber(), c.expected);
         EXPECT_NE(result.get(), arguments.argument(1));
@@ -237,24 +197,24 @@ TEST_F(MathClassTest, MaxMinAndPowTakeTwoArguments) {
     }
 
     // Arguments past the second are ignored: max(1, 2, 3) is 2.
-    Arguments three;
+    ArgumentList three;
     three.add(1.0).add(2.0).add(3.0);
-    Held largest(callMath(codeOf("max"), three.list));
+    Held largest(callMath(codeOf("max"), three.array()));
     ASSERT_NE(largest.get(), nullptr);
     EXPECT_EQ(largest->toNumber(), 2.0);
 
     // A null argument is given and reads as 0.
-    Arguments withNull;
+    ArgumentList withNull;
     withNull.add(sharedNull()).add(-1.0);
-    Held fromNull(callMath(codeOf("max"), withNull.list));
+    Held fromNull(callMath(codeOf("max"), withNull.array()));
     ASSERT_NE(fromNull.get(), nullptr);
     EXPECT_EQ(fromNull->toNumber(), 0.0);
 
     // Equal values give the second's number, which tells 0 from -0.
-    Arguments zeroFirst;
+    ArgumentList zeroFirst;
     zeroFirst.add(0.0).add(-0.0);
-    Held minimum(callMath(codeOf("min"), zeroFirst.list));
-    Held maximum(callMath(codeOf("max"), zeroFirst.list));
+    Held minimum(callMath(codeOf("min"), zeroFirst.array()));
+    Held maximum(callMath(codeOf("max"), zeroFirst.array()));
     ASSERT_NE(minimum.get(), nullptr);
     ASSERT_NE(maximum.get(), nullptr);
     EXPECT_TRUE(std::signbit(minimum->toNumber()));

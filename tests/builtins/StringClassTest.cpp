@@ -17,55 +17,15 @@
 #include "front/KindCodes.h"
 #include "interp/FunctionObject.h"
 #include "support/EngineFixture.h"
+#include "support/Values.h"
 
 namespace {
 
-// One count held for the length of a scope, so every value a test makes is freed.
-class Held {
-public:
-    Held() = default;
-    explicit Held(Value *value) { assignReference(held, value); }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { assignReference(held, nullptr); }
-    void operator=(Value *value) { assignReference(held, value); }
-    Value *get() const { return held; }
-    Value *operator->() const { return held; }
-    ObjectValue *object() const { return static_cast<ObjectValue *>(held); }
-
-private:
-    Value *held = nullptr;
-};
-
-std::string textOf(Value *value) {
-    const char *text = value != nullptr ? value->toText() : nullptr;
-    return text != nullptr ? text : "(none)";
-}
-
-// "s:abc" a string, "n:3" a number, "b:1" / "b:0" the shared booleans, "null",
-// "undef", "obj" a plain object.
-Value *makeValue(const char *spec) {
-    if (strncmp(spec, "s:", 2) == 0) return newString(spec + 2);
-    if (strncmp(spec, "n:", 2) == 0) return newNumber(atof(spec + 2));
-    if (strcmp(spec, "b:1") == 0) return sharedBoolean(true);
-    if (strcmp(spec, "b:0") == 0) return sharedBoolean(false);
-    if (strcmp(spec, "null") == 0) return sharedNull();
-    if (strcmp(spec, "undef") == 0) return sharedUndefined();
-    if (strcmp(spec, "obj") == 0) return newObject();
-    ADD_FAILURE() << "bad value spec " << spec;
-    return sharedNull();
-}
-
-// An arguments object as a call builds it: the values in call order, read by position.
-ArrayObject *argumentsOf(const std::vector<const char *> &specs) {
-    ArrayObject *arguments = newArray();
-    arguments->byPosition = true;
-    for (const char *spec : specs) {
-        Held value(makeValue(spec));
-        EXPECT_TRUE(arguments->appendElement(value.get()));
-    }
-    return arguments;
-}
+using testsupport::argumentsFromSpecs;
+using testsupport::argumentsOf;
+using testsupport::callByCode;
+using testsupport::Held;
+using testsupport::textOf;
 
 BuiltinMethod handlerOf(int32_t code) {
     const BuiltinRow *row = builtinRow(code);
@@ -112,22 +72,14 @@ public:
     }
 
     ObjectValue *stringInstance(const char *text) {
-        Held arguments(argumentsOf({}));
-        Held string(newString(text));
-        static_cast<ArrayObject *>(arguments.get())->appendElement(string.get());
+        Held arguments(argumentsOf({newString(text)}));
         return constructed(arguments.object());
     }
 
     Outcome call(int32_t code, Value *receiver, const std::vector<const char *> &args) {
         Outcome outcome;
-        BuiltinMethod handler = handlerOf(code);
-        if (handler == nullptr) {
-            ADD_FAILURE() << "no handler for " << code;
-            return outcome;
-        }
-        Held arguments(argumentsOf(args));
-        BuiltinCall builtinCall = {nullptr, receiver, arguments.object(), code, nullptr};
-        Held result(handler(builtinCall));
+        Held arguments(argumentsFromSpecs(args));
+        Held result(callByCode(code, receiver, arguments.object()));
         if (result.get() == nullptr) return outcome;
         outcome.hasValue = true;
         outcome.type = textOf(result->typeName());
@@ -539,7 +491,7 @@ TEST_F(StringMethods, Constructor) {
     };
     for (const EmptyCase &row : cases) {
         SCOPED_TRACE(row.label);
-        Held args(row.hasArguments ? argumentsOf(row.args) : nullptr);
+        Held args(row.hasArguments ? argumentsFromSpecs(row.args) : nullptr);
         Held made(constructed(args.object()));
         ASSERT_NE(made.get(), nullptr);
         EXPECT_EQ(made.object()->inner != nullptr, strcmp(row.text, "object") != 0);

@@ -11,56 +11,15 @@
 #include "front/KindCodes.h"
 #include "interp/FunctionObject.h"
 #include "support/EngineFixture.h"
+#include "support/Values.h"
 
 namespace {
 
-// One count held for the length of a test, so that every value made here is freed.
-class Held {
-public:
-    explicit Held(Value *value) { assignReference(held, value); }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { assignReference(held, nullptr); }
-    Value *get() const { return held; }
-    Value *operator->() const { return held; }
-    ArrayObject *array() const { return static_cast<ArrayObject *>(held); }
-
-private:
-    Value *held = nullptr;
-};
-
-std::string textOf(Value *value) {
-    const char *text = value != nullptr ? value->toText() : nullptr;
-    return text != nullptr ? text : "(none)";
-}
-
-// "n:3" a number, "s:a" a string.
-Value *makeValue(const char *spec) {
-    if (strncmp(spec, "n:", 2) == 0) return newNumber(atof(spec + 2));
-    return newString(spec + 2);
-}
-
-// An arguments object as a call builds it: unnamed slots in call order.
-ArrayObject *argumentsOf(const std::vector<const char *> &specs) {
-    ArrayObject *arguments = newArray();
-    arguments->byPosition = true;
-    for (const char *spec : specs) {
-        Held value(makeValue(spec));
-        arguments->appendProperty("", value.get());
-    }
-    return arguments;
-}
-
-// The array's slots as "name=text" pairs, in list order.
-std::string slotsOf(ArrayObject *array) {
-    std::string out;
-    for (ListLink *link = array->properties.first(); link != nullptr; link = nextOf(link)) {
-        PropertySlot *slot = static_cast<PropertySlot *>(link);
-        if (!out.empty()) out += ' ';
-        out += std::string(slot->name) + '=' + textOf(slot->value);
-    }
-    return out;
-}
+using testsupport::ArgumentNames;
+using testsupport::argumentsFromSpecs;
+using testsupport::Held;
+using testsupport::slotsOf;
+using testsupport::textOf;
 
 double lengthRead(Held &array) {
     Held length(array->getProperty("length"));
@@ -93,7 +52,8 @@ TEST_F(ArrayObjectConstruction, NewArrayFromItsArguments) {
     };
     for (const ConstructionRow &row : rows) {
         SCOPED_TRACE(row.label);
-        Held arguments(argumentsOf(row.arguments));
+        // Unnamed slots in call order, as a script call binds them.
+        Held arguments(argumentsFromSpecs(row.arguments, ArgumentNames::UNNAMED));
         Held array(arrayFromArguments(static_cast<ObjectValue *>(arguments.get())));
         ASSERT_NE(array.get(), nullptr);
         EXPECT_EQ(array.array()->length, row.length);

@@ -10,25 +10,13 @@
 #include "front/KindCodes.h"
 #include "interp/FunctionObject.h"
 #include "support/EngineFixture.h"
+#include "support/Values.h"
 
 namespace {
 
-// One count held for the length of a test, so that every value made here is freed.
-class Held {
-public:
-    Held() = default;
-    explicit Held(Value *value) { assignReference(held, value); }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { assignReference(held, nullptr); }
-    void operator=(Value *value) { assignReference(held, value); }
-    Value *get() const { return held; }
-    Value *operator->() const { return held; }
-    ObjectValue *object() const { return static_cast<ObjectValue *>(held); }
-
-private:
-    Value *held = nullptr;
-};
+using testsupport::Held;
+using testsupport::makeValue;
+using testsupport::textOf;
 
 // A detached slot, destroyed with the test.
 class Slot {
@@ -43,26 +31,6 @@ public:
 private:
     PropertySlot *slot;
 };
-
-// "n:7" number, "s:5" string, "b:1" / "b:0" the shared booleans, "nan", "null",
-// "undef", "obj" a new plain object.
-Value *makeValue(const char *spec) {
-    if (strncmp(spec, "n:", 2) == 0) return newNumber(atof(spec + 2));
-    if (strncmp(spec, "s:", 2) == 0) return newString(spec + 2);
-    if (strcmp(spec, "b:1") == 0) return sharedBoolean(true);
-    if (strcmp(spec, "b:0") == 0) return sharedBoolean(false);
-    if (strcmp(spec, "nan") == 0) return newNaN();
-    if (strcmp(spec, "null") == 0) return sharedNull();
-    if (strcmp(spec, "undef") == 0) return sharedUndefined();
-    if (strcmp(spec, "obj") == 0) return newObject();
-    ADD_FAILURE() << "bad value spec " << spec;
-    return sharedNull();
-}
-
-std::string textOf(Value *value) {
-    const char *text = value != nullptr ? value->toText() : nullptr;
-    return text != nullptr ? text : "(none)";
-}
 
 std::string typeOf(Value *value) { return textOf(value->typeName()); }
 

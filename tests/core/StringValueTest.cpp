@@ -8,24 +8,11 @@
 #include "core/StringValue.h"
 #include "front/KindCodes.h"
 #include "support/EngineFixture.h"
+#include "support/Values.h"
 
 namespace {
 
-// Holds one count on a value for the length of a scope, so every value a test makes
-// is released again even when an assertion ends the test early.
-template <class Kept>
-class Held {
-public:
-    explicit Held(Kept *value) { assignReference(slot, value); }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { assignReference(slot, nullptr); }
-    Kept *get() const { return slot; }
-    Kept *operator->() const { return slot; }
-
-private:
-    Kept *slot = nullptr;
-};
+using testsupport::HeldAs;
 
 TextChunk *chunkAt(StringValue *string, size_t index) {
     ListLink *link = string->chunks.first();
@@ -47,7 +34,7 @@ int signOf(int32_t value) { return (value > 0) - (value < 0); }
 class StringValueTest : public EngineTest {};
 
 TEST_F(StringValueTest, NullTextMakesOneEmptyChunk) {
-    Held string(newString(nullptr));
+    HeldAs string(newString(nullptr));
     ASSERT_NE(string.get(), nullptr);
     EXPECT_EQ(string->chunks.count(), 1u);
     EXPECT_STREQ(string->toText(), "");
@@ -86,7 +73,7 @@ TEST_F(StringValueTest, NumericTextsAndTheirNumbers) {
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string("'") + row.text + "'");
         EXPECT_EQ(isNumericText(row.text), row.numeric);
-        Held string(newString(row.text));
+        HeldAs string(newString(row.text));
         ASSERT_NE(string.get(), nullptr);
         EXPECT_EQ(string->isNumeric(), row.numeric);
         EXPECT_EQ(string->toNumber(), row.number);
@@ -142,14 +129,14 @@ TEST_F(StringValueTest, LiteralNumbersByKind) {
 }
 
 TEST_F(StringValueTest, ComparesTextsAndNumbers) {
-    Held nine(newNumber(9.0));
-    Held ten(newNumber(10.0));
-    Held zero(newNumber(0.0));
-    Held notANumber(newNaN());
-    Held textNine(newString("9"));
-    Held empty(newString(""));
-    Held letterA(newString("a"));
-    Held chunkless(new (std::nothrow) StringValue);
+    HeldAs nine(newNumber(9.0));
+    HeldAs ten(newNumber(10.0));
+    HeldAs zero(newNumber(0.0));
+    HeldAs notANumber(newNaN());
+    HeldAs textNine(newString("9"));
+    HeldAs empty(newString(""));
+    HeldAs letterA(newString("a"));
+    HeldAs chunkless(new (std::nothrow) StringValue);
     ASSERT_NE(nine.get(), nullptr);
     ASSERT_NE(ten.get(), nullptr);
     ASSERT_NE(zero.get(), nullptr);
@@ -184,16 +171,16 @@ TEST_F(StringValueTest, ComparesTextsAndNumbers) {
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string(row.text ? row.text : "(no chunk)") + " vs " +
                      (row.other ? (row.other->toText() ? row.other->toText() : "(no chunk)") : "(none)"));
-        Held string(row.text ? newString(row.text) : new (std::nothrow) StringValue);
+        HeldAs string(row.text ? newString(row.text) : new (std::nothrow) StringValue);
         ASSERT_NE(string.get(), nullptr);
         EXPECT_EQ(signOf(string->compare(row.other)), row.expectedSign);
     }
 }
 
 TEST_F(StringValueTest, MakersTreatNullPiecesAsEmpty) {
-    Held ab(newString("ab"));
-    Held cd(newString("cd"));
-    Held chunkless(new (std::nothrow) StringValue);
+    HeldAs ab(newString("ab"));
+    HeldAs cd(newString("cd"));
+    HeldAs chunkless(new (std::nothrow) StringValue);
     ASSERT_NE(ab.get(), nullptr);
     ASSERT_NE(cd.get(), nullptr);
     ASSERT_NE(chunkless.get(), nullptr);
@@ -228,7 +215,7 @@ TEST_F(StringValueTest, MakersTreatNullPiecesAsEmpty) {
         EXPECT_NE(row.made, nullptr);
         if (row.made == nullptr) continue;
         EXPECT_EQ(row.made->count, 0);
-        Held made(row.made);
+        HeldAs made(row.made);
         EXPECT_EQ(made->chunks.count(), 1u);
         EXPECT_STREQ(made->toText(), row.text);
         EXPECT_EQ(made->length(), strlen(row.text));
@@ -241,7 +228,7 @@ TEST_F(StringValueTest, MakersTreatNullPiecesAsEmpty) {
 
 TEST_F(StringValueTest, SliceCopiesExactlyItsCharacters) {
     const char source[] = "abcdef";
-    Held slice(newStringSlice(source + 1, 3));
+    HeldAs slice(newStringSlice(source + 1, 3));
     ASSERT_NE(slice.get(), nullptr);
     EXPECT_STREQ(slice->toText(), "bcd");
     EXPECT_EQ(slice->length(), 3u);
@@ -249,7 +236,7 @@ TEST_F(StringValueTest, SliceCopiesExactlyItsCharacters) {
 }
 
 TEST_F(StringValueTest, AppendTextGrowsTheOneChunk) {
-    Held string(newString("ab"));
+    HeldAs string(newString("ab"));
     ASSERT_NE(string.get(), nullptr);
     const char *const pieces[] = {"cd", nullptr, "", "efg"};
     for (const char *piece : pieces) string->appendText(piece);
@@ -263,7 +250,7 @@ TEST_F(StringValueTest, AppendTextGivesAChunklessStringItsFirstChunk) {
     const Row rows[] = {{nullptr, ""}, {"", ""}, {"x", "x"}};
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text ? row.text : "(null)");
-        Held string(new (std::nothrow) StringValue);
+        HeldAs string(new (std::nothrow) StringValue);
         ASSERT_NE(string.get(), nullptr);
         EXPECT_EQ(string->toText(), nullptr);
         string->appendText(row.text);
@@ -275,7 +262,7 @@ TEST_F(StringValueTest, AppendTextGivesAChunklessStringItsFirstChunk) {
 TEST_F(StringValueTest, AppendPastTheExtensionLimitAddsAChunk) {
     // 4294967280 + 5 reaches the limit of an extension: the piece gets a chunk of its own
     // and the first chunk's buffer is left alone.
-    Held string(stringClaimingLength("abc", 4294967280u));
+    HeldAs string(stringClaimingLength("abc", 4294967280u));
     ASSERT_NE(string.get(), nullptr);
     string->appendText("12345");
     ASSERT_EQ(string->chunks.count(), 2u);
@@ -301,11 +288,11 @@ TEST_F(StringValueTest, JoinReachingTheLengthLimitHasNoText) {
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::to_string(row.leftClaim) + " + " + std::to_string(row.rightClaim));
-        Held left(stringClaimingLength("abc", row.leftClaim));
-        Held right(stringClaimingLength(row.rightText, row.rightClaim));
+        HeldAs left(stringClaimingLength("abc", row.leftClaim));
+        HeldAs right(stringClaimingLength(row.rightText, row.rightClaim));
         ASSERT_NE(left.get(), nullptr);
         ASSERT_NE(right.get(), nullptr);
-        Held joined(joinStrings(left.get(), right.get()));
+        HeldAs joined(joinStrings(left.get(), right.get()));
         ASSERT_NE(joined.get(), nullptr);
         EXPECT_TRUE(joined->chunks.isEmpty());
         EXPECT_EQ(joined->toText(), nullptr);
@@ -320,14 +307,14 @@ TEST_F(StringValueTest, RefusedConcatenationAppendsEachPiece) {
     // The left piece claims 4294967292 characters, so with "xyz" the joined text would
     // reach 4294967295. The fallback appends the pieces' texts one by one; as those are
     // short here, they end up in one ordinary chunk.
-    Held left(stringClaimingLength("abc", 4294967292u));
+    HeldAs left(stringClaimingLength("abc", 4294967292u));
     ASSERT_NE(left.get(), nullptr);
-    Held stringThenText(newStringThenText(left.get(), "xyz"));
+    HeldAs stringThenText(newStringThenText(left.get(), "xyz"));
     ASSERT_NE(stringThenText.get(), nullptr);
     EXPECT_EQ(stringThenText->chunks.count(), 1u);
     EXPECT_STREQ(stringThenText->toText(), "abcxyz");
 
-    Held textThenString(newTextThenString("xyz", left.get()));
+    HeldAs textThenString(newTextThenString("xyz", left.get()));
     ASSERT_NE(textThenString.get(), nullptr);
     EXPECT_EQ(textThenString->chunks.count(), 1u);
     EXPECT_STREQ(textThenString->toText(), "xyzabc");

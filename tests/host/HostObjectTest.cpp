@@ -21,14 +21,9 @@
 namespace {
 
 using testhost::Held;
+using testsupport::textOf;
 
 int32_t indexOf(const char *name) { return lookupName(name, strlen(name)); }
-
-std::string textOf(Value *value) {
-    if (value == nullptr) return "(none)";
-    const char *text = value->toText();
-    return text != nullptr ? text : "(null)";
-}
 
 // A host that records every callback and answers from what a test told it.
 struct ValueRead {

@@ -26,25 +26,16 @@
 
 namespace {
 
+using testhost::expectRun;
 using testhost::Held;
 using testhost::HostCall;
 using testhost::putOnGlobal;
 using testhost::runScript;
+using testhost::ScriptCase;
 using testhost::ScriptRun;
 using testhost::TestBrowser;
 using testhost::TestGlobal;
-
-struct ScriptCase {
-    const char *source;
-    int32_t status;
-    const char *finalText;  // null: the result cell stays empty
-    std::vector<std::string> reports;
-};
-
-constexpr int32_t DONE = STATUS_FINISHED;
-constexpr int32_t TRUE_ = STATUS_FINISHED_TRUE;
-constexpr int32_t FALSE_ = STATUS_FINISHED_FALSE;
-constexpr int32_t FAILED = REPORT_RUNTIME_ERROR;
+using namespace testhost::rowstatus;
 
 // The window, with o: a plain object with x = 5.
 Value *makeGlobal(TestBrowser &browser) {
@@ -54,25 +45,8 @@ Value *makeGlobal(TestBrowser &browser) {
     return browser.window;
 }
 
-void expectRun(const ScriptRun &run, const ScriptCase &row) {
-    EXPECT_EQ(run.status, row.status);
-    if (row.finalText == nullptr) {
-        EXPECT_FALSE(run.hasFinal) << "final value " << run.finalText;
-    } else {
-        EXPECT_TRUE(run.hasFinal);
-        EXPECT_EQ(run.finalText, row.finalText);
-    }
-    EXPECT_EQ(run.reports, row.reports);
-}
-
 template <size_t N>
-void runCases(const ScriptCase (&cases)[N]) {
-    for (const ScriptCase &row : cases) {
-        SCOPED_TRACE(row.source);
-        TestBrowser browser;
-        expectRun(runScript(row.source, makeGlobal(browser)), row);
-    }
-}
+void runCases(const ScriptCase (&cases)[N]) { testhost::runScriptRows(cases, N, makeGlobal); }
 
 std::string repeated(char c, size_t count) { return std::string(count, c); }
 

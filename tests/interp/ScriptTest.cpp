@@ -19,6 +19,7 @@
 #include "core/StringValue.h"
 #include "core/Value.h"
 #include "platform/Runtime.h"
+#include "support/Environment.h"
 #include "support/TestHost.h"
 
 namespace {
@@ -26,15 +27,11 @@ namespace {
 using testhost::Held;
 using testhost::putOnGlobal;
 using testhost::runScript;
+using testhost::ScriptCase;
 using testhost::ScriptRun;
 using testhost::TestBrowser;
-
-struct ScriptCase {
-    const char *source;
-    int32_t status;
-    const char *finalText;  // null: the result cell stays empty
-    std::vector<std::string> reports;
-};
+using testsupport::EnvironmentGuard;
+using namespace testhost::rowstatus;
 
 // o: a plain object with x = 5, a = 'A', b = 'B' in that order; p: another plain
 // object with no properties; t: an object to store through; arr: an empty array;
@@ -57,27 +54,7 @@ Value *makeGlobal(TestBrowser &browser) {
     return window;
 }
 
-void runCases(const ScriptCase *cases, size_t count) {
-    for (size_t i = 0; i < count; ++i) {
-        const ScriptCase &row = cases[i];
-        SCOPED_TRACE(row.source);
-        TestBrowser browser;
-        ScriptRun run = runScript(row.source, makeGlobal(browser));
-        EXPECT_EQ(run.status, row.status);
-        if (row.finalText == nullptr) {
-            EXPECT_FALSE(run.hasFinal) << "final value " << run.finalText;
-        } else {
-            EXPECT_TRUE(run.hasFinal);
-            EXPECT_EQ(run.finalText, row.finalText);
-        }
-        EXPECT_EQ(run.reports, row.reports);
-    }
-}
-
-constexpr int32_t DONE = STATUS_FINISHED;
-constexpr int32_t TRUE_ = STATUS_FINISHED_TRUE;
-constexpr int32_t FALSE_ = STATUS_FINISHED_FALSE;
-constexpr int32_t FAILED = REPORT_RUNTIME_ERROR;
+void runCases(const ScriptCase *cases, size_t count) { testhost::runScriptRows(cases, count, makeGlobal); }
 
 }  // namespace
 
@@ -576,48 +553,14 @@ TEST_F(Scripts, JoinReverseAndSortWorkOnTheListAndKeepTheNames) {
 
 // Date, in a fixed zone and locale.
 
-namespace {
-
-// Sets the zone and the locale variables for one test and puts the machine's values
-// back after it.
-class Environment {
-public:
-    Environment() {
-        for (const char *name : names) {
-            const char *value = std::getenv(name);
-            saved.push_back({name, value != nullptr, value != nullptr ? value : ""});
-        }
-        setenv("TZ", "EST5EDT", 1);
-        setenv("LC_ALL", "C", 1);
-        setenv("LC_TIME", "C", 1);
-        tzset();
-    }
-    ~Environment() {
-        for (const Saved &entry : saved)
-            if (entry.present)
-                setenv(entry.name, entry.value.c_str(), 1);
-            else
-                unsetenv(entry.name);
-        tzset();
-    }
-
-private:
-    static constexpr const char *names[] = {"TZ", "LC_ALL", "LC_TIME"};
-    struct Saved {
-        const char *name;
-        bool present;
-        std::string value;
-    };
-    std::vector<Saved> saved;
-};
-
-}  // namespace
-
 // In EST5EDT: five hours west of UTC in standard time.
 class DatedScripts : public Scripts {
 protected:
     void SetUp() override {
-        environment = std::make_unique<Environment>();
+        environment = std::make_unique<EnvironmentGuard>();
+        EnvironmentGuard::set("LC_ALL", "C");
+        EnvironmentGuard::set("LC_TIME", "C");
+        EnvironmentGuard::setZone("EST5EDT");
         Scripts::SetUp();
     }
     void TearDown() override {
@@ -626,7 +569,7 @@ protected:
     }
 
 private:
-    std::unique_ptr<Environment> environment;
+    std::unique_ptr<EnvironmentGuard> environment;
 };
 
 TEST_F(DatedScripts, DatesAreMadeFromNumbersComponentsAndTexts) {

@@ -14,55 +14,13 @@
 #include <vector>
 
 #include "platform/Runtime.h"
+#include "support/Calendar.h"
+#include "support/Environment.h"
 
 namespace {
 
-// Sets environment variables for one test and puts the old values back after it, so
-// that TZ and the locale variables of the machine running the tests stay unchanged.
-class EnvironmentGuard {
-public:
-    EnvironmentGuard() {
-        for (const char *name : names) {
-            const char *value = std::getenv(name);
-            saved.push_back({name, value != nullptr, value != nullptr ? value : ""});
-        }
-    }
-    ~EnvironmentGuard() {
-        for (const Saved &entry : saved)
-            if (entry.present)
-                setenv(entry.name, entry.value.c_str(), 1);
-            else
-                unsetenv(entry.name);
-        tzset();
-    }
-    static void set(const char *name, const char *value) {
-        if (value == nullptr)
-            unsetenv(name);
-        else
-            setenv(name, value, 1);
-    }
-    static void setZone(const char *zone) {
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-
-private:
-    static constexpr const char *names[] = {"TZ", "LC_ALL", "LC_TIME", "LANG", "LOCPATH"};
-    struct Saved { const char *name; bool present; std::string value; };
-    std::vector<Saved> saved;
-};
-
-// Days from 1970-01-01 to a civil date of the proleptic Gregorian calendar, computed
-// by counting years and months, so expected times do not come from the C library.
-int64_t daysSinceEpoch(int year, int month, int day) {
-    auto isLeap = [](int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; };
-    const int monthDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int64_t days = 0;
-    for (int y = 1970; y < year; ++y) days += isLeap(y) ? 366 : 365;
-    for (int y = year; y < 1970; ++y) days -= isLeap(y) ? 366 : 365;
-    for (int m = 1; m < month; ++m) days += monthDays[m - 1] + (m == 2 && isLeap(year));
-    return days + day - 1;
-}
+using testsupport::daysSinceEpoch;
+using testsupport::EnvironmentGuard;
 
 std::tm localFields(int year, int month, int day, int hour, int minute, int second) {
     std::tm fields{};
@@ -189,7 +147,7 @@ TEST(RuntimeTime, LocalBreakDownFollowsTheZone) {
     EXPECT_EQ(fields.tm_mday, 31);
     EXPECT_EQ(fields.tm_hour, 19);
     // A zone changed without calling tzset is still honoured.
-    setenv("TZ", "JST-9", 1);
+    EnvironmentGuard::set("TZ", "JST-9");
     ASSERT_TRUE(breakDownLocal(0, fields));
     EXPECT_EQ(fields.tm_year, 70);
     EXPECT_EQ(fields.tm_hour, 9);
@@ -288,7 +246,7 @@ TEST(RuntimeTime, ZoneOffsetIsStandardTimeWestOfUtc) {
     EXPECT_GT(july.tm_isdst, 0);
     EXPECT_EQ(zoneOffsetSeconds(), 18000);
     // A change of TZ counts even without the caller's tzset.
-    setenv("TZ", "PST8PDT", 1);
+    EnvironmentGuard::set("TZ", "PST8PDT");
     EXPECT_EQ(zoneOffsetSeconds(), 28800);
 }
 
@@ -496,8 +454,9 @@ namespace {
 // Formats the sample in the test locale under three settings of the environment and
 // answers 0, or 1 after describing the first mismatch on standard error.
 int checkNamedLocale(const std::string &directory) {
-    setenv("LOCPATH", directory.c_str(), 1);
-    unsetenv("LANG");
+    EnvironmentGuard environment;  // put back even here, so the check is safe outside its forked child
+    EnvironmentGuard::set("LOCPATH", directory.c_str());
+    EnvironmentGuard::set("LANG", nullptr);
     std::string processLocale = std::setlocale(LC_ALL, nullptr);
     std::tm fields = sampleFields();
     struct Row { const char *all, *time; const char *date, *clock; };

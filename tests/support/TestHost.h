@@ -8,6 +8,8 @@
 // JS_CreateObject, the window as global object, and every callback answered for them
 // and recorded. A test that wants a plain global object instead keeps it in a
 // TestGlobal; either may carry objects made in C++ through putOnGlobal.
+// A script table is an array of ScriptCase rows, each run by runScriptRows on a fresh
+// TestBrowser and checked by expectRun.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -24,6 +26,7 @@
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "interp/EvalContext.h"
+#include "support/Values.h"
 #include "zemjs.h"
 
 namespace testhost {
@@ -55,22 +58,7 @@ inline void releaseHostCount(Value *value) {
     assignReference(holder, nullptr);
 }
 
-// One count held for the length of a scope, so that every value a test makes is freed.
-class Held {
-public:
-    Held() = default;
-    explicit Held(Value *value) { assignReference(held, value); }
-    Held(const Held &) = delete;
-    Held &operator=(const Held &) = delete;
-    ~Held() { assignReference(held, nullptr); }
-    void operator=(Value *value) { assignReference(held, value); }
-    Value *get() const { return held; }
-    Value *operator->() const { return held; }
-    ObjectValue *object() const { return static_cast<ObjectValue *>(held); }
-
-private:
-    Value *held = nullptr;
-};
+using testsupport::Held;
 
 // A plain global object for one test.
 class TestGlobal {
@@ -354,6 +342,46 @@ inline Value *browserCallMethod(int32_t receiverHandle, int32_t secondHandle, in
     if (code == SET_TIMEOUT) *outWord = browser->timerNumber;
     if (code == IMAGE) return browser->create(27, TestBrowser::IMAGE_HANDLE);
     return browser->methodAnswer;
+}
+
+// Script tables -----------------------------------------------------------------------
+
+// One row: a source text and what running it must give.
+struct ScriptCase {
+    const char *source;
+    int32_t status;
+    const char *finalText;  // null: the result cell stays empty
+    std::vector<std::string> reports;
+};
+
+// Short names for the statuses a row expects, so that the rows stay one line each.
+namespace rowstatus {
+constexpr int32_t DONE = STATUS_FINISHED;
+constexpr int32_t TRUE_ = STATUS_FINISHED_TRUE;
+constexpr int32_t FALSE_ = STATUS_FINISHED_FALSE;
+constexpr int32_t FAILED = REPORT_RUNTIME_ERROR;
+}  // namespace rowstatus
+
+inline void expectRun(const ScriptRun &run, const ScriptCase &row) {
+    EXPECT_EQ(run.status, row.status);
+    if (row.finalText == nullptr) {
+        EXPECT_FALSE(run.hasFinal) << "final value " << run.finalText;
+    } else {
+        EXPECT_TRUE(run.hasFinal);
+        EXPECT_EQ(run.finalText, row.finalText);
+    }
+    EXPECT_EQ(run.reports, row.reports);
+}
+
+// Runs each row on a TestBrowser of its own, its window furnished by makeGlobal (which
+// answers the global object to run on), so no row sees what another left behind.
+inline void runScriptRows(const ScriptCase *cases, size_t count, Value *(*makeGlobal)(TestBrowser &)) {
+    for (size_t i = 0; i < count; ++i) {
+        const ScriptCase &row = cases[i];
+        SCOPED_TRACE(row.source);
+        TestBrowser browser;
+        expectRun(runScript(row.source, makeGlobal(browser)), row);
+    }
 }
 
 // Host memory for Scripts whose nodes the host allocates: every block is kept until
