@@ -34,10 +34,12 @@ inline int32_t argumentCount(const BuiltinCall &call) {
     return call.arguments == nullptr ? 0 : int32_t(call.arguments->properties.count());
 }
 
-// Argument n counted from 1, or null when the call has fewer.
+// Argument n counted from 1, or null when the call has fewer. One walk to the
+// position, not a count of the whole list first.
 inline Value *givenArgument(const BuiltinCall &call, int32_t n) {
-    if (n < 1 || n > argumentCount(call)) return nullptr;
-    return call.arguments->argumentAt(n);
+    if (n < 1 || call.arguments == nullptr) return nullptr;
+    PropertySlot *slot = call.arguments->propertyAt(n - 1);
+    return slot != nullptr ? slot->value : nullptr;
 }
 
 // Argument n when it is given and not the null value, else null.

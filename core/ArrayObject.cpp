@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/StringValue.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -42,9 +43,8 @@ Value *ArrayObject::putProperty(const char *name, Value *value, int32_t op, bool
 
 bool ArrayObject::appendElement(Value *value) {
     if (length == LARGEST_LENGTH) return false;
-    char name[16];
-    snprintf(name, sizeof name, "%d", int(length));
-    if (appendProperty(name, value) == nullptr) return false;
+    char digits[INTEGER_TEXT_SIZE];
+    if (appendProperty(integerText(length, digits), value) == nullptr) return false;
     ++length;
     return true;
 }

@@ -118,6 +118,22 @@ constexpr std::array<uint16_t, NAME_COUNT> buildHashes() {
 }
 constexpr std::array<uint16_t, NAME_COUNT> nameHashes = buildHashes();
 
+// The first characters the names of each length begin with, as a set of 256 bits.
+// Most texts looked up (variables, parameters, members of script objects) are no
+// predefined name, and their first character tells before any hashing.
+struct FirstCharacters {
+    uint64_t bits[4];
+};
+constexpr std::array<FirstCharacters, LONGEST_NAME + 1> buildFirstCharacters() {
+    std::array<FirstCharacters, LONGEST_NAME + 1> sets{};
+    for (int32_t i = 0; i < NAME_COUNT; ++i) {
+        uint8_t first = uint8_t(nameTexts[i][0]);
+        sets[textLength(nameTexts[i])].bits[first >> 6] |= uint64_t(1) << (first & 63);
+    }
+    return sets;
+}
+constexpr std::array<FirstCharacters, LONGEST_NAME + 1> firstCharacters = buildFirstCharacters();
+
 // The lookup stops at the first hash above the key, so inside a length the hashes
 // must rise strictly; equal hashes would hide the later name.
 constexpr bool namesInLookupOrder() {
@@ -162,6 +178,10 @@ uint16_t nameHash(const char *text, size_t length) {
 // that stops once the sorted hashes pass the key, and at most one text comparison.
 int32_t lookupName(const char *text, size_t length) {
     if (length > size_t(LONGEST_NAME) || text == nullptr) return -1;
+    if (length > 0) {
+        uint8_t first = uint8_t(text[0]);
+        if ((firstCharacters[length].bits[first >> 6] >> (first & 63) & 1) == 0) return -1;
+    }
     uint16_t hash = hashOf(text, length);
     for (int32_t i = lengthStarts[length]; i < lengthStarts[length + 1]; ++i) {
         uint16_t candidate = nameHashes[size_t(i)];

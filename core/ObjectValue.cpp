@@ -198,11 +198,24 @@ Value *ObjectValue::callable() { return inner != nullptr ? inner->callable() : n
 
 Value *ObjectValue::getPredefined(int32_t nameIndex) { return predefinedMethod(objectMethodRows, nameIndex); }
 
+namespace {
+
+// Property lists are walked on every access by name, and a page's global object
+// holds every global variable. Most names differ in their first character, which
+// settles them without a call; and the walk steps along the raw links to the head
+// itself rather than asking each neighbour for its element, the one virtual call per
+// slot that would otherwise cost as much as the comparison.
+inline bool sameName(const char *slotName, const char *text) {
+    return slotName[0] == text[0] && strcmp(slotName, text) == 0;
+}
+
+}  // namespace
+
 PropertySlot *ObjectValue::findSlot(const char *name) const {
     const char *text = nameOrEmpty(name);
-    for (ListLink *link = properties.first(); link != nullptr; link = nextOf(link)) {
+    for (ListLink *link = properties.next; link != &properties; link = link->next) {
         PropertySlot *slot = static_cast<PropertySlot *>(link);
-        if (strcmp(slot->name, text) == 0) return slot;
+        if (sameName(slot->name, text)) return slot;
     }
     return nullptr;
 }
@@ -210,10 +223,10 @@ PropertySlot *ObjectValue::findSlot(const char *name) const {
 Value *ObjectValue::getProperty(const char *name) {
     const char *text = nameOrEmpty(name);
     int32_t position = 0;
-    for (ListLink *link = properties.first(); link != nullptr; link = nextOf(link)) {
+    for (ListLink *link = properties.next; link != &properties; link = link->next) {
         ++position;
         PropertySlot *slot = static_cast<PropertySlot *>(link);
-        if (strcmp(slot->name, text) == 0) {
+        if (sameName(slot->name, text)) {
             foundPosition = position;
             return slot->value;
         }
@@ -301,22 +314,21 @@ Value *ObjectValue::lastPropertyName() {
 namespace {
 
 // The name a key value stands for. A number is named by its integer: a[1.7] is a[1].
-const char *keyName(Value *key, char (&buffer)[16]) {
+const char *keyName(Value *key, char (&buffer)[INTEGER_TEXT_SIZE]) {
     if (key == nullptr) return nullptr;
     if (!key->isNumber()) return key->toText();
-    snprintf(buffer, sizeof buffer, "%d", int(key->toInteger()));
-    return buffer;
+    return integerText(key->toInteger(), buffer);
 }
 
 }  // namespace
 
 Value *ObjectValue::getByValue(Value *key) {
-    char buffer[16];
+    char buffer[INTEGER_TEXT_SIZE];
     return getProperty(keyName(key, buffer));
 }
 
 Value *ObjectValue::putByValue(Value *key, Value *value, int32_t op, bool create) {
-    char buffer[16];
+    char buffer[INTEGER_TEXT_SIZE];
     return putProperty(keyName(key, buffer), value, op, create);
 }
 

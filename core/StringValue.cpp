@@ -206,7 +206,32 @@ double decimalToNumber(const char *text) {
     bool isHexPrefix = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     if (!isDecimal) return 0.0;
     if (isHexPrefix) return *start == '-' ? -0.0 : 0.0;
+    // Most texts are short integers (every integer literal is read on each
+    // evaluation): up to 15 digits are exact in a double, which is what strtod
+    // answers too, so they are read here. Anything longer or with a fraction or an
+    // exponent goes to strtod.
+    constexpr int32_t EXACT_DIGITS = 15;
+    int64_t integer = 0;
+    const char *p = digits;
+    for (; p - digits < EXACT_DIGITS && *p >= '0' && *p <= '9'; ++p) integer = integer * 10 + (*p - '0');
+    if (p != digits && !(*p >= '0' && *p <= '9') && *p != '.' && *p != 'e' && *p != 'E') {
+        double value = double(integer);
+        return *start == '-' ? -value : value;
+    }
     return strtod(start, nullptr);
+}
+
+const char *integerText(int64_t value, char (&buffer)[INTEGER_TEXT_SIZE]) {
+    char *text = buffer + INTEGER_TEXT_SIZE - 1;
+    *text = '\0';
+    // Worked on the magnitude as unsigned, so the most negative value has one too.
+    uint64_t magnitude = value < 0 ? 0 - uint64_t(value) : uint64_t(value);
+    do {
+        *--text = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--text = '-';
+    return text;
 }
 
 bool isNumericText(const char *text) { return text != nullptr && looksNumeric(text); }

@@ -52,3 +52,9 @@ double numberFromLiteral(int32_t kind, const char *text);
 
 // Whether a text counts as numeric (one sign, then what starts a numeric literal).
 bool isNumericText(const char *text);
+
+// The decimal text of an integer, as printf's "%lld" writes it, at the end of the
+// buffer (terminated there); answers where the text starts. Without printf, because
+// element names, index keys and number texts are made on every access.
+constexpr size_t INTEGER_TEXT_SIZE = 24;
+const char *integerText(int64_t value, char (&buffer)[INTEGER_TEXT_SIZE]);

@@ -1,6 +1,8 @@
 #include "core/Value.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "core/StringValue.h"
@@ -70,6 +72,16 @@ const char *NumberValue::toText() {
     // One buffer for every number: the text lasts until the next conversion.
     static char buffer[68];
     if (notANumber) return "NaN";
+    // An integer below 10^15 is written by "%.16g" as its plain digits (-0 as "-0"):
+    // written here without printf, since joins, sorts and concatenations convert
+    // numbers all the time.
+    if (value < 1e15 && value > -1e15 && value == double(int64_t(value))) {
+        if (value == 0.0) return std::signbit(value) ? "-0" : "0";
+        char digits[INTEGER_TEXT_SIZE];
+        const char *text = integerText(int64_t(value), digits);
+        memcpy(buffer, text, size_t(digits + sizeof digits - text));
+        return buffer;
+    }
     snprintf(buffer, sizeof buffer, "%.16g", value);
     return buffer;
 }

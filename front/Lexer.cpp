@@ -173,8 +173,12 @@ int32_t scanWord(const char *&cursor, const char *&tokenText, size_t &tokenLengt
 }  // namespace
 
 int32_t keywordCode(const char *text, size_t length) {
+    // Asked for every word: the first character rules out most rows before a length
+    // is measured.
+    if (length == 0) return -1;
     for (const KeywordRow &row : keywordRows)
-        if (strlen(row.text) == length && memcmp(row.text, text, length) == 0) return row.kind;
+        if (row.text[0] == text[0] && strlen(row.text) == length && memcmp(row.text, text, length) == 0)
+            return row.kind;
     return -1;
 }
 

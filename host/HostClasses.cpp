@@ -18,6 +18,41 @@ int64_t positionOfDigits(const char *name) {
 
 bool isPositionName(const char *name) { return name != nullptr && name[0] != '\0' && isDigitName(name); }
 
+// A host may make objects that contain each other: a document among its own forms,
+// two windows that are each other's frames, a group of form elements inside its own
+// elements. The name searches and the groups' delegation to their only element would
+// then go round in a circle, so each keeps the path of objects it is working through,
+// outermost first: an object already on the path is not asked again, and a path
+// longer than any page's frames, forms and groups give is not followed.
+constexpr int32_t MAX_PATH = 32;
+struct ObjectPath {
+    const Value *objects[MAX_PATH];
+    int32_t length;
+};
+ObjectPath namePath;   // window and document name searches
+ObjectPath groupPath;  // groups handing a read or write to their only element
+
+class PathStep {
+public:
+    PathStep(ObjectPath &path, const Value *object) : path(path) {
+        for (int32_t i = 0; i < path.length; ++i)
+            if (path.objects[i] == object) return;
+        if (path.length == MAX_PATH) return;
+        path.objects[path.length++] = object;
+        entered = true;
+    }
+    PathStep(const PathStep &) = delete;
+    PathStep &operator=(const PathStep &) = delete;
+    ~PathStep() {
+        if (entered) --path.length;
+    }
+
+    bool entered = false;  // false: the object is not asked again
+
+private:
+    ObjectPath &path;
+};
+
 // A new object nobody holds yet: the count taken and given back frees it.
 TypedObject *discard(Value *object) {
     Value *held = nullptr;
@@ -157,6 +192,8 @@ Value *HostWindow::fixedValue(int16_t which) {
 }
 
 Value *HostWindow::findNamed(const char *name, int32_t nameIndex) {
+    PathStep step(namePath, this);
+    if (!step.entered) return nullptr;
     // A host that answers the window itself for its document or its frames would
     // send the search round in a circle.
     if (nameIndex != HOST_NAME_DOCUMENT) {
@@ -172,6 +209,8 @@ Value *HostWindow::findNamed(const char *name, int32_t nameIndex) {
 }
 
 Value *HostDocument::findNamed(const char *name, int32_t nameIndex) {
+    PathStep step(namePath, this);
+    if (!step.entered) return nullptr;
     Value *forms = fields[DOCUMENT_FORMS];
     if (Value *found = forms->findNamed(name, nameIndex)) return found;
     if (Value *found = fields[DOCUMENT_IMAGES]->findNamed(name, nameIndex)) return found;
@@ -220,6 +259,8 @@ Value *HostElementGroup::getPredefined(int32_t nameIndex) {
     // The name is the members' common one; any other property is a member's only
     // while the group has just one.
     if (nameIndex != HOST_NAME_NAME && elementCount() != 1) return nullptr;
+    PathStep step(groupPath, this);
+    if (!step.entered) return nullptr;
     Value *first = elements()->getProperty("0");
     return first != nullptr && first->isObject() ? first->getPredefined(nameIndex) : nullptr;
 }
@@ -236,6 +277,7 @@ Value *HostElementGroup::findNamed(const char *name, int32_t nameIndex) {
 
 Value *HostElementGroup::putPredefined(int32_t nameIndex, Value *value, int32_t op) {
     Value *only = elementCount() == 1 ? elementAt(0) : nullptr;
-    if (only != nullptr && only->isTyped()) return only->putPredefined(nameIndex, value, op);
+    PathStep step(groupPath, this);
+    if (only != nullptr && only->isTyped() && step.entered) return only->putPredefined(nameIndex, value, op);
     return HostObject::putPredefined(nameIndex, value, op);
 }

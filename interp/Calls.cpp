@@ -286,7 +286,10 @@ Outcome handleNew(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) 
     // `new X` without an argument list: only the global object is asked for X, and
     // the construction takes the arguments of the enclosing call.
     Value *found = context.globalObject != nullptr ? context.globalObject->getProperty(child->text) : nullptr;
-    if (found == nullptr || !found->isFunction()) return failAt(frame);
+    if (found == nullptr || !found->isFunction()) {
+        dropValue(found);  // a host value read for the question is held by nobody
+        return failAt(frame);
+    }
     FunctionObject *function = asFunction(found);
     // Held while its body runs: the body may overwrite the name that held it.
     assignReference(frame.heldValue, function);

@@ -193,11 +193,20 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
             foundAt = lastFoundPosition();
         }
     }
-    // Without an object to read or write, a store would land on whatever operand
-    // came next, so this fails in both modes.
-    if (lookup == nullptr) return failAt(frame);
+    // A read may answer a value made for it (a class constant, a host value) that
+    // nobody holds: what is not handed on is let go. Without an object to read or
+    // write, a store would land on whatever operand came next, so this fails in
+    // both modes.
+    if (lookup == nullptr) {
+        dropValue(found);
+        if (key != found) dropValue(key);
+        return failAt(frame);
+    }
 
     if (frame.referenceMode) {
+        // The member was read only to choose between a function's own properties
+        // and its prototype; the key is handed on.
+        if (found != key) dropValue(found);
         EvalFrame *below = frameBelow(frame);
         if (below == nullptr) return failAt(frame);
         pushOperand(below, lookup);
@@ -205,10 +214,11 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
         frame.nameNode = nameChild;
         return finishWithout(frame);
     }
-    if (found == nullptr) return finishWith(frame, sharedNull());
-    if (identifierKey && key->isNumber() && found->isTyped() &&
-        found->typeNumber() == ELEMENT_GROUP_TYPE_NUMBER)
+    if (found == nullptr) found = sharedNull();
+    else if (identifierKey && key->isNumber() && found->isTyped() &&
+             found->typeNumber() == ELEMENT_GROUP_TYPE_NUMBER)
         found = memberOfGroup(lookup, found, foundAt);
+    if (key != found) dropValue(key);
     return finishWith(frame, found);
 }
 

@@ -62,6 +62,15 @@ Outcome handleNothing(EvalContext &, EvalFrame &frame, SyntaxNode *) { return fi
 
 namespace {
 
+// Whether the global object answers the name. A host value is read to tell, and
+// comes back new, held by nobody: it is let go again.
+bool globalHasName(Value *global, const char *name) {
+    Value *found = global->getProperty(name);
+    if (found == nullptr) return false;
+    dropValue(found);
+    return true;
+}
+
 // Inside a call a declaration makes or resets a local holding null; at the top level
 // an existing global keeps its value.
 bool declare(EvalContext &context, EvalFrame &frame, const char *name) {
@@ -69,7 +78,7 @@ bool declare(EvalContext &context, EvalFrame &frame, const char *name) {
         return assignInFrameScopes(frame, name, sharedNull(), KIND_ASSIGN, true) != nullptr;
     Value *global = context.globalObject;
     if (global == nullptr) return false;
-    if (global->getProperty(name) != nullptr) return true;
+    if (globalHasName(global, name)) return true;
     return global->putProperty(name, sharedNull(), KIND_ASSIGN, true) != nullptr;
 }
 
@@ -79,7 +88,7 @@ bool declare(EvalContext &context, EvalFrame &frame, const char *name) {
 bool declareInList(EvalContext &context, EvalFrame &frame, const char *name) {
     Value *global = context.globalObject;
     if (global == nullptr) return false;
-    if (global->getProperty(name) != nullptr) return true;
+    if (globalHasName(global, name)) return true;
     return assignName(name, sharedNull(), KIND_ASSIGN, frame, global) != nullptr;
 }
 

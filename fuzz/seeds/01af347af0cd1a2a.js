@@ -1,0 +1,1 @@
+'abcdef'.substring(3, 1)

@@ -1,0 +1,1 @@
+Date.parse('January 5 1998 10:20:30 -0100') == new Date(98, 0, 5, 9, 20, 30).getTime()

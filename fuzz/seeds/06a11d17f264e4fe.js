@@ -1,0 +1,1 @@
+a = 'abc'.split(); a.length + a[0]

@@ -1,0 +1,1 @@
+Date.parse('Mon 5 Jan 1998') == new Date(98, 0, 5).getTime()

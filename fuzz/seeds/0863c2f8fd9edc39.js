@@ -1,0 +1,1 @@
+an excerpt starting at a line end

@@ -1,0 +1,1 @@
+o.m = alert; o.m('hi'); 1

@@ -1,0 +1,1 @@
+Monday, 5 Jan 1998

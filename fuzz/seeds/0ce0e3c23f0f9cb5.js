@@ -1,0 +1,1 @@
+file:///tmp/a%20b.js

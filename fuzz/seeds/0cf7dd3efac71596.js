@@ -1,0 +1,1 @@
+candidate outside the cycle it enters

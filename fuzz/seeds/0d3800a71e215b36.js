@@ -1,0 +1,1 @@
+conditional gap past the limit

@@ -1,0 +1,1 @@
+max-age counts from now

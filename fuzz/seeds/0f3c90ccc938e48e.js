@@ -1,0 +1,1 @@
+d.setSeconds(-5)

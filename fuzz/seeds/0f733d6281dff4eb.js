@@ -1,0 +1,1 @@
+21 bytes left for the operand

@@ -1,0 +1,1 @@
+function g() { this.y = 3 } o.m = g; o.m(); o.y

@@ -1,0 +1,1 @@
+while with a block

@@ -1,0 +1,1 @@
+i = new Image(1, 2); typeof i + i.width

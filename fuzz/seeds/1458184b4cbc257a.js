@@ -1,0 +1,1 @@
+function F() { this.p = 1; return; this.q = 1 } y = new F; typeof y.q + y.p

@@ -1,0 +1,1 @@
+function F() { this.x = 1; return 5 } y = new F(); y.x

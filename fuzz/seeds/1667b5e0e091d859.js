@@ -1,0 +1,1 @@
+an operand without text

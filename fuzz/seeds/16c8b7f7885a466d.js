@@ -1,0 +1,1 @@
+a self loop with a chain hanging from it

@@ -1,0 +1,1 @@
+a replacement keeps its place

@@ -1,0 +1,1 @@
+a = new Array(10, 9, 1); a.reverse(); a.join(',')

@@ -1,0 +1,1 @@
+negation of a negation, no parentheses

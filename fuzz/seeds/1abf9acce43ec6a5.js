@@ -1,0 +1,1 @@
+function t() { return 'T' } function id(a) { return a } p = new Object(); p.toString = t; id(p) == p

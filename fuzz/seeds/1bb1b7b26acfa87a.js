@@ -1,0 +1,1 @@
+a ring held at its far end

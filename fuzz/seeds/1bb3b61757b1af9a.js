@@ -1,0 +1,1 @@
+cycle with a tail

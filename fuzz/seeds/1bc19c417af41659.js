@@ -1,0 +1,1 @@
+an excerpt inside the piece

@@ -1,0 +1,1 @@
+Date.parse('5 Ju 1998')

@@ -1,0 +1,1 @@
+arr[3] = 1; arr.length = 0; arr.length

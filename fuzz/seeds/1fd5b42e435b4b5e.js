@@ -1,0 +1,1 @@
+var a, b = 2, c; typeof a + b

@@ -1,0 +1,1 @@
+self.alert(1, 'b')

@@ -1,0 +1,1 @@
+var of a list

@@ -1,0 +1,1 @@
+http://Example.COM:8080/a/b/../c.html?q=1&r=2#top

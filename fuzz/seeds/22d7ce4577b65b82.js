@@ -1,0 +1,1 @@
+i = 0; s = ''; while (i < 3) { i++; for (k in o) { s += k; break } } s + i

@@ -1,0 +1,1 @@
+a /* note */ = 1 // to the end

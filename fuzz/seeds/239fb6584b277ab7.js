@@ -1,0 +1,1 @@
+length = 5; length

@@ -1,0 +1,1 @@
+Object = 5; typeof Object

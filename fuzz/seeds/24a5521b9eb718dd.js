@@ -1,0 +1,1 @@
+a=1; max-age=100; expires=Thu, 01 Jan 1970 00:00:00 GMT

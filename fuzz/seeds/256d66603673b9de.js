@@ -1,0 +1,1 @@
+infix of three: the second operand needs a pair

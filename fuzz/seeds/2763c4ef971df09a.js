@@ -1,0 +1,1 @@
+t = typeof f; f = 5; n = n + 1; t + n; function f() {}

@@ -1,0 +1,1 @@
+lonely.writeln('x')

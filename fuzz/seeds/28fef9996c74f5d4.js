@@ -1,0 +1,1 @@
+s = ''; for (t.p in o) s += t.p; s

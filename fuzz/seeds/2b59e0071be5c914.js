@@ -1,0 +1,1 @@
+a = new Array('c', 'a', 'b'); a.sort(); a.join('') + a[0] + a.length

@@ -1,0 +1,1 @@
+if with its else branch dropped

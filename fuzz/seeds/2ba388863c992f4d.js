@@ -1,0 +1,1 @@
+function f(a, b) { return f.b } f(7, 8)

@@ -1,0 +1,1 @@
+function F() { return 1 } function g() { x = new F; y = 1; return 7 } z = g(); typeof x + y + z

@@ -1,0 +1,1 @@
+while (i < n) { if (a[i] == x) break; i += 1 }

@@ -1,0 +1,1 @@
+alert('a'); confirm('b'); prompt('c'); setTimeout('d', 1); document.write('e'); 1

@@ -1,0 +1,1 @@
+if (a) s = "q\"" + f(1, b.c); else x = -y

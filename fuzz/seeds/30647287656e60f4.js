@@ -1,0 +1,1 @@
+f = new Function('a', 'return f.a'); typeof f(4)

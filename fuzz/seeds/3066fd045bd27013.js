@@ -1,0 +1,1 @@
+Math.floor(-1.5) + '/' + Math.ceil(-1.5)

@@ -1,0 +1,1 @@
+o.i = 'abc'.indexOf; typeof o.i('b')

@@ -1,0 +1,1 @@
+function f() { zz() } x = 1; f(); x = 2

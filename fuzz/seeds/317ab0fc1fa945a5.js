@@ -1,0 +1,1 @@
+other folders do not see it

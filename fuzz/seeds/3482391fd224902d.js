@@ -1,0 +1,1 @@
+shr copies the sign

@@ -1,0 +1,1 @@
+function f(a, b) { return b } f(1, 2, 3)

@@ -1,0 +1,1 @@
+arr.b = 'x'.bold; arr[0] = 'v'; arr.b()

@@ -1,0 +1,1 @@
+function g() { return this.x } x = 9; g()

@@ -1,0 +1,1 @@
+new Date(0).getDate() + '/' + new Date(0).getHours()

@@ -1,0 +1,1 @@
+a path is a whole folder, not a prefix

@@ -1,0 +1,1 @@
+document.logo == document.images[0]

@@ -1,0 +1,1 @@
+function F(a) { this.v = a } y = new F(3); y.v

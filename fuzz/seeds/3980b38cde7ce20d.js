@@ -1,0 +1,1 @@
+shl of a negative

@@ -1,0 +1,1 @@
+two references to one value

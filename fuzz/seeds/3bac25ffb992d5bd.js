@@ -1,0 +1,1 @@
+seen = 'other'; function f() { x = seen; return seen } function h() { alert('from h') } function bad() { zz() }

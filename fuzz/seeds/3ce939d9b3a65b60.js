@@ -1,0 +1,1 @@
+typeof 'abc'.charAt(2147483647)

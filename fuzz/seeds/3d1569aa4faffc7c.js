@@ -1,0 +1,1 @@
+ok = true; low = 1; for (i = 0; i < 1000; i++) { r = Math.random(); if (r < 0 || r >= 1) ok = false; if (r < low) low = r } ok && low < 0.1

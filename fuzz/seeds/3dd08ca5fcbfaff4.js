@@ -1,0 +1,1 @@
+out of range truncates to int min

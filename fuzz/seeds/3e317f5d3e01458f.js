@@ -1,0 +1,1 @@
+the default path is the page's folder

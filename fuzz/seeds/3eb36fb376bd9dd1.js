@@ -1,0 +1,1 @@
+if (a) x; else if (b) y; else z

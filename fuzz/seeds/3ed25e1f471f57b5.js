@@ -1,0 +1,1 @@
+Date.parse('Janx 5 1998')

@@ -1,0 +1,1 @@
+a future expiry keeps

@@ -1,0 +1,1 @@
+function f(a) { a = 2; return a } a = 1; f(5) + a

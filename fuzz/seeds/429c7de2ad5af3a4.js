@@ -1,0 +1,1 @@
+d.setMonth(-1)

@@ -1,0 +1,1 @@
+function g() { return this == o } with (o) { r = g() } r

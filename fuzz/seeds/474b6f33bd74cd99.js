@@ -1,0 +1,1 @@
+document.forms[0].submit(1); history.go(-1); typeof o.assign('u')

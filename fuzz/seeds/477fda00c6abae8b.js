@@ -1,0 +1,1 @@
+function f() { i = 0; return f[i] } f('x', 'y')

@@ -1,0 +1,1 @@
+Math.SQRT2 + '/' + Math.SQRT1_2

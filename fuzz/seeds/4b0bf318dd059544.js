@@ -1,0 +1,1 @@
+a = new Array(10, 9, 1); a.sort(); a.join(',') + a[0]

@@ -1,0 +1,3 @@
+// one
+// two
+if (x) { y = 1 } } else

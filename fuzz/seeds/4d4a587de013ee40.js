@@ -1,0 +1,1 @@
+a = new Array('c', 'a', 'b'); a.reverse(); a.join('') + a[0]

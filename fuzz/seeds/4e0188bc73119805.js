@@ -1,0 +1,1 @@
+typeof String(5)

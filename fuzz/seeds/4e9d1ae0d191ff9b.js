@@ -1,0 +1,1 @@
+ring of three

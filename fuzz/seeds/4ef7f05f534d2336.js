@@ -1,0 +1,1 @@
+Math.round(4)

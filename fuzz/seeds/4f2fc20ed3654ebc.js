@@ -1,0 +1,1 @@
+longest symbol at the limit

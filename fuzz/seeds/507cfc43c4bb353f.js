@@ -1,0 +1,1 @@
+setMonth(14)

@@ -1,0 +1,1 @@
+d = new Date(98, 2, 5); d.setDate(0); d.getMonth() + '/' + d.getDate()

@@ -1,0 +1,1 @@
+o.p = 'x'.split; a = o.p('j'); a.length + a.join('|')

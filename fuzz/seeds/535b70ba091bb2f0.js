@@ -1,0 +1,1 @@
+mod by zero leaves it

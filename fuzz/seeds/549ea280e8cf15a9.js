@@ -1,0 +1,1 @@
+parseInt('0x1A') + parseInt('017')

@@ -1,0 +1,1 @@
+new Date().getTime() == new Date().getTime()

@@ -1,0 +1,1 @@
+mod of int min by -1

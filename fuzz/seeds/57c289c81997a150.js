@@ -1,0 +1,1 @@
+a = new Array; a.length

@@ -1,0 +1,1 @@
+f = new Function('a', 'b', 'return a + b'); f(2, 3)

@@ -1,0 +1,1 @@
+i = 0; while (i++ < 5) continue; i

@@ -1,0 +1,1 @@
+a = new Array(4, 5); a.length + a[1]

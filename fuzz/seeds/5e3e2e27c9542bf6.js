@@ -1,0 +1,1 @@
+ c = 3 ; path=/; secure

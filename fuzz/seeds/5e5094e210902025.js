@@ -1,0 +1,1 @@
+opener.alert('there'); 1

@@ -1,0 +1,1 @@
+function g() { return x } with (o) { r = g() } r

@@ -1,0 +1,1 @@
+new Date(98, 0, 5, 10, 20, 30).getHours()

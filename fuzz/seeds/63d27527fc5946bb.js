@@ -1,0 +1,1 @@
+Math.min(1, 2) + Math.min(2, 1)

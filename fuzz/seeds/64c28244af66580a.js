@@ -1,0 +1,1 @@
+div by zero

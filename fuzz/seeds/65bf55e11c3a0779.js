@@ -1,0 +1,1 @@
+function f(a, b) { return f[2] } f(1, 2, 3)

@@ -1,0 +1,1 @@
+a = 'a--b'.split('--'); a.length + a.join('|')

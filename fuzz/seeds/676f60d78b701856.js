@@ -1,0 +1,1 @@
+if (a) x; y; else z

@@ -1,0 +1,1 @@
+o.j = arr.join; typeof o.j()

@@ -1,0 +1,1 @@
+a = new Array('x', 'z'); a.extra = 'y'; a.join('+')

@@ -1,0 +1,1 @@
+function g() { return this.x } o.m = g; o.m()

@@ -1,0 +1,1 @@
+Wednesday, 09-Jun-21 10:18:14 GMT

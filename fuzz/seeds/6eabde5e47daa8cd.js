@@ -1,0 +1,1 @@
+this as an argument leaves a gap

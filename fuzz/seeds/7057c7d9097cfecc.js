@@ -1,0 +1,1 @@
+function f(a) { var a; return typeof a } f(1)

@@ -1,0 +1,1 @@
+new Date(98, 0, 5).getTime() == new Date(1998, 0, 5).getTime()

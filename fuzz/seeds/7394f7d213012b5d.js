@@ -1,0 +1,1 @@
+it goes when its time comes

@@ -1,0 +1,1 @@
+'x'.fontsize(7)

@@ -1,0 +1,1 @@
+a = new Array('c', 'a', 'b'); a.join('-')

@@ -1,0 +1,1 @@
+o.valueOf() == undefined

@@ -1,0 +1,1 @@
+setSeconds(99)

@@ -1,0 +1,1 @@
+join both null

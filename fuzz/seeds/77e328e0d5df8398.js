@@ -1,0 +1,1 @@
+o.c = 'abc'.charAt; typeof o.c(1)

@@ -1,0 +1,1 @@
+a = new Array('c', 'a', 'b'); typeof a.reverse() + typeof a.sort()

@@ -1,0 +1,1 @@
+typeof 'abcdef'.substring(2147483647)

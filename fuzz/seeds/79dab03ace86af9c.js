@@ -1,0 +1,1 @@
+isNaN(Math.round(Number.NaN))

@@ -1,0 +1,1 @@
+typeof new String(5)

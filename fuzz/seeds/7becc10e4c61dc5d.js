@@ -1,0 +1,1 @@
+d.setMinutes(75)

@@ -1,0 +1,1 @@
+s = new String('abc'); s.charAt(2) + s.toUpperCase() + s.length

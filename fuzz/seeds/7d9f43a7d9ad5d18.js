@@ -1,0 +1,1 @@
+an empty value is kept

@@ -1,0 +1,1 @@
+location.reload(true); location.replace('u'); 1

@@ -1,0 +1,1 @@
+function f() { x = eval('return 3'); return x + 1 } f()

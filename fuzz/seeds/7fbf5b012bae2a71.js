@@ -1,0 +1,1 @@
+eval('var v = 3'); typeof v

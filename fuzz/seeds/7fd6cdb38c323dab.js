@@ -1,0 +1,1 @@
+new String(5)

@@ -1,0 +1,1 @@
+seen = 'main'; r = opener.f(); k = opener.f; s = k(); opener.h(); alert('back'); function g() { return seen } opener.g = g; r + '/' + s + '/' + seen + '/' + opener.x + '/' + typeof x + '/' + opener.g()

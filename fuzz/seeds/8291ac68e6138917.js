@@ -1,0 +1,1 @@
+string written as stored, not escaped again

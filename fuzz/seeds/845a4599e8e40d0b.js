@@ -1,0 +1,1 @@
+'x'.bold().italics()

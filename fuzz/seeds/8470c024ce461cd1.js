@@ -1,0 +1,1 @@
+a past expiry deletes

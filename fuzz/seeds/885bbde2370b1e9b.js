@@ -1,0 +1,1 @@
+index bracket past the limit

@@ -1,0 +1,1 @@
+document.write('a', 1); document.writeln('b')

@@ -1,0 +1,1 @@
+for (i = 0; i < 50; i++) { a = new Object(); b = parseInt('7') + i; c = Array(2) } b

@@ -1,0 +1,1 @@
+Date.parse('5 Jan 1998 10:20:30 GMT') == new Date(98, 0, 5, 10, 20, 30).getTime()

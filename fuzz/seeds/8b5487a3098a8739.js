@@ -1,0 +1,1 @@
+Date.parse('32 Jan 1998')

@@ -1,0 +1,1 @@
+call with a bare callee

@@ -1,0 +1,1 @@
+an empty assignment does nothing

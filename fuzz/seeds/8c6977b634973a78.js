@@ -1,0 +1,1 @@
+isNaN(Math.max(Number.NaN, 1))

@@ -1,0 +1,1 @@
+document.forms[0].elements[1].value

@@ -1,0 +1,1 @@
+p = new Object(); p.toString = new Function('this.toString = 0; return "gone"'); document.write(p); 1

@@ -1,0 +1,1 @@
+s = new String(5); s.length

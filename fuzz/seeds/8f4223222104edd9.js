@@ -1,0 +1,1 @@
+o.nothing(1)

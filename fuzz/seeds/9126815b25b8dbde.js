@@ -1,0 +1,1 @@
+ftp://user:pw@host/dir/?#

@@ -1,0 +1,1 @@
+alert = 5; typeof alert

@@ -1,0 +1,1 @@
+x = 1; var v = 2; window.x + self.v

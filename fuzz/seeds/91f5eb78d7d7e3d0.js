@@ -1,0 +1,1 @@
+new Date(98, 6, 5, 10, 20, 30).toLocaleString()

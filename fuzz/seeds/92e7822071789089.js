@@ -1,0 +1,1 @@
+--max-timers N

@@ -1,0 +1,1 @@
+typeof Object + typeof String + typeof Array + typeof Function

@@ -1,0 +1,1 @@
+o.l = new Date(0).toLocaleString; typeof o.l()

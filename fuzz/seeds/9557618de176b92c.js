@@ -1,0 +1,1 @@
+isNaN(Math.max(1, Number.NaN))

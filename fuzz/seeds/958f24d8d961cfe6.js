@@ -1,0 +1,1 @@
+one name on two paths is two cookies, longer path first

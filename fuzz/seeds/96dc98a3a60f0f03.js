@@ -1,0 +1,1 @@
+right operand just fits

@@ -1,0 +1,1 @@
+a=1; expires=Fri, 01 Jan 2038 00:00:00 GMT

@@ -1,0 +1,1 @@
+conditional gap at the limit

@@ -1,0 +1,1 @@
+s = 0; i = 0; while (i < 5) { i++; if (i == 2) continue; s += i } s

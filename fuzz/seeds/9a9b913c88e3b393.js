@@ -1,0 +1,1 @@
+o.w = document.write; o.w('x'); 1

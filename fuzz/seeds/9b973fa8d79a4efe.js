@@ -1,0 +1,1 @@
+setHours(-5)

@@ -1,0 +1,1 @@
+argument too long, call still closed

@@ -1,0 +1,1 @@
+both conditional gaps past the limit

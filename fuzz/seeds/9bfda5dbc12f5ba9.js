@@ -1,0 +1,1 @@
+function d(n) { if (n == 0) return 0; return d(n - 1) + 1 } d(5000)

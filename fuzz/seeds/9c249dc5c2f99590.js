@@ -1,0 +1,1 @@
+Date.parse('5 Jan 1998 10:00 0130') == new Date(98, 0, 5, 11, 30, 0).getTime()

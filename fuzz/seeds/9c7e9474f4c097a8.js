@@ -1,0 +1,1 @@
+if with a block

@@ -1,0 +1,1 @@
+Date.parse('Monday, 5 Jan 1998')

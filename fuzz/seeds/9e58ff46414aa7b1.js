@@ -1,0 +1,1 @@
+f = Function('return 7'); f()

@@ -1,0 +1,1 @@
+typeof parseInt + typeof isNaN + typeof escape + typeof alert

@@ -1,0 +1,1 @@
+d = new Date(98, 0, 5, 10, 20, 30); d.setYear(1997); d.getMonth() + '/' + d.getDate() + ' ' + d.getHours()

@@ -1,0 +1,1 @@
+'abcabc'.lastIndexOf('a', 0)

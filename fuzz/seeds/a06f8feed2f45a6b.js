@@ -1,0 +1,1 @@
+right operand one too long

@@ -1,0 +1,1 @@
+with (zz) x

@@ -1,0 +1,1 @@
+document.open(); document.clear(); document.close(); 1

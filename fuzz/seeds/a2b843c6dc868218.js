@@ -1,0 +1,1 @@
+setMinutes(75)

@@ -1,0 +1,1 @@
+if (a) return a + 1; return

@@ -1,0 +1,1 @@
+escape('a b.c')

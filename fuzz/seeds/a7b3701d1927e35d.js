@@ -1,0 +1,1 @@
+typeof Array(3)[1]

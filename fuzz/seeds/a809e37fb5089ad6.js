@@ -1,0 +1,1 @@
+function g() { return y } y = 1; with (o) { r = g() } r

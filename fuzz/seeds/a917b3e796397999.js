@@ -1,0 +1,1 @@
+Date.parse('5 Jan 1998 10:00 -0500') == new Date(98, 0, 5, 5, 0, 0).getTime()

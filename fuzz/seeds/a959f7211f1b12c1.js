@@ -1,0 +1,1 @@
+function f() { x = eval('if (1) return 3; 4'); return x } f()

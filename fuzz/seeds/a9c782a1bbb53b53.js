@@ -1,0 +1,1 @@
+new Date('x').getTime() + new Date(true).getTime()

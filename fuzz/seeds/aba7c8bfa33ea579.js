@@ -1,0 +1,1 @@
+call with a string

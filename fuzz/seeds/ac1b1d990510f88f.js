@@ -1,0 +1,1 @@
+shl modulo 32

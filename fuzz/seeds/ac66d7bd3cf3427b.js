@@ -1,0 +1,1 @@
+function F() { this.x = 2 } y = new F; y.x

@@ -1,0 +1,1 @@
+Number.POSITIVE_INFINITY > Number.MAX_VALUE

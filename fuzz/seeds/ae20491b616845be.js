@@ -1,0 +1,1 @@
+a piece at a line start

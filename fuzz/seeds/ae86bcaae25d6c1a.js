@@ -1,0 +1,1 @@
+max-age 0 deletes

@@ -1,0 +1,1 @@
+'abcabc'.indexOf('a', -4)

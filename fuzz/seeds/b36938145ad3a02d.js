@@ -1,0 +1,1 @@
+function f(a, b) { return a + b } f(f(1, 2), f(3, 4))

@@ -1,0 +1,1 @@
+Date.parse('5 January 98') == new Date(98, 0, 5).getTime()

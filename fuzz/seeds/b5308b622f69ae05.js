@@ -1,0 +1,1 @@
+d = new Date(1969, 11, 31); d.getTime()

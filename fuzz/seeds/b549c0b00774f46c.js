@@ -1,0 +1,1 @@
+a = Array(3); a.join('-')

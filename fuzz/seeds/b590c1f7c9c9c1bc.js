@@ -1,0 +1,1 @@
+https://secure.example/

@@ -1,0 +1,1 @@
+a = 'abc'.split('x'); a.length + a[0]

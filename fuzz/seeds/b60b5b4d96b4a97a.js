@@ -1,0 +1,1 @@
+o.u = 'x'.toUpperCase; o.u()

@@ -1,0 +1,1 @@
+z=1; expires=Thu, 01-Jan-70 00:00:01 GMT

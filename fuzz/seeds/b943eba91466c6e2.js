@@ -1,0 +1,1 @@
+function t() { return 'T' } function u() { 1 } p = new Object(); p.toString = t; q = new Object(); q.toString = u; document.write(p, 5, q)

@@ -1,0 +1,1 @@
+'x'.fontcolor('red')

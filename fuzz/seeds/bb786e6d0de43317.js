@@ -1,0 +1,1 @@
+isNaN(parseInt('1', 1))

@@ -1,0 +1,1 @@
+20 bytes left for the operand

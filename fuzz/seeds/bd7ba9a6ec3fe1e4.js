@@ -1,0 +1,1 @@
+f = new Function('a', 'return a * 2'); f(4)

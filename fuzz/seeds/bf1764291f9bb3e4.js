@@ -1,0 +1,1 @@
+shl into the sign

@@ -1,0 +1,1 @@
+new Date(0).toGMTString()

@@ -1,0 +1,1 @@
+arr[0] = 'b'; arr[1] = 'a'; arr.sort(); arr.join('')

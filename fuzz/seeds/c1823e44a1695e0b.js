@@ -1,0 +1,1 @@
+e = Math.PI; e++; Math.PI

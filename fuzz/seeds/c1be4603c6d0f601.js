@@ -1,0 +1,1 @@
+arr[5] = 1; arr.length

@@ -1,0 +1,1 @@
+a = new Date(); b = new Date(98, 0); c = new Date(98, 0, 5, 10); d = new Date(98, 0, 5, 10, 20); f = new Date(98, 0, 5, 10, 20, 30, 40); e = new Date(); function near(x) { return x.getTime() - a.getTime() > -1000 && e.getTime() - x.getTime() > -1000 } near(b) && near(c) && near(d) && near(f) && !near(new Date(98, 0, 5))

@@ -1,0 +1,1 @@
+eval('return 3')

@@ -1,0 +1,1 @@
+function f() { i = 0; return f[i + 0] } f('x', 'y')

@@ -1,0 +1,1 @@
+function f() { return 3 } typeof f

@@ -1,0 +1,1 @@
+without '=' only the value shows

@@ -1,0 +1,1 @@
+a = 'a,b,,c'.split(','); a.length + ':' + a.join('|')

@@ -1,0 +1,1 @@
+Number.MIN_VALUE

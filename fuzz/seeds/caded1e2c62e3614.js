@@ -1,0 +1,1 @@
+while without body

@@ -1,0 +1,1 @@
+prev = null; for (i = 0; i < 300000; i++) { c = new Object(); c.next = prev; prev = c }; typeof prev.next.next + i

@@ -1,0 +1,1 @@
+name = 'w'; name + window.name

@@ -1,0 +1,1 @@
+at a line end

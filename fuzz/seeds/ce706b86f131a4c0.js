@@ -1,0 +1,1 @@
+for (var k in o) s

@@ -1,0 +1,1 @@
+n = 0; for (k in p) n++; n

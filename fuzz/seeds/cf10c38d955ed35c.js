@@ -1,0 +1,1 @@
+function f() { eval('q = 5'); return q } f()

@@ -1,0 +1,1 @@
+function f() { return new Array } a = f(1, 2); a.length * 100 + a[0] * 10 + a[1]

@@ -1,0 +1,1 @@
+s = ''; for (k in o) { s += k; break }; s

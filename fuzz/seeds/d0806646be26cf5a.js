@@ -1,0 +1,1 @@
+y = new Object(); y.z = 1; y.z

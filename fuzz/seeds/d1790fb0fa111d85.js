@@ -1,0 +1,1 @@
+function abc(a, b) { return 1 } '' + abc

@@ -1,0 +1,1 @@
+document.login.elements.user.value

@@ -1,0 +1,1 @@
+function f(a) { return eval('typeof a') } f(1)

@@ -1,0 +1,1 @@
+a=1; expires=Sun, 09 Sep 2001 01:46:50 GMT

@@ -1,0 +1,1 @@
+isNaN(Math.pow(Number.NaN, 0))

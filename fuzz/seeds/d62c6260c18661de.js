@@ -1,0 +1,1 @@
+negation chain

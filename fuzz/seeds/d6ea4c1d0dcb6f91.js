@@ -1,0 +1,1 @@
+'abcabc'.indexOf('c', 3)

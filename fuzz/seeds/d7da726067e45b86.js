@@ -1,0 +1,1 @@
+new Date(884000000000).toGMTString()

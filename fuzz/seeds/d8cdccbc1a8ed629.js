@@ -1,0 +1,1 @@
+i = 0; while (1) { while (1) break; if (++i > 2) break } i

@@ -1,0 +1,1 @@
+a = new Array('x'); a.length + a.join('+')

@@ -1,0 +1,1 @@
+s = new String('abc'); s.j = arr.join; typeof s.j(',')

@@ -1,0 +1,1 @@
+var x = ++i; var v = a[i]--

@@ -1,0 +1,1 @@
+typeof Math + typeof Date + typeof Number + typeof Image

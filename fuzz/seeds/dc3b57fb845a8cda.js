@@ -1,0 +1,1 @@
+isNaN(Math.min(Number.NaN, Number.NaN))

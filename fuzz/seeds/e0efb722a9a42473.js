@@ -1,0 +1,1 @@
+Date.parse('  5 janu 1998') == new Date(98, 0, 5).getTime()

@@ -1,0 +1,1 @@
+path / is seen everywhere

@@ -1,0 +1,1 @@
+function F() { return 1 } y = new F; typeof y

@@ -1,0 +1,1 @@
+function g() { return this == o } o.m = g; o.m()

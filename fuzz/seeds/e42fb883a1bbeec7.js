@@ -1,0 +1,1 @@
+Math.LN2 + '/' + Math.LN10

@@ -1,0 +1,1 @@
+attributes are never shown, blanks are trimmed

@@ -1,0 +1,1 @@
+symbol past the limit

@@ -1,0 +1,1 @@
+Date.UTC(98, 0, 5) == new Date(98, 0, 5).getTime()

@@ -1,0 +1,1 @@
+conditional of two

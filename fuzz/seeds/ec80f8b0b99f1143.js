@@ -1,0 +1,1 @@
+d = new Date(-86400000); d.toGMTString()

@@ -1,0 +1,1 @@
+with (o) with (p) y = a + x; y

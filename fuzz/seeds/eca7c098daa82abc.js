@@ -1,0 +1,1 @@
+Math.abs(-3) + Math.abs('-4')

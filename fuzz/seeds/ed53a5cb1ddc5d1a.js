@@ -1,0 +1,1 @@
+'AbC'.toUpperCase()

@@ -1,0 +1,1 @@
+if with a third child of text

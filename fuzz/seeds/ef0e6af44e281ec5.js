@@ -1,0 +1,1 @@
+parseFloat('3.5e2x')

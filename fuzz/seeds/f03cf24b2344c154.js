@@ -1,0 +1,1 @@
+index bracket at the limit

@@ -1,0 +1,1 @@
+o.s = 'abc'.substring; typeof o.s(1)

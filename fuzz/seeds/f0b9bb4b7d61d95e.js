@@ -1,0 +1,1 @@
+a = 'anullb'.split(null); a.length + a.join('|')

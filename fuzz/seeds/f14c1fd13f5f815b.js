@@ -1,0 +1,1 @@
+d = new Date(98, 0, 5); d.setTime(1234.5); d.getTime()

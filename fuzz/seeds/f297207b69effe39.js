@@ -1,0 +1,1 @@
+index without index

@@ -1,0 +1,1 @@
+new Date(98, 12, 1).getYear() + '/' + new Date(98, 12, 1).getMonth()

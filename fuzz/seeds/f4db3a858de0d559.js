@@ -1,0 +1,1 @@
+s = ''; for (var k in o) s += o[k]; s

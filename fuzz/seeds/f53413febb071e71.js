@@ -1,0 +1,1 @@
+isNaN(Math.abs(Number.NaN))

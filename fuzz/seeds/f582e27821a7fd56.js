@@ -1,0 +1,1 @@
+a = new Array(); a[5] = 'five'; a[name]

@@ -1,0 +1,1 @@
+symbol at the limit

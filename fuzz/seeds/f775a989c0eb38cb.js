@@ -1,0 +1,1 @@
+function f(a) { return a + f[0] + f.length } f(4, 5, 6)

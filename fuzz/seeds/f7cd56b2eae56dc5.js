@@ -1,0 +1,1 @@
+f = new Function('x', 'this.x = x'); y = new f(6); y.x

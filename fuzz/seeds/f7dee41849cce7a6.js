@@ -1,0 +1,1 @@
+max-age wins over expires

@@ -1,0 +1,1 @@
+arr[0x10] = 5; arr.length

@@ -1,0 +1,1 @@
+isNaN(Math.sqrt(-1))

@@ -1,0 +1,1 @@
+if (a) if (b) x; else y;

@@ -1,0 +1,1 @@
+function f() { 5 }; typeof f()

@@ -1,0 +1,1 @@
+Date.parse('Jan 5, 1998 10:20') == new Date(98, 0, 5, 10, 20, 0).getTime()

@@ -1,0 +1,1 @@
+arr['x'] = 1; arr.length

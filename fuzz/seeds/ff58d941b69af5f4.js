@@ -1,0 +1,1 @@
+history.go(-1); history.back(); history.forward(); history.length

@@ -1,0 +1,1 @@
+new Date(2000, 0, 1).getYear()

@@ -1,0 +1,118 @@
+// Values that a property read makes for its answer (a host value read through
+// hostGetValue, a class constant such as Number.MAX_VALUE: a new number that nobody
+// holds yet) must be freed by a caller that only looks at them. A run starts with a
+// full number pool: every number it makes comes from the pool and every number freed
+// goes back, so a pool that ends the run short shows a number that leaked.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/Value.h"
+#include "zemjs.h"
+
+namespace {
+
+constexpr int32_t NAME_CODE = 24;
+
+// The window's "name" is the number 5 on the host's side; nothing else has a value.
+int32_t getValue(int32_t, int32_t code, int32_t, const char **, int32_t *outNumber) {
+    if (code != NAME_CODE) return 0;
+    *outNumber = 5;
+    return 1;
+}
+
+std::vector<std::string> reports;
+void recordReport(int32_t, int32_t code, const char *text) { reports.push_back(std::to_string(code) + " " + text); }
+
+class UnstoredValues : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reports.clear();
+        JS_Init(getValue, nullptr, nullptr, nullptr, nullptr, recordReport);
+        window = JS_CreateObject(0, 1, nullptr);
+    }
+    void TearDown() override {
+        JS_DeleteObject(window);
+        JS_Destroy();
+    }
+
+    // Runs the script on the window to its end and answers its last status.
+    int32_t run(const char *source) {
+        Script *script = JS_CreateScript(0);
+        const char *cursor = source;
+        int32_t status = JS_LoadScript(script, &cursor, source + strlen(source), 0);
+        EXPECT_EQ(status, STATUS_COMPLETE);
+        EvalContext *context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+        do {
+            Value *result = nullptr;
+            status = JS_Evaluate(context, &result);
+            JS_DeleteObject(result);
+        } while (status == STATUS_PAUSED);
+        JS_DeleteEvalContext(context);
+        JS_DeleteScript(script);
+        return status;
+    }
+
+    // Fills the pool: each cell taken is held until all are, then all are let go.
+    void fillNumberPool() {
+        std::vector<Value *> held(NUMBER_POOL_SIZE, nullptr);
+        for (Value *&cell : held) assignReference(cell, newNumber(1));
+        for (Value *&cell : held) assignReference(cell, nullptr);
+        ASSERT_EQ(pooledNumberCount(), NUMBER_POOL_SIZE);
+    }
+
+    Value *window = nullptr;
+};
+
+TEST_F(UnstoredValues, ExistenceChecksFreeTheValueTheyRead) {
+    struct Case {
+        const char *source;
+        int32_t status;
+        const char *report;  // null: none
+    };
+    const Case cases[] = {
+        {"var name",          STATUS_FINISHED,      nullptr},  // declared at the top level: exists already
+        {"var a = 'x', name", STATUS_FINISHED,      nullptr},  // a declarator list asks the global object
+        {"new name",          REPORT_RUNTIME_ERROR, "1001 new name"},  // the value is no function
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.source);
+        reports.clear();
+        fillNumberPool();
+        EXPECT_EQ(run(row.source), row.status);
+        EXPECT_EQ(pooledNumberCount(), NUMBER_POOL_SIZE);
+        if (row.report == nullptr)
+            EXPECT_TRUE(reports.empty());
+        else
+            EXPECT_EQ(reports, std::vector<std::string>{row.report});
+    }
+}
+
+TEST_F(UnstoredValues, MemberReadsFreeWhatOnlyChoseTheObject) {
+    struct Case {
+        const char *source;
+        int32_t status;
+    };
+    const Case cases[] = {
+        // An assignment reads the member of a function to choose between its own
+        // properties and its prototype, then stores: the constant read is not kept.
+        // Stored values are texts: a stored number would rightly keep its cell.
+        {"Number.MAX_VALUE = 'x'",                  STATUS_FINISHED},
+        {"(Number.MAX_VALUE < 1) = 'x'",            REPORT_RUNTIME_ERROR},
+        {"Number.MAX_VALUE += 'x'",                 STATUS_FINISHED},
+        // A host value as an index is read, used and let go.
+        {"a = new Array(); a[5] = 'five'; a[name]", STATUS_FINISHED},
+        {"a = new Array(); a[name] = 'five'",       STATUS_FINISHED},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.source);
+        fillNumberPool();
+        EXPECT_EQ(run(row.source), row.status);
+        EXPECT_EQ(pooledNumberCount(), NUMBER_POOL_SIZE);
+    }
+}
+
+}  // namespace
