@@ -21,7 +21,7 @@
 
 namespace {
 
-using testsupport::argumentsFromSpecs;
+using testsupport::argumentsFromShapes;
 using testsupport::argumentsOf;
 using testsupport::callByCode;
 using testsupport::Held;
@@ -78,7 +78,7 @@ public:
 
     Outcome call(int32_t code, Value *receiver, const std::vector<const char *> &args) {
         Outcome outcome;
-        Held arguments(argumentsFromSpecs(args));
+        Held arguments(argumentsFromShapes(args));
         Held result(callByCode(code, receiver, arguments.object()));
         if (result.get() == nullptr) return outcome;
         outcome.hasValue = true;
@@ -491,7 +491,7 @@ TEST_F(StringMethods, Constructor) {
     };
     for (const EmptyCase &row : cases) {
         SCOPED_TRACE(row.label);
-        Held args(row.hasArguments ? argumentsFromSpecs(row.args) : nullptr);
+        Held args(row.hasArguments ? argumentsFromShapes(row.args) : nullptr);
         Held made(constructed(args.object()));
         ASSERT_NE(made.get(), nullptr);
         EXPECT_EQ(made.object()->inner != nullptr, strcmp(row.text, "object") != 0);

@@ -16,7 +16,7 @@
 namespace {
 
 using testsupport::ArgumentNames;
-using testsupport::argumentsFromSpecs;
+using testsupport::argumentsFromShapes;
 using testsupport::Held;
 using testsupport::slotsOf;
 using testsupport::textOf;
@@ -53,7 +53,7 @@ TEST_F(ArrayObjectConstruction, NewArrayFromItsArguments) {
     for (const ConstructionRow &row : rows) {
         SCOPED_TRACE(row.label);
         // Unnamed slots in call order, as a script call binds them.
-        Held arguments(argumentsFromSpecs(row.arguments, ArgumentNames::UNNAMED));
+        Held arguments(argumentsFromShapes(row.arguments, ArgumentNames::UNNAMED));
         Held array(arrayFromArguments(static_cast<ObjectValue *>(arguments.get())));
         ASSERT_NE(array.get(), nullptr);
         EXPECT_EQ(array.array()->length, row.length);

@@ -366,7 +366,7 @@ TEST_F(ObjectValueProperties, MethodRowsMatchTheNameTable) {
 }
 
 struct LengthRow {
-    const char *initialLength;  // value spec of the "length" property
+    const char *initialLength;  // value shape of the "length" property
     const char *name;           // created, unless it already exists
     bool nameExists;
     const char *lengthAfter;

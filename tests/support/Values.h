@@ -1,7 +1,7 @@
 // tests/support/Values.h: values made by hand for tests below the script level. Held
 // keeps one count for a scope, so every value a test makes is freed even when an
 // assertion ends the test early; textOf and slotsOf show values as text; makeValue
-// reads a short spec; the argument lists are arguments objects as a call builds them;
+// reads a short shape; the argument lists are arguments objects as a call builds them;
 // callByCode runs a built-in method through the dispatcher's row for its code, as a
 // script call does.
 #pragma once
@@ -67,16 +67,16 @@ inline std::string slotsOf(ObjectValue *object) {
 
 // "n:7" a number, "s:abc" a string, "b:1" / "b:0" the shared booleans, "nan",
 // "null", "undef", "obj" a new plain object. Anything else fails the test.
-inline Value *makeValue(const char *spec) {
-    if (strncmp(spec, "n:", 2) == 0) return newNumber(atof(spec + 2));
-    if (strncmp(spec, "s:", 2) == 0) return newString(spec + 2);
-    if (strcmp(spec, "b:1") == 0) return sharedBoolean(true);
-    if (strcmp(spec, "b:0") == 0) return sharedBoolean(false);
-    if (strcmp(spec, "nan") == 0) return newNaN();
-    if (strcmp(spec, "null") == 0) return sharedNull();
-    if (strcmp(spec, "undef") == 0) return sharedUndefined();
-    if (strcmp(spec, "obj") == 0) return newObject();
-    ADD_FAILURE() << "bad value spec " << spec;
+inline Value *makeValue(const char *shape) {
+    if (strncmp(shape, "n:", 2) == 0) return newNumber(atof(shape + 2));
+    if (strncmp(shape, "s:", 2) == 0) return newString(shape + 2);
+    if (strcmp(shape, "b:1") == 0) return sharedBoolean(true);
+    if (strcmp(shape, "b:0") == 0) return sharedBoolean(false);
+    if (strcmp(shape, "nan") == 0) return newNaN();
+    if (strcmp(shape, "null") == 0) return sharedNull();
+    if (strcmp(shape, "undef") == 0) return sharedUndefined();
+    if (strcmp(shape, "obj") == 0) return newObject();
+    ADD_FAILURE() << "bad value shape " << shape;
     return sharedNull();
 }
 
@@ -119,12 +119,12 @@ inline ArrayObject *numbersOf(std::initializer_list<double> numbers) {
     return arguments;
 }
 
-// The same from makeValue specs.
-inline ArrayObject *argumentsFromSpecs(const std::vector<const char *> &specs,
+// The same from makeValue shapes.
+inline ArrayObject *argumentsFromShapes(const std::vector<const char *> &shapes,
                                        ArgumentNames names = ArgumentNames::ELEMENTS) {
     ArrayObject *arguments = argumentsOf({}, names);
     if (arguments == nullptr) return nullptr;
-    for (const char *spec : specs) appendArgument(arguments, makeValue(spec), names);
+    for (const char *shape : shapes) appendArgument(arguments, makeValue(shape), names);
     return arguments;
 }
 
