@@ -66,8 +66,9 @@ void hoistFunctions(EvalContext &context, SyntaxNode *start) {
         if (name == nullptr || name->kind != KIND_IDENTIFIER) break;
         Value *function = nullptr;  // counted until the global object holds it
         assignReference(function, newScriptFunction(child, context.script, context.globalObject));
+        // A host property of that name (a window's onload) answers a new text.
         if (function != nullptr)
-            context.globalObject->putProperty(name->text, function, KIND_ASSIGN, true);
+            dropValue(context.globalObject->putProperty(name->text, function, KIND_ASSIGN, true));
         assignReference(function, nullptr);
     }
 }

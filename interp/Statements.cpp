@@ -223,6 +223,7 @@ Outcome startForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variable,
                                ? context.globalObject->putProperty(name, first, KIND_ASSIGN, true)
                                : nullptr);
     if (stored == nullptr) return failAt(frame);
+    dropValue(stored);  // a store into a host property answers a new text
     if (body == nullptr) {
         Value *last = object->lastPropertyName();
         if (last == nullptr) return failAt(frame);
@@ -248,6 +249,7 @@ Outcome storeThroughVariable(EvalContext &context, EvalFrame &frame, SyntaxNode 
             stored = asObject(object)->putByValue(frame.operand2, current, KIND_ASSIGN, true);
     }
     if (stored == nullptr) return failAt(frame);
+    dropValue(stored);  // a store into a host property answers a new text
     clearFrame(&frame, false);
     return descendInto(frame, body);
 }
@@ -266,8 +268,9 @@ Outcome continueForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variab
     if (!setCurrentName(record, next)) return failAt(frame);
     clearFrame(&frame, false);
     if (const char *name = loopVariableName(variable)) {
-        // The answer of this store is ignored, as it always has been.
-        assignName(name, next, KIND_ASSIGN, frame, context.globalObject);
+        // The answer of this store is ignored, as it always has been; a store into a
+        // host property answers a new text, which is let go.
+        dropValue(assignName(name, next, KIND_ASSIGN, frame, context.globalObject));
         return descendInto(frame, body);
     }
     return descendInto(frame, variable, 1);

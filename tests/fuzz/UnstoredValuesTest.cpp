@@ -24,6 +24,13 @@ int32_t getValue(int32_t, int32_t code, int32_t, const char **, int32_t *outNumb
     return 1;
 }
 
+// Host writes: the window keeps nothing; each write answers the host's text.
+std::vector<std::string> hostWrites;
+const char *setValue(int32_t, int32_t code, int32_t, const char *text, Value *, int32_t) {
+    hostWrites.push_back(std::to_string(code) + " " + (text != nullptr ? text : "(null)"));
+    return "stored";
+}
+
 std::vector<std::string> reports;
 void recordReport(int32_t, int32_t code, const char *text) { reports.push_back(std::to_string(code) + " " + text); }
 
@@ -31,7 +38,8 @@ class UnstoredValues : public ::testing::Test {
 protected:
     void SetUp() override {
         reports.clear();
-        JS_Init(getValue, nullptr, nullptr, nullptr, nullptr, recordReport);
+        hostWrites.clear();
+        JS_Init(getValue, nullptr, setValue, nullptr, nullptr, recordReport);
         window = JS_CreateObject(0, 1, nullptr);
     }
     void TearDown() override {
@@ -112,6 +120,29 @@ TEST_F(UnstoredValues, MemberReadsFreeWhatOnlyChoseTheObject) {
         fillNumberPool();
         EXPECT_EQ(run(row.source), row.status);
         EXPECT_EQ(pooledNumberCount(), NUMBER_POOL_SIZE);
+    }
+}
+
+// A store into a host property answers a new string holding the host's text. Where
+// the store's answer is not the statement's value (a for-in loop variable, a
+// top-level function installed on the window) it must be let go: the sanitizer run
+// of the tests finds it leaked otherwise.
+TEST_F(UnstoredValues, StoresWhoseAnswerIsNotKeptFreeIt) {
+    struct Case {
+        const char *source;
+        std::vector<std::string> writes;
+    };
+    const Case cases[] = {
+        {"o = new Object(); o.a = 1; for (name in o) {}",               {"24 a"}},
+        {"o = new Object(); o.a = 1; o.b = 2; for (name in o) {}",      {"24 a", "24 b"}},
+        {"o = new Object(); o.a = 1; o.b = 2; for (self.name in o) {}", {"24 a", "24 b"}},
+        {"function onload() { }",                                      {"104 function onload() {...}"}},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.source);
+        hostWrites.clear();
+        EXPECT_EQ(run(row.source), STATUS_FINISHED);
+        EXPECT_EQ(hostWrites, row.writes);
     }
 }
 

@@ -1,0 +1,1 @@
+o = new Object(); o.a = 1; for (name in o) {}
