@@ -6,6 +6,7 @@
 #include "builtins/DateClass.h"
 #include "builtins/MathClass.h"
 #include "builtins/StringClass.h"
+#include "core/Cycles.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
@@ -87,10 +88,12 @@ void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn 
     engine.builtinBody = newHeapNode(KIND_NATIVE_BODY, nullptr, 0);
 }
 
-// Everything is freed whatever its count: the host lets go of its Scripts, contexts
-// and objects first. The tables go before the shared values and the number pool,
-// because a script may have stored properties on a built-in object, and freeing
-// those gives counts back to shared values and cells to the pool.
+// The host lets go of its Scripts, contexts and objects first. The tables give back
+// the engine's counts and a collection of everything frees the built-in objects with
+// whatever scripts stored on them: an object stored on String.prototype holds its
+// constructor, which is in the tables too. The shared values and the number pool go
+// last, whatever their counts, because freeing values gives counts back to the first
+// and cells to the second. What the host still holds stays allocated, unusable.
 void JS_Destroy(void) {
     if (engine.framePool != nullptr) {
         while (ListLink *frame = engine.framePool->first()) {
@@ -100,12 +103,13 @@ void JS_Destroy(void) {
         delete engine.framePool;
         engine.framePool = nullptr;
     }
-    destroyHeld(engine.builtinBody);
     for (int32_t i = 0; i < TYPE_NUMBER_COUNT; ++i) {
-        destroyHeld(engine.constructorTable[i]);
-        destroyHeld(engine.classObjectTable[i]);
+        assignReference(engine.constructorTable[i], nullptr);
+        assignReference(engine.classObjectTable[i], nullptr);
     }
-    for (int32_t i = 0; i < METHOD_COUNT; ++i) destroyHeld(engine.methodTable[i]);
+    for (int32_t i = 0; i < METHOD_COUNT; ++i) assignReference(engine.methodTable[i], nullptr);
+    collectAllCycles();
+    destroyHeld(engine.builtinBody);
 
     SharedValues &shared = engine.shared;
     destroyHeld(shared.trueValue);

@@ -65,10 +65,12 @@ void JS_DeleteObject(Value *object) {
     // window), and what goes may have been the last outside holder of some.
     object->hostLetGo = true;
     releaseAndCollect(object);
+    collectIfGrown();
 }
 
 Value *JS_AddObjectIdx(Value *owner, int32_t collectionNameIndex, int32_t typeNumber, int32_t,
                        int32_t hostHandle, Value *existing) {
+    CollectionBarrier askingTheHost;
     if (owner == nullptr || !owner->isTyped()) return nullptr;
     if (existing != nullptr && !existing->isObject()) return nullptr;
     Value *collection = owner->getPredefined(collectionNameIndex);
@@ -86,6 +88,7 @@ Value *JS_AddObjectIdx(Value *owner, int32_t collectionNameIndex, int32_t typeNu
 }
 
 const char *JS_GetObjectStringValue(Value *object, int32_t index, int32_t byPosition) {
+    CollectionBarrier askingTheHost;
     Value *value = selectValue(object, index, byPosition);
     if (value == nullptr) return nullptr;
     const char *text = value->toText();
@@ -94,6 +97,7 @@ const char *JS_GetObjectStringValue(Value *object, int32_t index, int32_t byPosi
 }
 
 Value *JS_GetObjectHandleValue(Value *object, int32_t index, int32_t byPosition) {
+    CollectionBarrier askingTheHost;
     Value *value = selectValue(object, index, byPosition);
     if (value != nullptr && value->isObject()) return value;
     discardIfFresh(value);
@@ -103,6 +107,7 @@ Value *JS_GetObjectHandleValue(Value *object, int32_t index, int32_t byPosition)
 const char *JS_GetStringValue(Value *value) { return value != nullptr ? value->toText() : nullptr; }
 
 Value *JS_GetObjectByName(Value *object, const char *name) {
+    CollectionBarrier askingTheHost;
     if (object == nullptr) return nullptr;
     Value *value = object->getProperty(name);
     keptByName.keep(value);

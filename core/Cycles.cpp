@@ -10,15 +10,22 @@ namespace {
 
 // Every value is COLOUR_NONE outside a collection.
 enum Colour : uint8_t {
-    COLOUR_NONE  = 0,
-    COLOUR_GRAY  = 1,  // reached: its count now holds only what comes from outside the walk
-    COLOUR_BLACK = 2,  // held from outside the walk, or reached from such a value: alive
-    COLOUR_WHITE = 3,  // held only by other garbage: being freed
+    COLOUR_NONE   = 0,
+    COLOUR_GRAY   = 1,  // reached: its count now holds only what comes from outside the walk
+    COLOUR_BLACK  = 2,  // held from outside the walk, or reached from such a value: alive
+    COLOUR_WHITE  = 3,  // held only by other garbage: being freed
+    COLOUR_PINNED = 4,  // reached without counts: in use by an operation, alive
 };
 
 constexpr size_t FIRST_CAPACITY = 64;
 
 int32_t allocationsGranted = -1;  // see limitCollectorAllocations
+
+// The list of every CollectableValue, newest first, and what collectIfGrown needs.
+CollectableValue *firstCollectable = nullptr;
+int32_t collectableCount = 0;
+int32_t countAfterCollection = 0;  // the list's length after the last collection of everything
+int32_t barriers = 0;              // CollectionBarrier objects alive
 
 // The values a collection reached, in the order it first reached them. Nothing here
 // is counted: the collection changes the counts itself and puts every one right.
@@ -130,14 +137,11 @@ void abandon(Reached &reached, size_t walking, int32_t takenThere) {
     for (size_t i = 0; i < reached.size; ++i) reached.values[i]->colour = COLOUR_NONE;
 }
 
-// The trial deletion itself. The candidate may have count 0, when the host has just
-// given back its last count: it is then garbage, with all that only it held. Answers
-// how many values were freed, or -1 when memory was refused and nothing changed.
-int32_t collectFrom(Value *candidate) {
-    Reached reached;
-    if (!reached.append(candidate)) return -1;
-    candidate->colour = COLOUR_GRAY;
-
+// The trial deletion itself, from the values already reached: gray ones are
+// garbage unless something outside the walk holds them, pinned ones are alive.
+// Answers how many values were freed, or -1 when memory was refused and nothing
+// changed.
+int32_t collectReached(Reached &reached) {
     // Phase 1, breadth first: the array is its own queue, so no walk recurses.
     for (size_t i = 0; i < reached.size; ++i) {
         TakeCounts take(reached);
@@ -148,8 +152,8 @@ int32_t collectFrom(Value *candidate) {
         }
     }
 
-    // Phase 2: a gray value with a count left is held from outside. The values turned
-    // black queue behind the ones reached, each at most once.
+    // Phase 2: a gray value with a count left is held from outside, a pinned one is in
+    // use. The values turned black queue behind the ones reached, each at most once.
     const size_t reachedCount = reached.size;
     if (!reached.reserve(2 * reachedCount)) {
         abandon(reached, reachedCount, 0);
@@ -158,7 +162,7 @@ int32_t collectFrom(Value *candidate) {
     size_t nextBlack = reachedCount;
     for (size_t i = 0; i < reachedCount; ++i) {
         Value *value = reached.values[i];
-        if (value->colour != COLOUR_GRAY || value->count <= 0) continue;
+        if (value->colour != COLOUR_PINNED && (value->colour != COLOUR_GRAY || value->count <= 0)) continue;
         value->colour = COLOUR_BLACK;
         reached.values[reached.size++] = value;
         MarkAlive markAlive(reached);
@@ -195,7 +199,55 @@ int32_t collectFrom(Value *candidate) {
     return int32_t(garbageCount);
 }
 
+// From one candidate. It may have count 0, when the host has just given back its last
+// count: it is then garbage, with all that only it held.
+int32_t collectFrom(Value *candidate) {
+    Reached reached;
+    if (!reached.append(candidate)) return -1;
+    candidate->colour = COLOUR_GRAY;
+    return collectReached(reached);
+}
+
 }  // namespace
+
+CollectableValue::CollectableValue() {
+    nextCollectable = firstCollectable;
+    if (firstCollectable != nullptr) firstCollectable->previousCollectable = this;
+    firstCollectable = this;
+    ++collectableCount;
+}
+
+CollectableValue::~CollectableValue() {
+    if (previousCollectable != nullptr)
+        previousCollectable->nextCollectable = nextCollectable;
+    else
+        firstCollectable = nextCollectable;
+    if (nextCollectable != nullptr) nextCollectable->previousCollectable = previousCollectable;
+    --collectableCount;
+}
+
+int32_t collectableValueCount() { return collectableCount; }
+
+int32_t collectAllCycles() {
+    Reached reached;
+    if (!reached.reserve(size_t(collectableCount))) return 0;
+    for (CollectableValue *value = firstCollectable; value != nullptr; value = value->nextCollectable) {
+        value->colour = value->count > 0 ? COLOUR_GRAY : COLOUR_PINNED;
+        reached.values[reached.size++] = value;
+    }
+    int32_t freed = collectReached(reached);
+    countAfterCollection = collectableCount;
+    return freed > 0 ? freed : 0;
+}
+
+void collectIfGrown() {
+    if (barriers > 0) return;
+    int32_t growth = countAfterCollection > GROWTH_BEFORE_COLLECTION ? countAfterCollection : GROWTH_BEFORE_COLLECTION;
+    if (collectableCount - countAfterCollection >= growth) collectAllCycles();
+}
+
+CollectionBarrier::CollectionBarrier() { ++barriers; }
+CollectionBarrier::~CollectionBarrier() { --barriers; }
 
 bool canHoldReferences(Value *value) { return value->isObject() || value->isFunction(); }
 

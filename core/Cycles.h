@@ -1,18 +1,38 @@
 // core/Cycles.h: frees the reference cycles that counting alone never frees (a page's
 // functions hold the window that holds them; `o.self = o`). A collection is a trial
-// deletion from one candidate value: every count that the values reached from it
-// hold on each other is taken away for a moment, and what is left at 0 is held by
-// nothing else and is freed. It runs only when the host gives back a count and the
-// value stays alive (JS_DeleteObject, JS_DeleteEvalContext), never while scripts run
-// their statements, and costs one walk over what the candidate reaches, up to three
-// visits of each reference. Counts held by anything that is not a value (the host,
-// Scripts, frames, contexts, the engine's tables and shared values) are never taken
-// away, so whatever they reach stays alive. A cycle that no candidate reaches (one a
-// script made and dropped) stays until the process ends.
+// deletion: every count that the values it walks hold on each other is taken away for
+// a moment, and what is left at 0 is held by nothing else and is freed. Counts held by
+// anything that is not a value (the host, Scripts, frames, contexts, the engine's
+// tables and shared values) are never taken away, so whatever they reach stays alive.
+// Two kinds run, never while scripts run their statements:
+// - from one candidate, when the host gives back a count and the value stays alive
+//   (JS_DeleteObject, JS_DeleteEvalContext): one walk over what the candidate reaches;
+// - of everything: every value that can hold references is on one list while it
+//   lives, so cycles that no candidate reaches (one a script made and dropped) are
+//   found too. It runs at the end of the outermost export that ran scripts or let go
+//   of something, once that list has doubled since the last such collection (and by
+//   at least GROWTH_BEFORE_COLLECTION values), and in JS_Destroy. Garbage that counting
+//   frees never joins the list's growth, so a page that makes no cycles pays nothing.
+// Each walk visits every reference up to three times and never recurses.
 #pragma once
 #include <cstdint>
 
-class Value;
+#include "core/Value.h"
+
+constexpr int32_t GROWTH_BEFORE_COLLECTION = 4096;
+
+// The base of every value that can hold counted references to other values (objects
+// and functions). Making one puts it on the list of such values, destroying it takes
+// it off.
+class CollectableValue : public Value {
+public:
+    CollectableValue *previousCollectable = nullptr;
+    CollectableValue *nextCollectable = nullptr;
+
+protected:
+    CollectableValue();
+    ~CollectableValue() override;
+};
 
 // Whether the value can hold counted references to other values (objects and
 // functions): only those are walked, so primitives' counts are never touched.
@@ -30,6 +50,29 @@ int32_t collectCycles(Value *candidate);
 // (a document deleted after its window takes the window's page with it). Without
 // memory for the collection the count is given back as by assignReference.
 void releaseAndCollect(Value *value);
+
+// Collects everything and answers how many values were freed (0 when memory is
+// refused: nothing changes). A value without counts is taken to be in use by an
+// operation, and it and what it reaches stay. Only where nothing is held without a
+// count: see CollectionBarrier.
+int32_t collectAllCycles();
+
+// Collects everything when the list has grown enough since the last collection and
+// no CollectionBarrier lives.
+void collectIfGrown();
+
+// While one lives, values may be held on the machine stack without counts (a run, a
+// host callback inside an export): collectIfGrown waits for the outermost to end.
+class CollectionBarrier {
+public:
+    CollectionBarrier();
+    ~CollectionBarrier();
+    CollectionBarrier(const CollectionBarrier &) = delete;
+    CollectionBarrier &operator=(const CollectionBarrier &) = delete;
+};
+
+// How many values are on the list now.
+int32_t collectableValueCount();
 
 // For tests of refused memory: the collector's working array is granted this many
 // more allocations, then refused as a full heap would refuse it. Negative: no limit

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Cycles.h"
 #include "core/List.h"
 #include "core/Value.h"
 
@@ -76,7 +77,7 @@ inline constexpr PredefinedMethodRow objectMethodRows[] = {
     {"valueOf",  115, 1025},
 };
 
-class ObjectValue : public Value {
+class ObjectValue : public CollectableValue {
 public:
     ObjectValue() = default;
 

@@ -2,10 +2,8 @@
 # Builds the fuzz targets with clang (in build-fuzz/, or the folder in ZEMJS_FUZZ_BUILD)
 # and runs each for a fixed time (FUZZ_SECONDS, default 60) on a copy of the seed
 # corpus (fuzz/seeds/ and examples/*.js) with the dictionary. Fails on any finding: a
-# crash, undefined behaviour, a timeout, running out of memory, or a leak, except a
-# leak made only of memory that other leaked memory points to, which is a reference
-# cycle nobody holds: the known limit of counting (fuzz/README.md), counted and shown.
-# The findings are kept in the folder printed at the end.
+# crash, undefined behaviour, a timeout, running out of memory, or a leak. The findings
+# are kept in the folder printed at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ZEMJS_FUZZ_BUILD:-$root/build-fuzz}
@@ -36,20 +34,11 @@ for target in load eval; do
         -dict="$root/fuzz/zemjs.dict" -artifact_prefix="$findings/" "$corpus" > "$work/$target.log" 2>&1 || true
     tail -n 3 "$work/$target.log"
 
-    cycles=0
     for finding in "$findings"/*; do
         [ -e "$finding" ] || continue
         name=$(basename "$finding")
         case $name in
         slow-unit-*) continue ;;  # slow but within the timeout: not a finding
-        leak-*)
-            report=$work/$name.report
-            "$build/fuzz/zemjs_fuzz_$target" -timeout=25 "$finding" > "$report" 2>&1 || true
-            if ! grep -q 'Direct leak' "$report"; then
-                cycles=$((cycles + 1))
-                continue
-            fi
-            ;;
         esac
         echo "fuzz/run-ci.sh: zemjs_fuzz_$target found $name"
         case $name in
@@ -59,7 +48,6 @@ for target in load eval; do
         esac
         failed=1
     done
-    [ "$cycles" -eq 0 ] || echo "fuzz/run-ci.sh: zemjs_fuzz_$target: $cycles inputs left reference cycles behind (the known limit)"
 done
 
 if [ "$failed" -ne 0 ]; then

@@ -286,6 +286,7 @@ void JS_DeleteEvalContext(EvalContext *context) {
         releaseAndCollect(global);
     else
         assignReference(global, nullptr);
+    collectIfGrown();
 }
 
 int32_t JS_Evaluate(EvalContext *context, Value **result) {
@@ -294,11 +295,17 @@ int32_t JS_Evaluate(EvalContext *context, Value **result) {
     if (engine.modalCallActive || context->busy) return STATUS_PAUSED;
     context->busy = true;
     Value *finalValue = nullptr;  // counted; the count passes to the host with the value
-    int32_t status = runContext(*context, finalValue);
+    int32_t status;
+    {
+        CollectionBarrier running;
+        status = runContext(*context, finalValue);
+    }
     context->busy = false;
     if (finalValue != nullptr && !finalValue->isNull() && !finalValue->isUndefined() && result != nullptr)
         *result = finalValue;
     else
         assignReference(finalValue, nullptr);
+    // Between slices every value a paused run keeps is in its frames, counted.
+    collectIfGrown();
     return status;
 }

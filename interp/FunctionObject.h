@@ -10,6 +10,7 @@
 
 #include "api/Engine.h"
 #include "api/Script.h"
+#include "core/Cycles.h"
 #include "core/ObjectValue.h"
 #include "core/Value.h"
 
@@ -18,7 +19,7 @@ class SyntaxNode;
 
 // The common record. Its own answers for `body` and `parameterName` are a handler's:
 // a bare record runs the tree of the Script it holds and has no parameters.
-class FunctionObject : public Value {
+class FunctionObject : public CollectableValue {
 public:
     FunctionObject() = default;
     explicit FunctionObject(int32_t methodCode) : methodCode(methodCode) {}

@@ -530,4 +530,92 @@ TEST_F(Cycles, APageHeldThroughOneOfItsObjectsSurvivesUnchanged) {
     EXPECT_EQ(tracedDestroyed, 1);
 }
 
+TEST_F(Cycles, ACollectionOfEverythingFreesWhatNoCandidateReaches) {
+    // Two dropped rings, one ring held from outside, and one held only by a value
+    // without counts: one an operation has made and not stored yet.
+    auto ring = [](int32_t size) {
+        std::vector<Value *> nodes;
+        for (int32_t i = 0; i < size; ++i) nodes.push_back(newTraced());
+        for (int32_t i = 0; i < size; ++i) refer(nodes[size_t(i)], "next", nodes[size_t((i + 1) % size)]);
+        return nodes;
+    };
+    ring(1);
+    ring(3);
+    std::vector<Value *> held = ring(2);
+    hold(held[0]);
+    Value *unstored = newTraced();
+    std::vector<Value *> ofUnstored = ring(2);
+    refer(unstored, "ring", ofUnstored[0]);
+    const std::vector<int32_t> engineBefore = engineCounts();
+
+    EXPECT_EQ(collectAllCycles(), 4);
+    EXPECT_EQ(tracedDestroyed, 4);
+    EXPECT_EQ(held[0]->count, 2);
+    EXPECT_EQ(held[1]->count, 1);
+    EXPECT_EQ(unstored->count, 0);
+    EXPECT_EQ(ofUnstored[0]->count, 2);
+    EXPECT_EQ(ofUnstored[1]->count, 1);
+    for (Value *value : {held[0], held[1], unstored, ofUnstored[0], ofUnstored[1]}) EXPECT_EQ(value->colour, 0);
+    EXPECT_EQ(engineCounts(), engineBefore);
+
+    // Once stored and let go, the unstored value goes by counting; its ring is dropped.
+    hold(unstored);
+    letGo(unstored);
+    letGo(held[0]);
+    EXPECT_EQ(tracedDestroyed, 5);
+    EXPECT_EQ(collectAllCycles(), 4);
+    EXPECT_EQ(tracedDestroyed, 9);
+
+    // Refused memory changes nothing.
+    ring(2);
+    limitCollectorAllocations(0);
+    EXPECT_EQ(collectAllCycles(), 0);
+    limitCollectorAllocations(-1);
+    EXPECT_EQ(collectAllCycles(), 2);
+}
+
+// Runs a script on a fresh window to its end and gives everything back.
+void runOnWindow(const char *source) {
+    Value *window = JS_CreateObject(TYPE_WINDOW, WINDOW_HANDLE, nullptr);
+    ASSERT_NE(window, nullptr);
+    Script *script = JS_CreateScript(0);
+    const char *cursor = source;
+    ASSERT_EQ(JS_LoadScript(script, &cursor, source + strlen(source), 0), STATUS_COMPLETE);
+    EvalContext *context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+    int32_t status = STATUS_PAUSED;
+    while (status == STATUS_PAUSED) {
+        Value *result = nullptr;
+        status = JS_Evaluate(context, &result);
+        JS_DeleteObject(result);
+    }
+    EXPECT_TRUE(status == STATUS_FINISHED || status == STATUS_FINISHED_TRUE || status == STATUS_FINISHED_FALSE)
+        << status;
+    EXPECT_EQ(errorReports, std::vector<std::string>{});
+    JS_DeleteEvalContext(context);
+    JS_DeleteScript(script);
+    JS_DeleteObject(window);
+}
+
+TEST_F(Cycles, CyclesAScriptDropsAreFreedAsTheyPileUp) {
+    const int32_t builtins = collectableValueCount();
+    // Each turn makes an object holding itself and an array holding itself.
+    runOnWindow("for (i = 0; i < 50000; i++) { o = new Object(); o.self = o; a = new Array(1); a[0] = a; }");
+    if (HasFatalFailure()) return;
+    EXPECT_LT(collectableValueCount(), builtins + 2 * GROWTH_BEFORE_COLLECTION);
+    // Too few to be collected on the way: they wait for a collection of everything.
+    runOnWindow("for (i = 0; i < 10; i++) { o = new Object(); o.self = o; }");
+    if (HasFatalFailure()) return;
+    EXPECT_GE(collectableValueCount(), builtins + 10);
+    collectAllCycles();
+    EXPECT_EQ(collectableValueCount(), builtins);
+}
+
+TEST_F(Cycles, WhatScriptsStoreOnBuiltinObjectsGoesWithTheEngine) {
+    // Objects made by built-in constructors hold those constructors, which the engine's
+    // tables hold too: JS_Destroy frees them all in any order they reach each other.
+    // The test's end checks that nothing outlived JS_Destroy.
+    runOnWindow("String.prototype.kept = new Array(2); String.prototype.kept[0] = String;"
+                " Object.prototype.back = Object; Date.prototype.d = new Date(0);");
+}
+
 }  // namespace
