@@ -85,6 +85,7 @@ StringValue *joinArray(ObjectValue *array, const char *separator) {
 }
 
 void reverseArray(ObjectValue *array) {
+    array->slotsMoved();
     ListHead &list = array->properties;
     ListLink *first = list.first();
     // The slots not yet moved keep their old neighbours, so the walk toward the front
@@ -110,6 +111,7 @@ void exchangeEntries(PropertySlot *p, PropertySlot *q) {
 }
 
 bool sortArray(ObjectValue *array) {
+    array->slotsMoved();
     bool copied = true;
     HeldText first;
     for (PropertySlot *atI = firstSlot(array); atI != nullptr; atI = nextSlot(atI)) {

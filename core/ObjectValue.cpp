@@ -163,6 +163,7 @@ void ObjectValue::forEachReference(ReferenceVisitor &visitor) {
 }
 
 void ObjectValue::dropReferences() {
+    slotsMoved();
     // Each slot lets go of its value through releaseValue, which only queues it while
     // a release is running: a chain of objects is freed in a loop, not by recursion.
     while (ListLink *link = properties.first()) {
@@ -209,29 +210,106 @@ inline bool sameName(const char *slotName, const char *text) {
     return slotName[0] == text[0] && strcmp(slotName, text) == 0;
 }
 
-}  // namespace
+// A walk that passes this many slots makes the list an index.
+constexpr int32_t INDEXED_LENGTH = 16;
 
-PropertySlot *ObjectValue::findSlot(const char *name) const {
-    const char *text = nameOrEmpty(name);
-    for (ListLink *link = properties.next; link != &properties; link = link->next) {
-        PropertySlot *slot = static_cast<PropertySlot *>(link);
-        if (sameName(slot->name, text)) return slot;
-    }
-    return nullptr;
+uint32_t nameHash(const char *text) {
+    uint32_t hash = 2166136261u;
+    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(text); *c != '\0'; ++c)
+        hash = (hash ^ *c) * 16777619u;
+    return hash;
 }
 
-Value *ObjectValue::getProperty(const char *name) {
+}  // namespace
+
+// The first slot of each name, by open addressing over a table of a power of two
+// entries, at most half of them used; the slots carry their positions. Every append
+// keeps it in step, so it is only ever made again after slots have moved.
+struct PropertyIndex {
+    PropertySlot **entries = nullptr;
+    uint32_t mask = 0;        // entries - 1
+    int32_t used = 0;         // distinct names
+    int32_t slotCount = 0;    // slots in the list
+    bool duplicates = false;  // some name has more than one slot
+
+    ~PropertyIndex() { delete[] entries; }
+
+    PropertySlot **place(const char *text) {
+        uint32_t at = nameHash(text) & mask;
+        while (entries[at] != nullptr && !sameName(entries[at]->name, text)) at = (at + 1) & mask;
+        return &entries[at];
+    }
+
+    PropertySlot *find(const char *text) { return *place(text); }
+
+    // False when memory for a larger table is refused.
+    bool add(PropertySlot *slot) {
+        if (uint32_t(used + 1) * 2 > mask + 1 && !grow()) return false;
+        slot->position = ++slotCount;
+        PropertySlot **entry = place(slot->name);
+        if (*entry == nullptr) {
+            *entry = slot;
+            ++used;
+        } else {
+            duplicates = true;  // a later slot of a name already there is never found
+        }
+        return true;
+    }
+
+    bool grow() {
+        uint32_t size = mask == 0 ? 2 * INDEXED_LENGTH : 2 * (mask + 1);
+        PropertySlot **larger = new (std::nothrow) PropertySlot *[size]();
+        if (larger == nullptr) return false;
+        PropertySlot **old = entries;
+        uint32_t oldSize = mask == 0 ? 0 : mask + 1;
+        entries = larger;
+        mask = size - 1;
+        for (uint32_t i = 0; i < oldSize; ++i)
+            if (old[i] != nullptr) *place(old[i]->name) = old[i];
+        delete[] old;
+        return true;
+    }
+};
+
+void ObjectValue::slotsMoved() {
+    delete index;
+    index = nullptr;
+}
+
+void ObjectValue::noteAppended(PropertySlot *slot) {
+    if (index != nullptr && !index->add(slot)) slotsMoved();
+}
+
+PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) {
     const char *text = nameOrEmpty(name);
-    int32_t position = 0;
+    if (index != nullptr) {
+        PropertySlot *slot = index->find(text);
+        position = slot != nullptr ? slot->position : 0;
+        return slot;
+    }
+    position = 0;
+    PropertySlot *found = nullptr;
     for (ListLink *link = properties.next; link != &properties; link = link->next) {
         ++position;
         PropertySlot *slot = static_cast<PropertySlot *>(link);
         if (sameName(slot->name, text)) {
-            foundPosition = position;
-            return slot->value;
+            found = slot;
+            break;
         }
     }
-    foundPosition = 0;
+    if (position >= INDEXED_LENGTH) {
+        // Without memory for it the list is walked, as before.
+        index = new (std::nothrow) PropertyIndex;
+        for (ListLink *link = properties.next; index != nullptr && link != &properties; link = link->next)
+            noteAppended(static_cast<PropertySlot *>(link));
+    }
+    if (found == nullptr) position = 0;
+    return found;
+}
+
+Value *ObjectValue::getProperty(const char *name) {
+    const char *text = nameOrEmpty(name);
+    if (PropertySlot *slot = findSlot(text, foundPosition)) return slot->value;
     if (constructor != nullptr) {
         if (ObjectValue *prototype = constructor->prototype())
             if (Value *inherited = prototype->getProperty(text)) return inherited;
@@ -249,6 +327,7 @@ Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool
     // name leaves a null property behind), and the answer is then that null.
     applyAssignment(slot, value, op);
     insertBefore(slot, &properties);
+    noteAppended(slot);
     Value *answer = slot->value;
 
     // Objects made by the Array constructor keep a "length" property one past the
@@ -257,13 +336,21 @@ Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool
         return answer;
     double highest = atof(nameOrEmpty(name));
     Value *raised = nullptr;  // counted: an unshared length is updated in place, not replaced
-    for (ListLink *link = properties.first(); link != nullptr; link = nextOf(link)) {
-        PropertySlot *lengthSlot = static_cast<PropertySlot *>(link);
-        if (strcmp(lengthSlot->name, "length") != 0 || lengthSlot->value->isNull()) continue;
-        if (lengthSlot->value->toNumber() > highest) continue;
+    auto raise = [&](PropertySlot *lengthSlot) {
+        if (lengthSlot->value->isNull() || lengthSlot->value->toNumber() > highest) return true;
         if (raised == nullptr) assignReference(raised, newNumber(highest + 1.0));
-        if (raised == nullptr) break;
+        if (raised == nullptr) return false;
         applyAssignment(lengthSlot, raised, KIND_ASSIGN);  // a NaN length stays NaN
+        return true;
+    };
+    // Every slot of that name; with an index and no name twice, that is the one found.
+    if (index != nullptr && !index->duplicates) {
+        if (PropertySlot *lengthSlot = index->find("length")) raise(lengthSlot);
+    } else {
+        for (ListLink *link = properties.first(); link != nullptr; link = nextOf(link)) {
+            PropertySlot *lengthSlot = static_cast<PropertySlot *>(link);
+            if (strcmp(lengthSlot->name, "length") == 0 && !raise(lengthSlot)) break;
+        }
     }
     assignReference(raised, nullptr);
     return answer;
@@ -278,6 +365,7 @@ PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
         return nullptr;
     }
     insertBefore(slot, &properties);
+    noteAppended(slot);
     return slot;
 }
 

@@ -5,6 +5,9 @@
 // constructor, then at the predefined names of its class. Property lists are linear
 // and in insertion order; the first slot of a name wins and duplicates are kept.
 // A null name is the empty name everywhere and never matches a predefined name.
+// A long list (a page's global variables, a large array) also gets an index by name
+// hash, so a search costs the same at any length; it answers exactly what the walk
+// would: the first slot of the name, and its position.
 #pragma once
 #include <cstdint>
 
@@ -22,7 +25,10 @@ public:
 
     char *name = nullptr;  // owned, NUL-terminated
     Value *value = nullptr;  // counted
+    int32_t position = 0;    // 1-based place in the list, kept while the object has an index
 };
+
+struct PropertyIndex;
 
 // A detached slot named by a copy of the text, holding the shared null.
 // Null when memory is refused.
@@ -117,14 +123,26 @@ public:
 
     bool isStringObject() const;
 
+    // Whoever moves slots within the list (reverse, sort) says so: the index is
+    // dropped, and made again by a later search that walks far enough.
+    void slotsMoved();
+
     ListHead properties;
     Value *inner = nullptr;                 // counted: the wrapped primitive or a callable
     FunctionObject *constructor = nullptr;  // counted
+    PropertyIndex *index = nullptr;         // owned; null while the list is short
 
 protected:
     ~ObjectValue() override;
 
-    PropertySlot *findSlot(const char *name) const;
+    // The first slot of the name and its 1-based position (0 when there is none).
+    PropertySlot *findSlot(const char *name, int32_t &position);
+    PropertySlot *findSlot(const char *name) {
+        int32_t position;
+        return findSlot(name, position);
+    }
+    // Every slot appended to the list passes here.
+    void noteAppended(PropertySlot *slot);
 };
 
 // A new empty object. With a constructor the object takes a count on it, and a

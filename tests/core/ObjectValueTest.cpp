@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/NameTable.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
+#include "builtins/ArrayMethods.h"
 #include "front/KindCodes.h"
 #include "interp/FunctionObject.h"
 #include "support/EngineFixture.h"
@@ -479,6 +482,72 @@ TEST_F(ObjectValueProperties, PositionsAndArguments) {
     EXPECT_EQ(o->propertyAt(-1), nullptr);
     EXPECT_EQ(o->propertyAt(2)->value, c.get());
     EXPECT_EQ(o->propertyAt(3), nullptr);
+}
+
+// Long lists are searched through an index by name: every answer must be the walk's,
+// the first slot of a name and its position, across appends, duplicates and moves.
+TEST_F(ObjectValueProperties, LongListsAnswerAsTheWalkDoes) {
+    struct Row { int32_t length; int32_t distinct; };  // names n0 .. n(distinct-1), in turn
+    const Row rows[] = {{1, 1}, {15, 15}, {16, 16}, {17, 9}, {40, 40}, {200, 70}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE("length " + std::to_string(row.length) + ", names " + std::to_string(row.distinct));
+        Held object(newObject());
+        ObjectValue *o = object.object();
+        std::vector<std::string> names;
+        auto append = [&](const std::string &name) {
+            names.push_back(name);  // the slot holds the new text's one count
+            ASSERT_NE(o->appendProperty(name.c_str(), newString(std::to_string(names.size()).c_str())), nullptr);
+        };
+        auto expectAsWalked = [&](const char *stage) {
+            SCOPED_TRACE(stage);
+            std::vector<std::string> asked(names);
+            asked.push_back("missing");
+            for (const std::string &name : asked) {
+                size_t first = 0;
+                while (first < names.size() && names[first] != name) ++first;
+                Value *found = o->getProperty(name.c_str());
+                if (first == names.size()) {
+                    EXPECT_EQ(found, nullptr) << name;
+                    EXPECT_EQ(lastFoundPosition(), 0) << name;
+                } else {
+                    EXPECT_EQ(found, o->propertyAt(int32_t(first))->value) << name;
+                    EXPECT_EQ(lastFoundPosition(), int32_t(first) + 1) << name;
+                }
+            }
+        };
+        for (int32_t i = 0; i < row.length; ++i) append("n" + std::to_string(i % row.distinct));
+        expectAsWalked("appended");
+        expectAsWalked("asked again");
+        reverseArray(o);
+        std::reverse(names.begin(), names.end());
+        expectAsWalked("reversed");
+        // Stores find the first slot of a name and create the rest at the end.
+        Held stored(newString("stored"));
+        o->putProperty("n0", stored.get(), KIND_ASSIGN, true);
+        o->putProperty("late", stored.get(), KIND_ASSIGN, true);
+        names.push_back("late");
+        EXPECT_EQ(o->getProperty("n0"), stored.get());
+        append("late");
+        expectAsWalked("stored and appended");
+    }
+}
+
+TEST_F(ObjectValueProperties, ALongArrayRaisesEveryLengthSlotAsTheWalkDoes) {
+    Held arrayConstructor(newConstructor(2006));
+    for (bool twice : {false, true}) {
+        SCOPED_TRACE(twice ? "two length slots" : "one length slot");
+        Held object(constructedObject(arrayConstructor));
+        ObjectValue *o = object.object();
+        Held zero(newNumber(0)), other(newNumber(0));
+        o->appendProperty("length", zero.get());
+        if (twice) o->appendProperty("length", other.get());
+        Held x(newString("x"));
+        for (int32_t i = 0; i < 50; ++i) o->putProperty(std::to_string(i).c_str(), x.get(), KIND_ASSIGN, true);
+        EXPECT_EQ(o->getProperty("length")->toNumber(), 50.0);
+        if (twice) {
+            EXPECT_EQ(o->propertyAt(1)->value->toNumber(), 50.0);  // the later slot too
+        }
+    }
 }
 
 // An object whose class turns primitives into text its own way, as the Date class does.

@@ -547,6 +547,13 @@ TEST_F(Scripts, JoinReverseAndSortWorkOnTheListAndKeepTheNames) {
         {"o.j = arr.join; typeof o.j()", DONE, "'undefined'", {}},
         {"s = new String('abc'); s.j = arr.join; typeof s.j(',')", DONE, "'undefined'", {}},
         {"typeof 'abc'.join", DONE, "'null'", {}},
+        // Long enough for the property index: moves keep names, reads find them anew.
+        {"a = new Array(); for (i = 0; i < 30; i++) a[i] = 'v' + i; a.reverse();"
+         " a[0] + a[29] + a.length + a.join('').substring(0, 6)", DONE, "'v0v2930v29v28'", {}},
+        {"a = new Array(); for (i = 0; i < 30; i++) a[i] = 30 - i; a.sort();"
+         " a[0] + ',' + a.join(',').substring(0, 8) + a[29]", DONE, "'30,1,10,11,1'", {}},
+        {"o = new Object(); for (i = 0; i < 300; i++) o['k' + i] = i; n = 0; for (k in o) n++;"
+         " o.k0 + o.k150 + o.k299 + n", DONE, "749", {}},
     };
     runCases(cases, std::size(cases));
 }
