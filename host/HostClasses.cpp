@@ -63,15 +63,20 @@ TypedObject *discard(Value *object) {
 
 // Gives the object's first fieldCount fields a new empty collection each; when one
 // cannot be made, the object goes (and with it the collections it already holds).
-template <class Host>
-TypedObject *withCollections(Host *object, int16_t fieldCount, HostArray *(*makeCollection)()) {
-    if (object == nullptr) return nullptr;
+// One function for every class: the fields are handed over as an array.
+TypedObject *fillCollections(TypedObject *object, Value **fields, int16_t fieldCount,
+                             HostArray *(*makeCollection)()) {
     for (int16_t i = 0; i < fieldCount; ++i) {
         HostArray *collection = makeCollection();
         if (collection == nullptr) return discard(object);
-        assignReference(object->fields[i], collection);
+        assignReference(fields[i], collection);
     }
     return object;
+}
+
+template <class Host>
+TypedObject *withCollections(Host *object, int16_t fieldCount, HostArray *(*makeCollection)()) {
+    return object != nullptr ? fillCollections(object, object->fields, fieldCount, makeCollection) : nullptr;
 }
 
 HostArray *makeNamedCollection() { return newNamedHostArray(); }
