@@ -9,11 +9,13 @@
 
 #include "api/Engine.h"
 #include "api/Script.h"
+#include "builtins/MethodCodes.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "front/Parser.h"
+#include "host/HostCatalogue.h"
 #include "host/HostClasses.h"
 #include "host/HostObject.h"
 #include "interp/EvalContext.h"
@@ -22,16 +24,6 @@
 
 namespace {
 
-constexpr int32_t WINDOW_TYPE_NUMBER = 0;
-constexpr int32_t DOCUMENT_TYPE_NUMBER = 1;
-constexpr int32_t LOCATION_TYPE_NUMBER = 29;
-constexpr int32_t LOCATION_NAME_INDEX = 151;
-
-constexpr int32_t ALERT_METHOD = 1000;
-constexpr int32_t CONFIRM_METHOD = 1004;
-constexpr int32_t PROMPT_METHOD = 1007;
-constexpr int32_t SET_TIMEOUT_METHOD = 1009;
-constexpr int32_t GO_METHOD = 1109;
 constexpr int32_t LAST_METHOD_CODE = METHOD_CODE_BASE + METHOD_COUNT - 1;
 constexpr int32_t LAST_CONSTRUCTOR_CODE = CONSTRUCTOR_CODE_BASE + TYPE_NUMBER_COUNT - 1;
 
@@ -150,10 +142,10 @@ Value *callParseFloat(BuiltinCall &call) {
 Value *callAssign(BuiltinCall &call) {
     Value *receiver = call.receiver;
     Value *target = givenArgument(call, 1);
-    if (receiver == nullptr || !receiver->isTyped() || receiver->typeNumber() != LOCATION_TYPE_NUMBER ||
+    if (receiver == nullptr || !receiver->isTyped() || receiver->typeNumber() != TYPE_LOCATION ||
         target == nullptr || engine.host.setValue == nullptr)
         return nullptr;
-    const char *answer = engine.host.setValue(hostHandleOf(receiver), LOCATION_NAME_INDEX, WINDOW_TYPE_NUMBER,
+    const char *answer = engine.host.setValue(hostHandleOf(receiver), HOST_NAME_LOCATION, TYPE_WINDOW,
                                               target->toText(), nullptr, KIND_ASSIGN);
     return newString(answer != nullptr ? answer : "");
 }
@@ -247,7 +239,7 @@ Value *callIsNaN(BuiltinCall &call) {
 
 Value *callWindowMethod(BuiltinCall &call) {
     Value *receiver = call.receiver;
-    Value *target = receiver != nullptr && receiver->isHost() && receiver->typeNumber() == WINDOW_TYPE_NUMBER
+    Value *target = receiver != nullptr && receiver->isHost() && receiver->typeNumber() == TYPE_WINDOW
                         ? receiver
                         : (call.context != nullptr ? call.context->globalObject : nullptr);
     if (target == nullptr || engine.host.callMethod == nullptr) return nullptr;
@@ -255,23 +247,23 @@ Value *callWindowMethod(BuiltinCall &call) {
     int32_t handle = hostHandleOf(target);
     intptr_t inOutWord = code;
     int32_t outWord = 0;
-    bool modal = code == ALERT_METHOD || code == CONFIRM_METHOD || code == PROMPT_METHOD;
+    bool modal = code == METHOD_ALERT || code == METHOD_CONFIRM || code == METHOD_PROMPT;
     if (modal) engine.modalCallActive = true;
     Value *answer = engine.host.callMethod(handle, handle, code, call.arguments, &inOutWord, &outWord);
     if (modal) engine.modalCallActive = false;
 
-    if (code == CONFIRM_METHOD) return sharedBoolean(answer != nullptr);
-    if (code == SET_TIMEOUT_METHOD) return newNumber(double(outWord));
+    if (code == METHOD_CONFIRM) return sharedBoolean(answer != nullptr);
+    if (code == METHOD_SET_TIMEOUT) return newNumber(double(outWord));
     // The host puts a pointer to the entered text in place of the code, or 0. A word
     // still holding the code was not written, and is no text.
-    if (code == PROMPT_METHOD && inOutWord != 0 && inOutWord != code)
+    if (code == METHOD_PROMPT && inOutWord != 0 && inOutWord != code)
         return newString(reinterpret_cast<const char *>(inOutWord));
     return answer;
 }
 
 Value *callDocumentMethod(BuiltinCall &call) {
     Value *document = call.receiver;
-    if (document == nullptr || !document->isHost() || document->typeNumber() != DOCUMENT_TYPE_NUMBER ||
+    if (document == nullptr || !document->isHost() || document->typeNumber() != TYPE_DOCUMENT ||
         engine.host.callMethod == nullptr)
         return nullptr;
     intptr_t inOutWord = call.methodCode;
@@ -285,7 +277,7 @@ Value *callElementMethod(BuiltinCall &call) {
     if (element == nullptr || !element->isHost() || engine.host.callMethod == nullptr) return nullptr;
     // history.go navigates the window the script runs in.
     int32_t secondHandle = 0;
-    if (call.methodCode == GO_METHOD && call.context != nullptr) secondHandle = hostHandleOf(call.context->globalObject);
+    if (call.methodCode == METHOD_GO && call.context != nullptr) secondHandle = hostHandleOf(call.context->globalObject);
     intptr_t inOutWord = call.methodCode;
     return engine.host.callMethod(hostHandleOf(element), secondHandle, call.methodCode, call.arguments, &inOutWord,
                                   &secondHandle);

@@ -9,6 +9,7 @@
 #include "builtins/ArrayMethods.h"
 #include "builtins/DateClass.h"
 #include "builtins/Dispatch.h"
+#include "builtins/MethodCodes.h"
 #include "builtins/MathClass.h"
 #include "builtins/StringClass.h"
 
@@ -144,3 +145,14 @@ static_assert(methodRowsInOrder(), "a method row is missing or out of place");
 
 // The row a member name leads to, for the class modules' compile-time checks.
 constexpr const BuiltinRow &methodRowOf(int32_t code) { return methodRows[code - METHOD_CODE_BASE]; }
+
+static_assert(sameText(methodRowOf(METHOD_ALERT).name, "alert") &&
+                  sameText(methodRowOf(METHOD_CONFIRM).name, "confirm") &&
+                  sameText(methodRowOf(METHOD_PROMPT).name, "prompt") &&
+                  sameText(methodRowOf(METHOD_SET_TIMEOUT).name, "setTimeout") &&
+                  sameText(methodRowOf(METHOD_WRITE).name, "write") &&
+                  sameText(methodRowOf(METHOD_WRITELN).name, "writeln") &&
+                  sameText(methodRowOf(METHOD_RESET).name, "reset") &&
+                  sameText(methodRowOf(METHOD_SUBMIT).name, "submit") &&
+                  sameText(methodRowOf(METHOD_GO).name, "go"),
+              "a named method code is not the method of that name");

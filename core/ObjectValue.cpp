@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "builtins/MethodCodes.h"
 #include "core/NameTable.h"
 #include "core/StringValue.h"
 #include "front/KindCodes.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr int32_t ARRAY_CONSTRUCTOR_CODE = 2006;
-constexpr int32_t STRING_CONSTRUCTOR_CODE = 2003;
 
 // Read by the interpreter to tell which entry of a collection a read found.
 int32_t foundPosition = 0;
@@ -332,7 +331,7 @@ Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool
 
     // Objects made by the Array constructor keep a "length" property one past the
     // highest digit name created on them.
-    if (constructor == nullptr || constructor->methodCode != ARRAY_CONSTRUCTOR_CODE || !isDigitName(name))
+    if (constructor == nullptr || constructor->methodCode != CONSTRUCTOR_ARRAY || !isDigitName(name))
         return answer;
     double highest = atof(nameOrEmpty(name));
     Value *raised = nullptr;  // counted: an unshared length is updated in place, not replaced
@@ -421,7 +420,7 @@ Value *ObjectValue::putByValue(Value *key, Value *value, int32_t op, bool create
 }
 
 bool ObjectValue::isStringObject() const {
-    return constructor != nullptr && constructor->methodCode == STRING_CONSTRUCTOR_CODE;
+    return constructor != nullptr && constructor->methodCode == CONSTRUCTOR_STRING;
 }
 
 Value *TypedObject::getProperty(const char *name) {

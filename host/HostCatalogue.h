@@ -18,6 +18,7 @@ enum HostType : int32_t {
     TYPE_COLLECTION    = 6,
     TYPE_FORM          = 10,
     TYPE_SELECT        = 18,
+    TYPE_LOCATION      = 29,
     TYPE_MIME_TYPE     = 30,
     TYPE_NAVIGATOR     = 31,
     TYPE_PLUGIN        = 32,

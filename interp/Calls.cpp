@@ -11,25 +11,19 @@
 
 #include "api/Engine.h"
 #include "builtins/Dispatch.h"
+#include "builtins/MethodCodes.h"
 #include "core/ArrayObject.h"
 #include "core/ObjectValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "front/SyntaxNode.h"
+#include "host/HostCatalogue.h"
 #include "host/HostObject.h"
 #include "interp/EvalContext.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
 
 namespace {
-
-constexpr int32_t WINDOW_TYPE_NUMBER = 0;
-constexpr int32_t ARRAY_CONSTRUCTOR = 2006;
-constexpr int32_t IMAGE_CONSTRUCTOR = 2027;
-constexpr int32_t WRITE_METHOD = 1020;
-constexpr int32_t WRITELN_METHOD = 1021;
-constexpr int32_t RESET_METHOD = 1084;
-constexpr int32_t SUBMIT_METHOD = 1085;
 
 EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
 
@@ -64,18 +58,18 @@ Outcome constructImage(EvalContext &context, EvalFrame &frame) {
     int32_t handle = hostHandleOf(context.globalObject);
     intptr_t scratchWord = 0;
     int32_t scratchOut = 0;
-    Value *image = engine.host.callMethod(handle, handle, IMAGE_CONSTRUCTOR, frame.arguments, &scratchWord, &scratchOut);
+    Value *image = engine.host.callMethod(handle, handle, CONSTRUCTOR_IMAGE, frame.arguments, &scratchWord, &scratchOut);
     return image != nullptr ? finishWith(frame, image) : finishWithout(frame);
 }
 
 // The constructions that never run a body: Image by the host, Array from the
 // arguments. False for every other constructor.
 bool constructsWithoutBody(EvalContext &context, EvalFrame &frame, FunctionObject *function, Outcome &outcome) {
-    if (function->methodCode == IMAGE_CONSTRUCTOR) {
+    if (function->methodCode == CONSTRUCTOR_IMAGE) {
         outcome = constructImage(context, frame);
         return true;
     }
-    if (function->methodCode == ARRAY_CONSTRUCTOR) {
+    if (function->methodCode == CONSTRUCTOR_ARRAY) {
         outcome = finishWithNew(frame, arrayFromArguments(asObject(frame.arguments)));
         return true;
     }
@@ -121,7 +115,7 @@ Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
         ObjectValue *instance = newObject(function, asObject(frame.arguments));
         if (instance == nullptr) return failAt(frame);
         assignReference(frame.thisObject, instance);
-    } else if (receiver != nullptr && receiver->isTyped() && receiver->typeNumber() == WINDOW_TYPE_NUMBER) {
+    } else if (receiver != nullptr && receiver->isTyped() && receiver->typeNumber() == TYPE_WINDOW) {
         // A method of another window runs against that window; this stays unset.
         switchGlobal(context, frame, receiver);
         assignReference(frame.thisObject, nullptr);
@@ -154,7 +148,7 @@ Outcome leaveCallee(EvalFrame &frame, SyntaxNode *returned) {
     // Form reset and submit: when the built-in handed back a handler script that
     // returned true, the built-in runs a second time.
     bool formMethod = function != nullptr &&
-                      (function->methodCode == RESET_METHOD || function->methodCode == SUBMIT_METHOD);
+                      (function->methodCode == METHOD_RESET || function->methodCode == METHOD_SUBMIT);
     if (formMethod && body != nullptr && returned != body && value->toBoolean()) {
         clearFrame(&frame, false);
         return descendIntoBody(frame, body, function, frame.thisObject, frame.locals);
@@ -234,7 +228,7 @@ Outcome handleArgumentList(EvalContext &, EvalFrame &frame, SyntaxNode *returned
     if (returned == nullptr) {
         FunctionObject *function = calledFunction(callFrame->heldValue);
         frame.convertArguments = function != nullptr &&
-                                 (function->methodCode == WRITE_METHOD || function->methodCode == WRITELN_METHOD);
+                                 (function->methodCode == METHOD_WRITE || function->methodCode == METHOD_WRITELN);
         SyntaxNode *first = frame.node->firstChild();
         if (first == nullptr) return finishWithout(frame);
         return descendInto(frame, first, 0);

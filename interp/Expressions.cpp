@@ -11,14 +11,13 @@
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "front/SyntaxNode.h"
+#include "host/HostCatalogue.h"
 #include "interp/EvalContext.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
 #include "platform/Runtime.h"
 
 namespace {
-
-constexpr int32_t ELEMENT_GROUP_TYPE_NUMBER = 33;
 
 EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
 
@@ -216,7 +215,7 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     }
     if (found == nullptr) found = sharedNull();
     else if (identifierKey && key->isNumber() && found->isTyped() &&
-             found->typeNumber() == ELEMENT_GROUP_TYPE_NUMBER)
+             found->typeNumber() == TYPE_ELEMENT_GROUP)
         found = memberOfGroup(lookup, found, foundAt);
     if (key != found) dropValue(key);
     return finishWith(frame, found);
