@@ -1,0 +1,44 @@
+// Inputs after which the evaluation target found memory left: cycles that the script
+// made and dropped (a function's property holding the function; a failed run's
+// half-made values), which nothing the host gives back reaches. A collection of
+// everything must leave exactly what was alive before the script ran.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/Cycles.h"
+#include "zemjs.h"
+
+namespace {
+
+const char *const droppedCycleInputs[] = {
+    "function f(a) { return f.ar= f } f()",
+    "Number.NEGATIVE_INFINITY < -;umber=MAX_VALUE",
+    "function g() { var o = new Object(); o.self = o; o.g = g } g(); g = null",
+};
+
+TEST(DroppedCycles, ACollectionOfEverythingLeavesWhatWasAliveBefore) {
+    for (const char *source : droppedCycleInputs) {
+        SCOPED_TRACE(source);
+        JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        Value *window = JS_CreateObject(0, 1, nullptr);
+        const int32_t before = collectableValueCount();
+        Script *script = JS_CreateScript(0);
+        const char *cursor = source;
+        JS_LoadScript(script, &cursor, source + strlen(source), 0);
+        EvalContext *context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+        Value *result = nullptr;
+        while (JS_Evaluate(context, &result) == STATUS_PAUSED) JS_DeleteObject(result);
+        JS_DeleteObject(result);
+        JS_DeleteEvalContext(context);
+        JS_DeleteScript(script);
+        // The window still holds whatever the script kept on it; that is its own.
+        JS_DeleteObject(window);
+        collectAllCycles();
+        EXPECT_EQ(collectableValueCount(), before - 1);
+        JS_Destroy();
+    }
+}
+
+}  // namespace
