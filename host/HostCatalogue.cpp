@@ -108,38 +108,28 @@ constexpr CatalogueRow formRows[] = {
     {"name",     24,  HOST_VALUE,  NO_CODE,        READ_ONLY},
 };
 
-// Form elements. The first four rows are common to every element but the select,
-// which has "options" where the others have "value".
-constexpr CatalogueRow clickElementRows[] = {
-    {"name",    24,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"type",    33,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"form",    35,  HOST_OBJECT, NO_CODE, READ_ONLY},
-    {"value",   65,  HOST_VALUE,  NO_CODE, WRITABLE},
+// Form elements: the rows each kind adds to what every element answers, joined into
+// one table per kind below. The select has "options" where the others have "value".
+constexpr CatalogueRow elementIdentityRows[] = {
+    {"name", 24, HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"type", 33, HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"form", 35, HOST_OBJECT, NO_CODE, READ_ONLY},
+};
+
+constexpr CatalogueRow elementValueRows[] = {
+    {"value", 65, HOST_VALUE, NO_CODE, WRITABLE},
+};
+
+constexpr CatalogueRow clickRows[] = {
     {"onclick", 132, HOST_OBJECT, NO_CODE, WRITABLE},
 };
 
-constexpr CatalogueRow checkElementRows[] = {
-    {"name",           24,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"type",           33,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"form",           35,  HOST_OBJECT, NO_CODE, READ_ONLY},
-    {"value",          65,  HOST_VALUE,  NO_CODE, WRITABLE},
-    {"onclick",        132, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"checked",        126, HOST_VALUE,  NO_CODE, WRITABLE},
-    {"defaultChecked", 204, HOST_VALUE,  NO_CODE, READ_ONLY},
+constexpr CatalogueRow checkRows[] = {
+    {"checked",        126, HOST_VALUE, NO_CODE, WRITABLE},
+    {"defaultChecked", 204, HOST_VALUE, NO_CODE, READ_ONLY},
 };
 
-constexpr CatalogueRow plainElementRows[] = {
-    {"name",  24, HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"type",  33, HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"form",  35, HOST_OBJECT, NO_CODE, READ_ONLY},
-    {"value", 65, HOST_VALUE,  NO_CODE, WRITABLE},
-};
-
-constexpr CatalogueRow editElementRows[] = {
-    {"name",     24,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"type",     33,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"form",     35,  HOST_OBJECT, NO_CODE, READ_ONLY},
-    {"value",    65,  HOST_VALUE,  NO_CODE, WRITABLE},
+constexpr CatalogueRow editRows[] = {
     {"blur",     43,  METHOD,      1089,    WRITABLE},
     {"focus",    70,  METHOD,      1090,    WRITABLE},
     {"select",   81,  METHOD,      1091,    WRITABLE},
@@ -148,29 +138,35 @@ constexpr CatalogueRow editElementRows[] = {
     {"onchange", 149, HOST_OBJECT, NO_CODE, WRITABLE},
 };
 
-constexpr CatalogueRow textElementRows[] = {
-    {"name",         24,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"type",         33,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"form",         35,  HOST_OBJECT, NO_CODE, READ_ONLY},
-    {"value",        65,  HOST_VALUE,  NO_CODE, WRITABLE},
-    {"blur",         43,  METHOD,      1089,    WRITABLE},
-    {"focus",        70,  METHOD,      1090,    WRITABLE},
-    {"select",       81,  METHOD,      1091,    WRITABLE},
-    {"onblur",       110, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"onfocus",      141, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"onchange",     149, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"defaultValue", 196, HOST_VALUE,  NO_CODE, READ_ONLY},
+constexpr CatalogueRow defaultValueRows[] = {
+    {"defaultValue", 196, HOST_VALUE, NO_CODE, READ_ONLY},
 };
 
-constexpr CatalogueRow selectRows[] = {
-    {"name",          24,  HOST_VALUE,  NO_CODE,        READ_ONLY},
-    {"type",          33,  HOST_VALUE,  NO_CODE,        READ_ONLY},
-    {"form",          35,  HOST_OBJECT, NO_CODE,        READ_ONLY},
+constexpr CatalogueRow selectOwnRows[] = {
     {"options",       140, FIXED,       OWN_COLLECTION, READ_ONLY},
     {"onchange",      149, HOST_OBJECT, NO_CODE,        WRITABLE},
     {"length",        97,  HOST_VALUE,  NO_CODE,        READ_ONLY},
     {"selectedIndex", 202, HOST_VALUE,  NO_CODE,        READ_ONLY},
 };
+
+// The parts in order, as one table.
+template <size_t... N>
+constexpr std::array<CatalogueRow, (N + ...)> joinRows(const CatalogueRow (&...parts)[N]) {
+    std::array<CatalogueRow, (N + ...)> joined{};
+    size_t at = 0;
+    auto append = [&](const auto &part) {
+        for (const CatalogueRow &row : part) joined[at++] = row;
+    };
+    (append(parts), ...);
+    return joined;
+}
+
+constexpr auto plainElementRows = joinRows(elementIdentityRows, elementValueRows);
+constexpr auto clickElementRows = joinRows(elementIdentityRows, elementValueRows, clickRows);
+constexpr auto checkElementRows = joinRows(elementIdentityRows, elementValueRows, clickRows, checkRows);
+constexpr auto editElementRows = joinRows(elementIdentityRows, elementValueRows, editRows);
+constexpr auto textElementRows = joinRows(elementIdentityRows, elementValueRows, editRows, defaultValueRows);
+constexpr auto selectRows = joinRows(elementIdentityRows, selectOwnRows);
 
 constexpr CatalogueRow optionRows[] = {
     {"value",           65,  HOST_VALUE, NO_CODE, WRITABLE},
@@ -264,6 +260,10 @@ constexpr CatalogueRow elementGroupRows[] = {
 template <size_t N>
 constexpr Catalogue catalogue(const CatalogueRow (&rows)[N]) {
     return Catalogue{rows, N};
+}
+template <size_t N>
+constexpr Catalogue catalogue(const std::array<CatalogueRow, N> &rows) {
+    return Catalogue{rows.data(), N};
 }
 
 struct TypeCatalogueRow {
