@@ -240,6 +240,11 @@ struct PropertyIndex {
     }
 
     PropertySlot *find(const char *text) { return *place(text); }
+    PropertySlot *find(const char *text, int32_t &position) {
+        PropertySlot *slot = *place(text);
+        position = slot != nullptr ? slot->position : 0;
+        return slot;
+    }
 
     // False when memory for a larger table is refused.
     bool add(PropertySlot *slot) {
@@ -279,31 +284,31 @@ void ObjectValue::noteAppended(PropertySlot *slot) {
     if (index != nullptr && !index->add(slot)) slotsMoved();
 }
 
-PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) {
+// Without memory for it the list is walked, as before.
+void ObjectValue::makeIndex() {
+    index = new (std::nothrow) PropertyIndex;
+    for (ListLink *link = properties.next; index != nullptr && link != &properties; link = link->next)
+        noteAppended(static_cast<PropertySlot *>(link));
+}
+
+// Inline: every read and write by name comes here, and the walk of a short list is
+// the common case.
+inline PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) {
     const char *text = nameOrEmpty(name);
-    if (index != nullptr) {
-        PropertySlot *slot = index->find(text);
-        position = slot != nullptr ? slot->position : 0;
-        return slot;
-    }
-    position = 0;
-    PropertySlot *found = nullptr;
+    if (index != nullptr) return index->find(text, position);
+    int32_t walked = 0;  // counted here, not through the reference
     for (ListLink *link = properties.next; link != &properties; link = link->next) {
-        ++position;
+        ++walked;
         PropertySlot *slot = static_cast<PropertySlot *>(link);
         if (sameName(slot->name, text)) {
-            found = slot;
-            break;
+            if (walked >= INDEXED_LENGTH) makeIndex();
+            position = walked;
+            return slot;
         }
     }
-    if (position >= INDEXED_LENGTH) {
-        // Without memory for it the list is walked, as before.
-        index = new (std::nothrow) PropertyIndex;
-        for (ListLink *link = properties.next; index != nullptr && link != &properties; link = link->next)
-            noteAppended(static_cast<PropertySlot *>(link));
-    }
-    if (found == nullptr) position = 0;
-    return found;
+    if (walked >= INDEXED_LENGTH) makeIndex();
+    position = 0;
+    return nullptr;
 }
 
 Value *ObjectValue::getProperty(const char *name) {

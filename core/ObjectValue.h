@@ -143,6 +143,7 @@ protected:
     }
     // Every slot appended to the list passes here.
     void noteAppended(PropertySlot *slot);
+    void makeIndex();
 };
 
 // A new empty object. With a constructor the object takes a count on it, and a
