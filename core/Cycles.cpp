@@ -21,9 +21,7 @@ constexpr size_t FIRST_CAPACITY = 64;
 
 int32_t allocationsGranted = -1;  // see limitCollectorAllocations
 
-// The list of every CollectableValue, newest first, and what collectIfGrown needs.
-CollectableValue *firstCollectable = nullptr;
-int32_t collectableCount = 0;
+// What collectIfGrown needs.
 int32_t countAfterCollection = 0;  // the list's length after the last collection of everything
 int32_t barriers = 0;              // CollectionBarrier objects alive
 
@@ -210,40 +208,26 @@ int32_t collectFrom(Value *candidate) {
 
 }  // namespace
 
-CollectableValue::CollectableValue() {
-    nextCollectable = firstCollectable;
-    if (firstCollectable != nullptr) firstCollectable->previousCollectable = this;
-    firstCollectable = this;
-    ++collectableCount;
-}
+CollectableList collectables;
 
-CollectableValue::~CollectableValue() {
-    if (previousCollectable != nullptr)
-        previousCollectable->nextCollectable = nextCollectable;
-    else
-        firstCollectable = nextCollectable;
-    if (nextCollectable != nullptr) nextCollectable->previousCollectable = previousCollectable;
-    --collectableCount;
-}
-
-int32_t collectableValueCount() { return collectableCount; }
+int32_t collectableValueCount() { return collectables.count; }
 
 int32_t collectAllCycles() {
     Reached reached;
-    if (!reached.reserve(size_t(collectableCount))) return 0;
-    for (CollectableValue *value = firstCollectable; value != nullptr; value = value->nextCollectable) {
+    if (!reached.reserve(size_t(collectables.count))) return 0;
+    for (CollectableValue *value = collectables.first; value != nullptr; value = value->nextCollectable) {
         value->colour = value->count > 0 ? COLOUR_GRAY : COLOUR_PINNED;
         reached.values[reached.size++] = value;
     }
     int32_t freed = collectReached(reached);
-    countAfterCollection = collectableCount;
+    countAfterCollection = collectables.count;
     return freed > 0 ? freed : 0;
 }
 
 void collectIfGrown() {
     if (barriers > 0) return;
     int32_t growth = countAfterCollection > GROWTH_BEFORE_COLLECTION ? countAfterCollection : GROWTH_BEFORE_COLLECTION;
-    if (collectableCount - countAfterCollection >= growth) collectAllCycles();
+    if (collectables.count - countAfterCollection >= growth) collectAllCycles();
 }
 
 CollectionBarrier::CollectionBarrier() { ++barriers; }

@@ -24,14 +24,36 @@ constexpr int32_t GROWTH_BEFORE_COLLECTION = 4096;
 // The base of every value that can hold counted references to other values (objects
 // and functions). Making one puts it on the list of such values, destroying it takes
 // it off.
+class CollectableValue;
+
+// The list itself, newest first. Inline, because every call makes objects (its
+// arguments and locals) and the link and unlink are a few stores.
+struct CollectableList {
+    CollectableValue *first = nullptr;
+    int32_t count = 0;
+};
+extern CollectableList collectables;
+
 class CollectableValue : public Value {
 public:
     CollectableValue *previousCollectable = nullptr;
     CollectableValue *nextCollectable = nullptr;
 
 protected:
-    CollectableValue();
-    ~CollectableValue() override;
+    CollectableValue() {
+        nextCollectable = collectables.first;
+        if (nextCollectable != nullptr) nextCollectable->previousCollectable = this;
+        collectables.first = this;
+        ++collectables.count;
+    }
+    ~CollectableValue() override {
+        if (previousCollectable != nullptr)
+            previousCollectable->nextCollectable = nextCollectable;
+        else
+            collectables.first = nextCollectable;
+        if (nextCollectable != nullptr) nextCollectable->previousCollectable = previousCollectable;
+        --collectables.count;
+    }
 };
 
 // Whether the value can hold counted references to other values (objects and
