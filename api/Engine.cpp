@@ -88,12 +88,14 @@ void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn 
     engine.builtinBody = newHeapNode(KIND_NATIVE_BODY, nullptr, 0);
 }
 
-// The host lets go of its Scripts, contexts and objects first. The tables give back
-// the engine's counts and a collection of everything frees the built-in objects with
-// whatever scripts stored on them: an object stored on String.prototype holds its
-// constructor, which is in the tables too. The shared values and the number pool go
-// last, whatever their counts, because freeing values gives counts back to the first
-// and cells to the second. What the host still holds stays allocated, unusable.
+// Everything is freed whatever its count; the host lets go of its Scripts, contexts
+// and objects first. The tables give back the engine's counts and a collection of
+// everything frees the built-in objects with whatever scripts stored on them (an
+// object stored on String.prototype holds its constructor, which is in the tables
+// too); what the host still holds is freed after that, all at once, so that no object
+// is freed while another one still points at it. The shared values and the number
+// pool go last, because freeing values gives counts back to the first and cells to
+// the second.
 void JS_Destroy(void) {
     if (engine.framePool != nullptr) {
         while (ListLink *frame = engine.framePool->first()) {
@@ -109,6 +111,7 @@ void JS_Destroy(void) {
     }
     for (int32_t i = 0; i < METHOD_COUNT; ++i) assignReference(engine.methodTable[i], nullptr);
     collectAllCycles();
+    freeEveryCollectable();
     destroyHeld(engine.builtinBody);
 
     SharedValues &shared = engine.shared;

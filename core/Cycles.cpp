@@ -21,6 +21,8 @@ constexpr size_t FIRST_CAPACITY = 64;
 
 int32_t allocationsGranted = -1;  // see limitCollectorAllocations
 
+int32_t valuesLeftAtDestroy = 0;   // see takeValuesLeftAtDestroy
+
 // What collectIfGrown needs.
 int32_t countAfterCollection = 0;  // the list's length after the last collection of everything
 int32_t barriers = 0;              // CollectionBarrier objects alive
@@ -228,6 +230,28 @@ void collectIfGrown() {
     if (barriers > 0) return;
     int32_t growth = countAfterCollection > GROWTH_BEFORE_COLLECTION ? countAfterCollection : GROWTH_BEFORE_COLLECTION;
     if (collectables.count - countAfterCollection >= growth) collectAllCycles();
+}
+
+int32_t freeEveryCollectable() {
+    const int32_t left = collectables.count;
+    // As garbage is freed: each is held while all let go of each other, then each goes.
+    for (CollectableValue *value = collectables.first; value != nullptr; value = value->nextCollectable)
+        ++value->count;
+    for (CollectableValue *value = collectables.first; value != nullptr; value = value->nextCollectable)
+        value->dropReferences();
+    while (CollectableValue *value = collectables.first) {
+        value->count = 0;
+        value->destroy(DESTROY_FREE);  // takes it off the list
+    }
+    countAfterCollection = 0;
+    valuesLeftAtDestroy = left;
+    return left;
+}
+
+int32_t takeValuesLeftAtDestroy() {
+    int32_t left = valuesLeftAtDestroy;
+    valuesLeftAtDestroy = 0;
+    return left;
 }
 
 CollectionBarrier::CollectionBarrier() { ++barriers; }

@@ -83,6 +83,15 @@ int32_t collectAllCycles();
 // no CollectionBarrier lives.
 void collectIfGrown();
 
+// For JS_Destroy, after its collection: frees every value still on the list, whatever
+// its count (what the host never gave back), without one touching another that is
+// already gone. Answers how many there were.
+int32_t freeEveryCollectable();
+
+// How many values the last JS_Destroy had to free that way, and 0 from then on: a
+// test's and a fuzz target's check that the host's counts and the engine's add up.
+int32_t takeValuesLeftAtDestroy();
+
 // While one lives, values may be held on the machine stack without counts (a run, a
 // host callback inside an export): collectIfGrown waits for the outermost to end.
 class CollectionBarrier {

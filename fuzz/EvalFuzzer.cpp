@@ -298,9 +298,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (size_t i = host.objects.size(); i > 0; --i) JS_DeleteObject(host.objects[i - 1].object);
     host.objects.clear();
     JS_Destroy();
-    // Everything was given back, so nothing may outlive the engine: an object left
-    // over is a lost count, whatever LeakSanitizer makes of it.
-    if (collectableValueCount() != 0) abort();
+    // Everything was given back, so JS_Destroy must have found nothing still counted:
+    // an object left over is a lost count, which JS_Destroy frees all the same.
+    if (takeValuesLeftAtDestroy() != 0) abort();
     for (void *block : host.hostBlocks) free(block);
     host.hostBlocks.clear();
     return 0;

@@ -618,4 +618,32 @@ TEST_F(Cycles, WhatScriptsStoreOnBuiltinObjectsGoesWithTheEngine) {
                 " Object.prototype.back = Object; Date.prototype.d = new Date(0);");
 }
 
+TEST_F(Cycles, WhatTheHostStillHoldsIsFreedByJSDestroyAllTheSame) {
+    // A page whose window, final value and a method object the host never gives back.
+    Value *window = JS_CreateObject(TYPE_WINDOW, WINDOW_HANDLE, nullptr);
+    ASSERT_NE(window, nullptr);
+    refer(window, "marker", newTraced());
+    const char source[] = "function f() { return o } o = new Object(); o.self = o; o.f = f; o.p = parseInt; f()";
+    Script *script = JS_CreateScript(0);
+    const char *cursor = source;
+    ASSERT_EQ(JS_LoadScript(script, &cursor, source + strlen(source), 0), STATUS_COMPLETE);
+    EvalContext *context = JS_CreateEvalContext(window, script, nullptr, nullptr);
+    Value *result = nullptr;
+    ASSERT_EQ(JS_Evaluate(context, &result), STATUS_FINISHED);
+    ASSERT_NE(result, nullptr);
+    JS_DeleteEvalContext(context);
+    JS_DeleteScript(script);
+    JS_NewInstance(methodObject(1015));
+
+    JS_Destroy();
+    EXPECT_EQ(tracedDestroyed, 1);
+    EXPECT_EQ(collectableValueCount(), 0);
+    // The window, its marker, o, f with its prototype and own-properties objects, and
+    // the Object constructor (o's) and parseInt, held on top of the tables' counts.
+    EXPECT_EQ(takeValuesLeftAtDestroy(), 8);
+    // The engine starts again from nothing.
+    JS_Init(getValue, getObject, nullptr, nullptr, nullptr, reportError);
+    EXPECT_EQ(methodObject(1015)->count, 1);
+}
+
 }  // namespace
