@@ -97,6 +97,7 @@ void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn 
 // pool go last, because freeing values gives counts back to the first and cells to
 // the second.
 void JS_Destroy(void) {
+    releaseKeptAnswers();
     if (engine.framePool != nullptr) {
         while (ListLink *frame = engine.framePool->first()) {
             unlink(frame);

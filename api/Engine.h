@@ -59,3 +59,7 @@ struct EngineState {
 };
 
 extern EngineState engine;
+
+// api/Objects.cpp: gives back the answers the value-reading exports keep until their
+// next call, so that JS_Destroy frees them with everything else.
+void releaseKeptAnswers();

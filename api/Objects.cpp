@@ -50,6 +50,11 @@ KeptAnswer keptByName;
 
 }  // namespace
 
+void releaseKeptAnswers() {
+    assignReference(keptText.value, nullptr);
+    assignReference(keptByName.value, nullptr);
+}
+
 Value *JS_CreateObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
     // Only a document keeps its link, and only an object can be its window.
     if (typeNumber == TYPE_DOCUMENT && link != nullptr && !link->isObject()) return nullptr;
