@@ -237,6 +237,9 @@ void reportError(int32_t, int32_t code, const char *text) {
 }
 
 // Evaluates until the run ends or the pauses have passed.
+// Only from the top, never from inside a host call. Between two slices the engine may
+// collect everything (it does once enough objects were made): here it does after every
+// slice, so a value a paused run keeps without a count would be freed under it.
 int32_t runToEnd(EvalContext *context, int32_t maxPauses) {
     int32_t status = STATUS_PAUSED;
     for (int32_t pauses = 0; status == STATUS_PAUSED && pauses < maxPauses; ++pauses) {
@@ -247,6 +250,7 @@ int32_t runToEnd(EvalContext *context, int32_t maxPauses) {
             touch(JS_GetStringValue(result));
             JS_DeleteObject(result);
         }
+        collectAllCycles();
     }
     return status;
 }
