@@ -14,7 +14,6 @@
 
 namespace {
 
-
 // Read by the interpreter to tell which entry of a collection a read found.
 int32_t foundPosition = 0;
 
@@ -212,7 +211,9 @@ inline bool sameName(const char *slotName, const char *text) {
 // A walk that passes this many slots makes the list an index.
 constexpr int32_t INDEXED_LENGTH = 16;
 
-uint32_t nameHash(const char *text) {
+// 32 bits over the whole text: the name table's 16-bit hash (core/NameTable.h) would
+// leave most of a large array's index unused.
+uint32_t slotNameHash(const char *text) {
     uint32_t hash = 2166136261u;
     for (const unsigned char *c = reinterpret_cast<const unsigned char *>(text); *c != '\0'; ++c)
         hash = (hash ^ *c) * 16777619u;
@@ -234,7 +235,7 @@ struct PropertyIndex {
     ~PropertyIndex() { delete[] entries; }
 
     PropertySlot **place(const char *text) {
-        uint32_t at = nameHash(text) & mask;
+        uint32_t at = slotNameHash(text) & mask;
         while (entries[at] != nullptr && !sameName(entries[at]->name, text)) at = (at + 1) & mask;
         return &entries[at];
     }
