@@ -19,6 +19,7 @@
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "host/HostCatalogue.h"
+#include "support/TestHost.h"
 #include "zemjs.h"
 
 namespace {
@@ -578,21 +579,10 @@ TEST_F(Cycles, ACollectionOfEverythingFreesWhatNoCandidateReaches) {
 void runOnWindow(const char *source) {
     Value *window = JS_CreateObject(TYPE_WINDOW, WINDOW_HANDLE, nullptr);
     ASSERT_NE(window, nullptr);
-    Script *script = JS_CreateScript(0);
-    const char *cursor = source;
-    ASSERT_EQ(JS_LoadScript(script, &cursor, source + strlen(source), 0), STATUS_COMPLETE);
-    EvalContext *context = JS_CreateEvalContext(window, script, nullptr, nullptr);
-    int32_t status = STATUS_PAUSED;
-    while (status == STATUS_PAUSED) {
-        Value *result = nullptr;
-        status = JS_Evaluate(context, &result);
-        JS_DeleteObject(result);
-    }
+    int32_t status = testhost::runScript(source, window).status;
     EXPECT_TRUE(status == STATUS_FINISHED || status == STATUS_FINISHED_TRUE || status == STATUS_FINISHED_FALSE)
         << status;
     EXPECT_EQ(errorReports, std::vector<std::string>{});
-    JS_DeleteEvalContext(context);
-    JS_DeleteScript(script);
     JS_DeleteObject(window);
 }
 

@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "core/Cycles.h"
+#include "support/TestHost.h"
 #include "zemjs.h"
 
 namespace {
@@ -23,15 +22,7 @@ TEST(DroppedCycles, ACollectionOfEverythingLeavesWhatWasAliveBefore) {
         JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         Value *window = JS_CreateObject(0, 1, nullptr);
         const int32_t before = collectableValueCount();
-        Script *script = JS_CreateScript(0);
-        const char *cursor = source;
-        JS_LoadScript(script, &cursor, source + strlen(source), 0);
-        EvalContext *context = JS_CreateEvalContext(window, script, nullptr, nullptr);
-        Value *result = nullptr;
-        while (JS_Evaluate(context, &result) == STATUS_PAUSED) JS_DeleteObject(result);
-        JS_DeleteObject(result);
-        JS_DeleteEvalContext(context);
-        JS_DeleteScript(script);
+        testhost::runScript(source, window);
         // The window still holds whatever the script kept on it; that is its own.
         JS_DeleteObject(window);
         collectAllCycles();

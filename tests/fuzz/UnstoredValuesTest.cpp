@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/Value.h"
+#include "support/TestHost.h"
 #include "zemjs.h"
 
 namespace {
@@ -48,21 +48,7 @@ protected:
     }
 
     // Runs the script on the window to its end and answers its last status.
-    int32_t run(const char *source) {
-        Script *script = JS_CreateScript(0);
-        const char *cursor = source;
-        int32_t status = JS_LoadScript(script, &cursor, source + strlen(source), 0);
-        EXPECT_EQ(status, STATUS_COMPLETE);
-        EvalContext *context = JS_CreateEvalContext(window, script, nullptr, nullptr);
-        do {
-            Value *result = nullptr;
-            status = JS_Evaluate(context, &result);
-            JS_DeleteObject(result);
-        } while (status == STATUS_PAUSED);
-        JS_DeleteEvalContext(context);
-        JS_DeleteScript(script);
-        return status;
-    }
+    int32_t run(const char *source) { return testhost::runScript(source, window).status; }
 
     // Fills the pool: each cell taken is held until all are, then all are let go.
     void fillNumberPool() {
