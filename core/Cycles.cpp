@@ -232,8 +232,8 @@ void collectIfGrown() {
     if (collectables.count - countAfterCollection >= growth) collectAllCycles();
 }
 
-int32_t freeEveryCollectable() {
-    const int32_t left = collectables.count;
+void freeEveryCollectable() {
+    valuesLeftAtDestroy = collectables.count;
     // As garbage is freed: each is held while all let go of each other, then each goes.
     for (CollectableValue *value = collectables.first; value != nullptr; value = value->nextCollectable)
         ++value->count;
@@ -244,8 +244,6 @@ int32_t freeEveryCollectable() {
         value->destroy(DESTROY_FREE);  // takes it off the list
     }
     countAfterCollection = 0;
-    valuesLeftAtDestroy = left;
-    return left;
 }
 
 int32_t takeValuesLeftAtDestroy() {

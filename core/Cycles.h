@@ -12,7 +12,8 @@
 //   found too. It runs at the end of the outermost export that ran scripts or let go
 //   of something, once that list has doubled since the last such collection (and by
 //   at least GROWTH_BEFORE_COLLECTION values), and in JS_Destroy. Garbage that counting
-//   frees never joins the list's growth, so a page that makes no cycles pays nothing.
+//   frees never joins the list's growth, so a page that drops no cycles never sets one
+//   off; it pays only the link and unlink of each value.
 // Each walk visits every reference up to three times and never recurses.
 #pragma once
 #include <cstdint>
@@ -21,19 +22,18 @@
 
 constexpr int32_t GROWTH_BEFORE_COLLECTION = 4096;
 
-// The base of every value that can hold counted references to other values (objects
-// and functions). Making one puts it on the list of such values, destroying it takes
-// it off.
 class CollectableValue;
 
-// The list itself, newest first. Inline, because every call makes objects (its
-// arguments and locals) and the link and unlink are a few stores.
+// The list of every CollectableValue, newest first. Linked inline, because every call
+// makes objects (its arguments and locals) and the link and unlink are a few stores.
 struct CollectableList {
     CollectableValue *first = nullptr;
     int32_t count = 0;
 };
 extern CollectableList collectables;
 
+// The base of every value that can hold counted references to other values (objects
+// and functions). Making one puts it on the list, destroying it takes it off.
 class CollectableValue : public Value {
 public:
     CollectableValue *previousCollectable = nullptr;
@@ -85,8 +85,8 @@ void collectIfGrown();
 
 // For JS_Destroy, after its collection: frees every value still on the list, whatever
 // its count (what the host never gave back), without one touching another that is
-// already gone. Answers how many there were.
-int32_t freeEveryCollectable();
+// already gone. takeValuesLeftAtDestroy answers how many there were.
+void freeEveryCollectable();
 
 // How many values the last JS_Destroy had to free that way, and 0 from then on: a
 // test's and a fuzz target's check that the host's counts and the engine's add up.
