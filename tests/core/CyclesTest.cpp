@@ -614,9 +614,9 @@ TEST_F(Cycles, WhatTheHostStillHoldsIsFreedByJSDestroyAllTheSame) {
     ASSERT_NE(window, nullptr);
     refer(window, "marker", newTraced());
     const char source[] = "function f() { return o } o = new Object(); o.self = o; o.f = f; o.p = parseInt; f()";
-    Script *script = JS_CreateScript(0);
-    const char *cursor = source;
-    ASSERT_EQ(JS_LoadScript(script, &cursor, source + strlen(source), 0), STATUS_COMPLETE);
+    int32_t status = 0;
+    Script *script = testhost::loadScript(source, status);
+    ASSERT_NE(script, nullptr) << status;
     EvalContext *context = JS_CreateEvalContext(window, script, nullptr, nullptr);
     Value *result = nullptr;
     ASSERT_EQ(JS_Evaluate(context, &result), STATUS_FINISHED);
