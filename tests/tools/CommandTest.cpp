@@ -417,7 +417,8 @@ TEST(CliCommand, PromptOnATerminal) {
     std::vector<char *> envp = childEnvironment(environmentStorage);
     int terminal = -1;
     pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-    ASSERT_GE(child, 0);
+    // A chroot or container without /dev/pts has no terminal to give.
+    if (child < 0) GTEST_SKIP() << "no pseudo-terminal on this machine";
     if (child == 0) {
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
