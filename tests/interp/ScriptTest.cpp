@@ -184,6 +184,13 @@ TEST_F(Scripts, ComparisonsAndLogicAlwaysGiveBooleans) {
         {"1 || zz.y", TRUE_, "true", {}},
         {"!0", TRUE_, "true", {}},
         {"!'a'", FALSE_, "false", {}},
+        // A NaN double a computation leaves unmarked is false like a marked one.
+        {"!Math.sqrt(-1)", TRUE_, "true", {}},
+        {"y = 0; y /= 0; !y", TRUE_, "true", {}},
+        {"if (Math.sqrt(-1)) 5; else 6", DONE, "6", {}},
+        {"Math.log(-1) ? 2 : 3", DONE, "3", {}},
+        {"Math.sqrt(-1) || 0", FALSE_, "false", {}},
+        {"i = 0; while (Math.sqrt(-1)) if (++i > 2) break; i", DONE, "0", {}},
         {"1 ? 2 : 3", DONE, "2", {}},
         {"0 ? 2 : 3", DONE, "3", {}},
         {"x = 1 < 2 ? 'y' : 'n'", DONE, "'y'", {}},
