@@ -308,6 +308,16 @@ TEST_F(Scripts, RunTimeErrorsReachTheHostOnce) {
         {"t.q.r = 1", FAILED, nullptr, {"1001 t.q.r"}},
         // A name that exists nowhere is not callable: the call node is reported.
         {"f(1, 'a')", FAILED, nullptr, {"1001 f(1,\"a\")"}},
+        // A built-in constructor has no own properties: a member its class lacks is
+        // handed on as a missing object, and the store or the call that wanted it fails.
+        {"Math.zz = 1", FAILED, nullptr, {"1001 Math.zz=1"}},
+        {"Date.zz = 1", FAILED, nullptr, {"1001 Date.zz=1"}},
+        {"Math.zz += 1", FAILED, nullptr, {"1001 Math.zz+=1"}},
+        {"Math.zz++", FAILED, nullptr, {"1001 Math.zz++"}},
+        {"i = 0; Math[i] = 1", FAILED, nullptr, {"1001 Math[i]=1"}},
+        {"Math.zz()", FAILED, nullptr, {"1001 Math.zz"}},
+        // Without a prototype the member itself fails, in either mode.
+        {"parseInt.zz = 1", FAILED, nullptr, {"1001 parseInt.zz"}},
     };
     runCases(cases, std::size(cases));
 }
