@@ -2,7 +2,6 @@
 // right; a child's value lands in operand1, or in operand2 when operand1 is taken.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "api/Engine.h"
@@ -562,8 +561,7 @@ bool isStepKind(int32_t kind) {
 const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
     int32_t kind = nameNode->kind;
     if (kind != KIND_OCTAL_NUMBER && kind != KIND_HEX_NUMBER && kind != KIND_FLOAT_NUMBER) return nameNode->text;
-    snprintf(buffer, sizeof buffer, "%.16g", numberFromLiteral(kind, nameNode->text));
-    return buffer;
+    return formatDouble(numberFromLiteral(kind, nameNode->text), buffer, sizeof buffer);
 }
 
 }  // namespace

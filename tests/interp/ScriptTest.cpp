@@ -117,6 +117,17 @@ TEST_F(Scripts, ArithmeticQuirks) {
         {"true + 1", DONE, "2", {}},
         {"'a' + 7 / 0", DONE, "'aNaN'", {}},
         {"7 / 0", DONE, "NaN", {}},   // deliberate: no infinities
+        // Assignment operators, methods and large literals do make infinities and NaN
+        // doubles; their texts are the original platform's.
+        {"x = 5; x /= 0; '' + x", DONE, "'1.#INF'", {}},
+        {"x = -5; x /= 0", DONE, "-1.#INF", {}},
+        {"'' + Math.log(0)", DONE, "'-1.#INF'", {}},
+        {"y = 0; y /= 0; '' + y", DONE, "'-1.#IND'", {}},
+        {"'' + Math.sqrt(-1)", DONE, "'-1.#IND'", {}},
+        {"Number.POSITIVE_INFINITY + '/' + Number.NEGATIVE_INFINITY", DONE, "'1.#INF/-1.#INF'", {}},
+        {"'' + 1e999", DONE, "'1.#INF'", {}},
+        {"x = 5; x /= 0; x.length", DONE, "6", {}},
+        {"arr[1e999] = 7; arr['1.#INF']", DONE, "7", {}},
         {"7 % 0", DONE, "NaN", {}},
         {"7 % 0.5", DONE, "NaN", {}},
         {"-7 % 2", DONE, "-1", {}},
