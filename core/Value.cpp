@@ -1,7 +1,6 @@
 #include "core/Value.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -82,8 +81,7 @@ const char *NumberValue::toText() {
         memcpy(buffer, text, size_t(digits + sizeof digits - text));
         return buffer;
     }
-    snprintf(buffer, sizeof buffer, "%.16g", value);
-    return buffer;
+    return formatDouble(value, buffer, sizeof buffer);
 }
 
 StringValue *NumberValue::typeName() { return engine.shared.numberName; }

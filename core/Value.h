@@ -110,7 +110,9 @@ inline void assignReference(Slot *&slot, std::nullptr_t) {
 class NumberValue final : public Value {
 public:
     bool isNotANumber() override { return notANumber; }
-    bool toBoolean() override { return value != 0.0 && !notANumber; }
+    // Both comparisons fail for a NaN double, so one that a computation left unmarked
+    // is false like a marked one.
+    bool toBoolean() override { return !notANumber && (value < 0.0 || value > 0.0); }
     double toNumber() override { return value; }
     int32_t toInteger() override;
     const char *toText() override;

@@ -2,7 +2,6 @@
 // right; a child's value lands in operand1, or in operand2 when operand1 is taken.
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "api/Engine.h"
@@ -193,10 +192,12 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
         }
     }
     // A read may answer a value made for it (a class constant, a host value) that
-    // nobody holds: what is not handed on is let go. Without an object to read or
-    // write, a store would land on whatever operand came next, so this fails in
-    // both modes.
-    if (lookup == nullptr) {
+    // nobody holds: what is not handed on is let go. Without an object to read, a
+    // value read fails here; a reference hands on the missing object as it is, and
+    // the store or call it was made for reports the failure. An identifier key then
+    // stands first in the frame below with nothing after it, and every store and call
+    // by key needs a second operand, so none goes through it.
+    if (lookup == nullptr && !frame.referenceMode) {
         dropValue(found);
         if (key != found) dropValue(key);
         return failAt(frame);
@@ -560,8 +561,7 @@ bool isStepKind(int32_t kind) {
 const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
     int32_t kind = nameNode->kind;
     if (kind != KIND_OCTAL_NUMBER && kind != KIND_HEX_NUMBER && kind != KIND_FLOAT_NUMBER) return nameNode->text;
-    snprintf(buffer, sizeof buffer, "%.16g", numberFromLiteral(kind, nameNode->text));
-    return buffer;
+    return formatDouble(numberFromLiteral(kind, nameNode->text), buffer, sizeof buffer);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/Runtime.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
@@ -116,6 +117,27 @@ int32_t truncateToInt32(double value) {
     // both comparisons. Only an in-range double ever reaches the conversion.
     if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
     return int32_t(value);
+}
+
+const char *formatDouble(double value, char *buffer, size_t size) {
+    if (buffer == nullptr || size == 0) return buffer;
+    uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    constexpr uint64_t exponentMask = 0x7FF0000000000000u;
+    constexpr uint64_t quietBit = 0x0008000000000000u;
+    constexpr uint64_t payloadMask = quietBit - 1;
+    if ((bits & exponentMask) != exponentMask) {
+        std::snprintf(buffer, size, "%.16g", value);
+        return buffer;
+    }
+    // The original library named the kind of a non-finite double instead of spelling
+    // inf or nan, and printed the sign of a NaN too.
+    const char *name = (bits & (quietBit | payloadMask)) == 0 ? "1.#INF"
+                       : (bits & quietBit) == 0               ? "1.#SNAN"
+                       : (bits & payloadMask) == 0            ? "1.#IND"
+                                                              : "1.#QNAN";
+    std::snprintf(buffer, size, "%s%s", (bits >> 63) != 0 ? "-" : "", name);
+    return buffer;
 }
 
 const char *timeLocaleName() {

@@ -1,7 +1,8 @@
 // platform/Runtime.h: the C runtime as the engine's original 32-bit platform had it.
 // The engine calls these instead of the host C library wherever the two differ:
 // a 15-bit random generator, 32-bit time, a 32-bit strtoul, a fault-free truncation
-// of doubles to 32-bit integers, and the locale's short date and time texts.
+// of doubles to 32-bit integers, the text of a double, and the locale's short date
+// and time texts.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,14 @@ uint32_t parseUnsigned32(const char *text, const char **end, int base);
 // The conversion of a double to a 32-bit signed integer, toward zero: values outside
 // the range, and NaN, give -2147483648, as the original conversion did.
 int32_t truncateToInt32(double value);
+
+// "%.16g" of a double as the original library wrote it, into buffer within size
+// bytes, terminated (cut short when it does not fit); answers buffer. Finite doubles
+// are as printf writes them here. The infinities are 1.#INF and -1.#INF; a NaN keeps
+// its sign and is named by its kind: 1.#IND for a quiet NaN whose payload is zero (the
+// one invalid operations give), 1.#QNAN for any other quiet NaN, 1.#SNAN for a
+// signalling one.
+const char *formatDouble(double value, char *buffer, size_t size);
 
 // The user's short date ("12/22/26" style of LC_TIME) and time of day, written into
 // buffer within size bytes, terminated. Answers the characters written, 0 when the

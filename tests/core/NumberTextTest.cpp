@@ -30,7 +30,6 @@ TEST_F(NumberText, NumberTextsAreWhatPrintfWrites) {
         0.0, -0.0, 1.0, -1.0, 7.0, 10.0, 255.0, -2147483648.0, 2147483647.0, 4294967296.0,
         999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16, 9007199254740992.0,
         123456789012345.0, 0.5, -0.25, 1.5e3, 3.14159, 1e-7, 1e300, -1e300,
-        HUGE_VAL, -HUGE_VAL,
     };
     for (double value : values) {
         SCOPED_TRACE(libraryText(value));
@@ -39,6 +38,30 @@ TEST_F(NumberText, NumberTextsAreWhatPrintfWrites) {
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(std::string(number->toText()), libraryText(value));
         assignReference(number, nullptr);
+    }
+}
+
+// Infinities and NaN doubles are spelled as the original platform's library did;
+// the NaN mark wins over whatever the double holds.
+TEST_F(NumberText, NonFiniteNumbersAreTheOriginalLibrarysTextsAndMarkedOnesNaN) {
+    struct Row { const char *name; uint64_t bits; bool marked; const char *text; };
+    const Row rows[] = {
+        {"infinity", 0x7FF0000000000000u, false, "1.#INF"},
+        {"negative infinity", 0xFFF0000000000000u, false, "-1.#INF"},
+        {"indefinite NaN", 0xFFF8000000000000u, false, "-1.#IND"},
+        {"positive indefinite NaN", 0x7FF8000000000000u, false, "1.#IND"},
+        {"quiet NaN with a payload", 0x7FF8000000000123u, false, "1.#QNAN"},
+        {"signalling NaN", 0xFFF0000000000001u, false, "-1.#SNAN"},
+        {"marked", 0x0000000000000000u, true, "NaN"},
+        {"marked over an infinity", 0x7FF0000000000000u, true, "NaN"},
+        {"marked over a NaN double", 0xFFF8000000000000u, true, "NaN"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        NumberValue number;
+        std::memcpy(&number.value, &row.bits, sizeof number.value);
+        number.notANumber = row.marked;
+        EXPECT_STREQ(number.toText(), row.text);
     }
 }
 

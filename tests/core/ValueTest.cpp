@@ -94,6 +94,30 @@ TEST_F(ValueTest, NumberCompare) {
     EXPECT_EQ(engine.shared.falseValue->compare(engine.shared.one), 1);
 }
 
+TEST_F(ValueTest, NumberTruthTreatsEveryNaNAsZero) {
+    struct Row { const char *name; double value; bool marked; bool truth; };
+    const Row rows[] = {
+        {"zero", 0.0, false, false},
+        {"negative zero", -0.0, false, false},
+        {"one", 1.0, false, true},
+        {"negative", -2.5, false, true},
+        {"smallest subnormal", 4.9406564584124654e-324, false, true},
+        {"infinity", INFINITY, false, true},
+        {"negative infinity", -INFINITY, false, true},
+        {"quiet NaN double", std::nan(""), false, false},
+        {"negative NaN double", -std::nan(""), false, false},
+        {"square root of -1", std::sqrt(-1.0), false, false},
+        {"marked NaN", 0.0, true, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        NumberValue number;
+        number.value = row.value;
+        number.notANumber = row.marked;
+        EXPECT_EQ(number.toBoolean(), row.truth);
+    }
+}
+
 TEST_F(ValueTest, InPlaceArithmetic) {
     struct Row { const char *name; double start; int32_t op; double operand; double expected; };
     const Row rows[] = {

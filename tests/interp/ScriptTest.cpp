@@ -117,6 +117,17 @@ TEST_F(Scripts, ArithmeticQuirks) {
         {"true + 1", DONE, "2", {}},
         {"'a' + 7 / 0", DONE, "'aNaN'", {}},
         {"7 / 0", DONE, "NaN", {}},   // deliberate: no infinities
+        // Assignment operators, methods and large literals do make infinities and NaN
+        // doubles; their texts are the original platform's.
+        {"x = 5; x /= 0; '' + x", DONE, "'1.#INF'", {}},
+        {"x = -5; x /= 0", DONE, "-1.#INF", {}},
+        {"'' + Math.log(0)", DONE, "'-1.#INF'", {}},
+        {"y = 0; y /= 0; '' + y", DONE, "'-1.#IND'", {}},
+        {"'' + Math.sqrt(-1)", DONE, "'-1.#IND'", {}},
+        {"Number.POSITIVE_INFINITY + '/' + Number.NEGATIVE_INFINITY", DONE, "'1.#INF/-1.#INF'", {}},
+        {"'' + 1e999", DONE, "'1.#INF'", {}},
+        {"x = 5; x /= 0; x.length", DONE, "6", {}},
+        {"arr[1e999] = 7; arr['1.#INF']", DONE, "7", {}},
         {"7 % 0", DONE, "NaN", {}},
         {"7 % 0.5", DONE, "NaN", {}},
         {"-7 % 2", DONE, "-1", {}},
@@ -184,6 +195,13 @@ TEST_F(Scripts, ComparisonsAndLogicAlwaysGiveBooleans) {
         {"1 || zz.y", TRUE_, "true", {}},
         {"!0", TRUE_, "true", {}},
         {"!'a'", FALSE_, "false", {}},
+        // A NaN double a computation leaves unmarked is false like a marked one.
+        {"!Math.sqrt(-1)", TRUE_, "true", {}},
+        {"y = 0; y /= 0; !y", TRUE_, "true", {}},
+        {"if (Math.sqrt(-1)) 5; else 6", DONE, "6", {}},
+        {"Math.log(-1) ? 2 : 3", DONE, "3", {}},
+        {"Math.sqrt(-1) || 0", FALSE_, "false", {}},
+        {"i = 0; while (Math.sqrt(-1)) if (++i > 2) break; i", DONE, "0", {}},
         {"1 ? 2 : 3", DONE, "2", {}},
         {"0 ? 2 : 3", DONE, "3", {}},
         {"x = 1 < 2 ? 'y' : 'n'", DONE, "'y'", {}},
@@ -301,6 +319,16 @@ TEST_F(Scripts, RunTimeErrorsReachTheHostOnce) {
         {"t.q.r = 1", FAILED, nullptr, {"1001 t.q.r"}},
         // A name that exists nowhere is not callable: the call node is reported.
         {"f(1, 'a')", FAILED, nullptr, {"1001 f(1,\"a\")"}},
+        // A built-in constructor has no own properties: a member its class lacks is
+        // handed on as a missing object, and the store or the call that wanted it fails.
+        {"Math.zz = 1", FAILED, nullptr, {"1001 Math.zz=1"}},
+        {"Date.zz = 1", FAILED, nullptr, {"1001 Date.zz=1"}},
+        {"Math.zz += 1", FAILED, nullptr, {"1001 Math.zz+=1"}},
+        {"Math.zz++", FAILED, nullptr, {"1001 Math.zz++"}},
+        {"i = 0; Math[i] = 1", FAILED, nullptr, {"1001 Math[i]=1"}},
+        {"Math.zz()", FAILED, nullptr, {"1001 Math.zz"}},
+        // Without a prototype the member itself fails, in either mode.
+        {"parseInt.zz = 1", FAILED, nullptr, {"1001 parseInt.zz"}},
     };
     runCases(cases, std::size(cases));
 }

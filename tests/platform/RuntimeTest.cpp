@@ -348,6 +348,58 @@ TEST(RuntimeConvert, TruncatesTowardZeroOrGivesTheMinimum) {
 
 namespace {
 
+double fromBits(uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+TEST(RuntimeFormat, NonFiniteDoublesAreNamedByKindAndSign) {
+    struct Row { uint64_t bits; const char *text; };
+    const Row rows[] = {
+        {0x7FF0000000000000u, "1.#INF"},
+        {0xFFF0000000000000u, "-1.#INF"},
+        // The quiet NaN of zero payload: what 0/0 and the square root of -1 give.
+        {0x7FF8000000000000u, "1.#IND"},
+        {0xFFF8000000000000u, "-1.#IND"},
+        {0x7FF8000000000001u, "1.#QNAN"},
+        {0xFFFC000000000000u, "-1.#QNAN"},
+        {0x7FFFFFFFFFFFFFFFu, "1.#QNAN"},
+        {0x7FF0000000000001u, "1.#SNAN"},
+        {0xFFF4000000000000u, "-1.#SNAN"},
+        {0x7FF7FFFFFFFFFFFFu, "1.#SNAN"},
+        // Finite doubles next to the non-finite ones stay printf's "%.16g".
+        {0x7FEFFFFFFFFFFFFFu, "1.797693134862316e+308"},
+        {0xFFEFFFFFFFFFFFFFu, "-1.797693134862316e+308"},
+        {0x0000000000000001u, "4.940656458412465e-324"},
+        {0x8000000000000000u, "-0"},
+        {0x3FF8000000000000u, "1.5"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.text);
+        char buffer[68];
+        EXPECT_EQ(formatDouble(fromBits(row.bits), buffer, sizeof buffer), buffer);
+        EXPECT_STREQ(buffer, row.text);
+    }
+}
+
+TEST(RuntimeFormat, TextThatDoesNotFitIsCutShortAndTerminated) {
+    char buffer[8];
+    std::memset(buffer, 'x', sizeof buffer);
+    formatDouble(fromBits(0xFFF8000000000000u), buffer, 4);
+    EXPECT_STREQ(buffer, "-1.");
+    EXPECT_EQ(buffer[4], 'x');
+    formatDouble(123456.0, buffer, 4);
+    EXPECT_STREQ(buffer, "123");
+    buffer[0] = 'x';
+    formatDouble(1.0, buffer, 0);
+    EXPECT_EQ(buffer[0], 'x');
+}
+
+namespace {
+
 // A time locale of our own, compiled into a private directory reached through
 // LOCPATH, whose date and time texts differ from the "C" ones. The machine running
 // the tests need not have any locale installed.
