@@ -5,7 +5,7 @@
 #include "core/List.h"
 #include "zemjs.h"
 
-class Value;
+struct Value;
 class NumberValue;
 class BooleanValue;
 class NullValue;

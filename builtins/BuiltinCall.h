@@ -7,7 +7,7 @@
 
 #include "core/ObjectValue.h"
 
-class EvalContext;
+struct EvalContext;
 struct Script;
 
 struct BuiltinCall {

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include "api/Engine.h"
 
-class Value;
+struct Value;
 class StringValue;
 class ObjectValue;
 class SyntaxNode;
@@ -24,7 +24,7 @@ protected:
     ~ReferenceVisitor() = default;
 };
 
-class Value {
+struct Value {
 public:
     Value() = default;
     Value(const Value &) = delete;

@@ -13,7 +13,7 @@
 
 class FunctionObject;
 class SyntaxNode;
-class Value;
+struct Value;
 
 constexpr int32_t STEP_BUDGET = 8000;  // frame pushes per JS_Evaluate
 
