@@ -1,0 +1,1 @@
+var document = { write: function (text) { print(String(text).replace(/\n$/, "")) } }
