@@ -1,5 +1,4 @@
 #include "builtins/ArrayMethods.h"
-#include "builtins/MethodTable.h"
 
 #include <cstring>
 #include <iterator>
@@ -149,17 +148,3 @@ Value *arraySort(BuiltinCall &call) {
     return nullptr;
 }
 
-
-
-namespace {
-
-
-// The array's member names lead to the methods of those names.
-constexpr bool arrayTablesAgree() {
-    for (const PredefinedMethodRow &member : arrayMethodRows)
-        if (!sameText(methodRowOf(member.methodCode).name, member.name)) return false;
-    return true;
-}
-static_assert(arrayTablesAgree(), "an Array method row is missing or out of place");
-
-}  // namespace

@@ -1,8 +1,10 @@
-// builtins/BuiltinCall.h: what a built-in method sees of its call, and the argument
-// conventions every built-in method follows. An argument is given when the call has
-// that many; present when given and not the null value. A method answers a new value
-// (count 0), a shared value, or null for "no value".
+// builtins/BuiltinCall.h: what a built-in method sees of its call, the row a class
+// module states each of its members in, and the argument conventions every built-in
+// method follows. An argument is given when the call has that many; present when
+// given and not the null value. A method answers a new value (count 0), a shared
+// value, or null for "no value".
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/ObjectValue.h"
@@ -21,13 +23,26 @@ struct BuiltinCall {
 using BuiltinMethod = Value *(*)(BuiltinCall &call);
 
 // One method of the dispatcher's table: the handler that runs for a method code.
-struct BuiltinRow { int32_t code; const char *name; BuiltinMethod handler; };
+struct BuiltinRow { int32_t code; BuiltinMethod handler; };
 
-// Texts compared at compile time, for the checks that keep tables in step.
-constexpr bool sameText(const char *a, const char *b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b)
-        if (*a != *b) return false;
-    return true;
+// One member a class object of this folder answers, with every fact about it: the
+// name (so that a test can check nameIndex against the name table), the method code
+// the member's method object carries, and the handler a call of that code runs. The
+// dispatcher's table is joined from these rows (builtins/Dispatch.cpp).
+struct MemberRow {
+    const char *name;
+    int16_t nameIndex;
+    int16_t code;
+    BuiltinMethod handler;
+};
+
+// getPredefined of a class object: the method object of the row whose nameIndex
+// matches, or null.
+template <class Row, size_t N>
+Value *memberMethod(const Row (&rows)[N], int32_t nameIndex) {
+    for (const Row &row : rows)
+        if (row.nameIndex == nameIndex) return methodObject(row.code);
+    return nullptr;
 }
 
 inline int32_t argumentCount(const BuiltinCall &call) {

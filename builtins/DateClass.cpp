@@ -1,5 +1,4 @@
 #include "builtins/DateClass.h"
-#include "builtins/MethodTable.h"
 
 #include <cstdio>
 #include <cstring>
@@ -147,13 +146,7 @@ double currentTimeValue() {
 
 const char *DateClass::primitiveText(Value *inner) { return dateText(inner); }
 
-Value *DateClass::getPredefined(int32_t nameIndex) { return predefinedMethod(dateMemberRows, nameIndex); }
-
-int32_t dateMemberCode(int32_t nameIndex) {
-    for (const PredefinedMethodRow &row : dateMemberRows)
-        if (row.nameIndex == nameIndex) return row.methodCode;
-    return 0;
-}
+Value *DateClass::getPredefined(int32_t nameIndex) { return memberMethod(dateMemberRows, nameIndex); }
 
 void initDateInstance(ObjectValue *instance, ObjectValue *arguments) {
     if (instance == nullptr) return;
@@ -286,51 +279,51 @@ const char *dateText(Value *value) {
 
 namespace {
 
-// A getter without field answers the time value itself.
-struct GetterRow { int32_t code; int std::tm::*field; };
-constexpr GetterRow getterRows[] = {
-    {1064, &std::tm::tm_mday},
-    {1065, &std::tm::tm_wday},
-    {1066, &std::tm::tm_hour},
-    {1067, &std::tm::tm_min},
-    {1068, &std::tm::tm_mon},
-    {1069, &std::tm::tm_sec},
-    {1070, nullptr},
-    {1072, &std::tm::tm_year},
-};
+// How a setter puts argument 1, truncated and 0 if negative, into its field:
+// SET_CLAMPED at most the maximum; SET_YEAR up to 99 as years since 1900 and anything
+// larger as a full year.
+enum SetRule { SET_CLAMPED, SET_YEAR };
 
-enum SetRule { SET_CLAMPED, SET_TIME, SET_YEAR };
-// SET_CLAMPED puts the argument, 0 if negative, at most maximum into the field;
-// SET_TIME replaces the whole time value; SET_YEAR takes years up to 99 as years since
-// 1900 and anything larger as a full year.
-struct SetterRow { int32_t code; int std::tm::*field; int32_t maximum; SetRule rule; };
-constexpr SetterRow setterRows[] = {
-    {1074, &std::tm::tm_mday, 31, SET_CLAMPED},
-    {1075, &std::tm::tm_hour, 23, SET_CLAMPED},
-    {1076, &std::tm::tm_min,  59, SET_CLAMPED},
-    {1077, &std::tm::tm_mon,  11, SET_CLAMPED},
-    {1078, &std::tm::tm_sec,  59, SET_CLAMPED},
-    {1079, nullptr,           0,  SET_TIME},
-    {1080, &std::tm::tm_year, 0,  SET_YEAR},
-};
+void storeTimeValue(Value *receiver, double timeValue) {
+    if (NumberValue *number = newNumber(timeValue)) static_cast<ObjectValue *>(receiver)->setInner(number);
+}
 
-template <class Row, size_t N>
-const Row *rowOfCode(const Row (&rows)[N], int32_t code) {
-    for (const Row &row : rows)
-        if (row.code == code) return &row;
-    return nullptr;
+Value *setField(BuiltinCall &call, int std::tm::*field, int32_t maximum, SetRule rule) {
+    Value *inner = innerOf(call.receiver);
+    Value *argument = givenArgument(call, 1);
+    if (inner == nullptr || argument == nullptr) return sharedNull();
+    int32_t k = truncateToInt32(argument->toNumber());
+    if (k < 0) k = 0;
+    std::tm fields;
+    if (!breakDownLocal(secondsOf(inner->toNumber()), fields)) return sharedNull();
+    if (rule == SET_YEAR)
+        fields.*field = k <= 99 ? k : k - 1900;
+    else
+        fields.*field = k < maximum ? k : maximum;
+    // The daylight flag stays as the breakdown gave it, and the old value's
+    // milliseconds are lost. A time outside the range becomes -1000, as from the
+    // constructor.
+    storeTimeValue(call.receiver, makeLocalTime(fields) * 1000.0);
+    return sharedNull();
 }
 
 }  // namespace
 
-Value *dateGetField(BuiltinCall &call) {
-    const GetterRow *row = rowOfCode(getterRows, call.methodCode);
+Value *readDateField(BuiltinCall &call, int std::tm::*field) {
     Value *inner = innerOf(call.receiver);
-    if (row == nullptr || inner == nullptr) return nullptr;
-    if (row->field == nullptr) return newNumber(inner->toNumber());
+    if (inner == nullptr) return nullptr;
     std::tm fields;
     if (!breakDownLocal(secondsOf(inner->toNumber()), fields)) return sharedNull();
-    return newNumber(fields.*row->field);
+    return newNumber(fields.*field);
+}
+
+Value *writeDateField(BuiltinCall &call, int std::tm::*field, int32_t maximum) {
+    return setField(call, field, maximum, SET_CLAMPED);
+}
+
+Value *dateGetTime(BuiltinCall &call) {
+    Value *inner = innerOf(call.receiver);
+    return inner != nullptr ? newNumber(inner->toNumber()) : nullptr;
 }
 
 Value *dateGetTimezoneOffset(BuiltinCall &) {
@@ -344,32 +337,15 @@ Value *dateParse(BuiltinCall &call) {
     return newNumber(parseDateText(text->toText()) * 1000.0);
 }
 
-Value *dateSetField(BuiltinCall &call) {
-    const SetterRow *row = rowOfCode(setterRows, call.methodCode);
-    if (row == nullptr) return nullptr;
+Value *dateSetTime(BuiltinCall &call) {
     Value *inner = innerOf(call.receiver);
     Value *argument = givenArgument(call, 1);
     if (inner == nullptr || argument == nullptr) return sharedNull();
-    double given = argument->toNumber();
-    double timeValue = given;
-    if (row->rule != SET_TIME) {
-        int32_t k = truncateToInt32(given);
-        if (k < 0) k = 0;
-        std::tm fields;
-        if (!breakDownLocal(secondsOf(inner->toNumber()), fields)) return sharedNull();
-        if (row->rule == SET_YEAR)
-            fields.*row->field = k <= 99 ? k : k - 1900;
-        else
-            fields.*row->field = k < row->maximum ? k : row->maximum;
-        // The daylight flag stays as the breakdown gave it, and the old value's
-        // milliseconds are lost. A time outside the range becomes -1000, as from the
-        // constructor.
-        timeValue = makeLocalTime(fields) * 1000.0;
-    }
-    if (NumberValue *number = newNumber(timeValue))
-        static_cast<ObjectValue *>(call.receiver)->setInner(number);
+    storeTimeValue(call.receiver, argument->toNumber());
     return sharedNull();
 }
+
+Value *dateSetYear(BuiltinCall &call) { return setField(call, &std::tm::tm_year, 0, SET_YEAR); }
 
 Value *dateToGmtString(BuiltinCall &call) {
     Value *inner = innerOf(call.receiver);
@@ -400,29 +376,3 @@ Value *dateUtc(BuiltinCall &call) {
     // Deliberate: the components are local standard time, exactly as for new Date.
     return newNumber(timeFromComponents(call.arguments));
 }
-
-
-namespace {
-
-
-template <class Row, size_t N>
-constexpr bool hasRow(const Row (&rows)[N], int32_t code) {
-    for (const Row &row : rows)
-        if (row.code == code) return true;
-    return false;
-}
-
-// Every member name leads to the method of that name, and every code sent to the
-// getter or setter handler has its field there.
-constexpr bool dateTablesAgree() {
-    for (const PredefinedMethodRow &member : dateMemberRows) {
-        const BuiltinRow &method = methodRowOf(member.methodCode);
-        if (!sameText(method.name, member.name)) return false;
-        if ((method.handler == dateGetField) != hasRow(getterRows, method.code)) return false;
-        if ((method.handler == dateSetField) != hasRow(setterRows, method.code)) return false;
-    }
-    return true;
-}
-static_assert(dateTablesAgree(), "a Date method row is missing, out of place or without its field");
-
-}  // namespace

@@ -1,6 +1,6 @@
 // builtins/DateClass.h: the Date class: the class object that answers the Date method
 // names and renders a date's inner value as GMT text, the body of new Date(...), the
-// date text reader and writer, and the method handlers themselves (codes 1064 to 1083).
+// date text reader and writer, and the method handlers themselves, one row each.
 // A time value is a number of milliseconds since 1970-01-01 00:00:00 UTC. Calendar
 // work goes through the platform's 32-bit time functions in the local zone of the
 // moment (TZ), so a time before 1970 or past 2038 breaks down to nothing: getters then
@@ -9,39 +9,15 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
 
 #include "builtins/BuiltinCall.h"
 #include "builtins/ClassObject.h"
 
 inline constexpr int32_t DATE_TYPE_NUMBER = 8;
-inline constexpr int32_t DATE_CONSTRUCTOR_CODE = 2008;
 
 // The GMT text is at most 30 characters: "Wed, 31 Dec 2037 23:59:59 GMT" is 29.
 inline constexpr size_t GMT_TEXT_SIZE = 31;
-
-// The Date method names; getPredefined answers the method object of the code.
-inline constexpr PredefinedMethodRow dateMemberRows[] = {
-    {"getDate",           116, 1064},
-    {"getDay",            76,  1065},
-    {"getHours",          168, 1066},
-    {"getMinutes",        185, 1067},
-    {"getMonth",          166, 1068},
-    {"getSeconds",        183, 1069},
-    {"getTime",           118, 1070},
-    {"getTimezoneOffset", 207, 1071},
-    {"getYear",           121, 1072},
-    {"parse",             61,  1073},
-    {"setDate",           117, 1074},
-    {"setHours",          169, 1075},
-    {"setMinutes",        184, 1076},
-    {"setMonth",          167, 1077},
-    {"setSeconds",        182, 1078},
-    {"setTime",           119, 1079},
-    {"setYear",           120, 1080},
-    {"toGMTString",       193, 1081},
-    {"toLocaleString",    205, 1082},
-    {"UTC",               5,   1083},
-};
 
 class DateClass final : public ClassObject {
 public:
@@ -50,10 +26,6 @@ public:
     Value *getPredefined(int32_t nameIndex) override;
     int32_t typeNumber() override { return DATE_TYPE_NUMBER; }
 };
-
-// The method code getPredefined looks up for a name index, or 0 for a name that is
-// not a Date method.
-int32_t dateMemberCode(int32_t nameIndex);
 
 // new Date(...). One argument: a number is the time value, a string is read by
 // parseDateText, anything else gives 0. Three or six: timeFromComponents. Any other
@@ -85,14 +57,48 @@ bool formatGmtText(int32_t seconds, char *buffer, size_t size);
 // static buffer that the next call overwrites; null otherwise.
 const char *dateText(Value *value);
 
-// getDate, getDay, getHours, getMinutes, getMonth, getSeconds, getTime and getYear:
-// one handler, whose field comes from the row of call.methodCode.
-Value *dateGetField(BuiltinCall &call);
+// The getters and setters of one calendar field (getDate ... getYear, setDate ...
+// setSeconds): the handler of each is made from its field, so that the method's row
+// below says everything about it. A getter answers the field of the local time; a
+// setter puts argument 1 into it, truncated, 0 if negative and at most maximum.
+Value *readDateField(BuiltinCall &call, int std::tm::*field);
+Value *writeDateField(BuiltinCall &call, int std::tm::*field, int32_t maximum);
+template <int std::tm::*field>
+Value *dateGetField(BuiltinCall &call) { return readDateField(call, field); }
+template <int std::tm::*field, int32_t maximum>
+Value *dateSetField(BuiltinCall &call) { return writeDateField(call, field, maximum); }
+
+Value *dateGetTime(BuiltinCall &call);
 Value *dateGetTimezoneOffset(BuiltinCall &call);
 Value *dateParse(BuiltinCall &call);
-// setDate, setHours, setMinutes, setMonth, setSeconds, setTime and setYear: one
-// handler, whose field and clamping come from the row of call.methodCode.
-Value *dateSetField(BuiltinCall &call);
+// The whole time value, untruncated.
+Value *dateSetTime(BuiltinCall &call);
+// Years up to 99 count from 1900; anything larger is a full year.
+Value *dateSetYear(BuiltinCall &call);
 Value *dateToGmtString(BuiltinCall &call);
 Value *dateToLocaleString(BuiltinCall &call);
 Value *dateUtc(BuiltinCall &call);
+
+// The Date methods; getPredefined answers the method object of the code.
+inline constexpr MemberRow dateMemberRows[] = {
+    {"getDate",           116, 1064, dateGetField<&std::tm::tm_mday>},
+    {"getDay",            76,  1065, dateGetField<&std::tm::tm_wday>},
+    {"getHours",          168, 1066, dateGetField<&std::tm::tm_hour>},
+    {"getMinutes",        185, 1067, dateGetField<&std::tm::tm_min>},
+    {"getMonth",          166, 1068, dateGetField<&std::tm::tm_mon>},
+    {"getSeconds",        183, 1069, dateGetField<&std::tm::tm_sec>},
+    {"getTime",           118, 1070, dateGetTime},
+    {"getTimezoneOffset", 207, 1071, dateGetTimezoneOffset},
+    {"getYear",           121, 1072, dateGetField<&std::tm::tm_year>},
+    {"parse",             61,  1073, dateParse},
+    {"setDate",           117, 1074, dateSetField<&std::tm::tm_mday, 31>},
+    {"setHours",          169, 1075, dateSetField<&std::tm::tm_hour, 23>},
+    {"setMinutes",        184, 1076, dateSetField<&std::tm::tm_min, 59>},
+    {"setMonth",          167, 1077, dateSetField<&std::tm::tm_mon, 11>},
+    {"setSeconds",        182, 1078, dateSetField<&std::tm::tm_sec, 59>},
+    {"setTime",           119, 1079, dateSetTime},
+    {"setYear",           120, 1080, dateSetYear},
+    {"toGMTString",       193, 1081, dateToGmtString},
+    {"toLocaleString",    205, 1082, dateToLocaleString},
+    {"UTC",               5,   1083, dateUtc},
+};

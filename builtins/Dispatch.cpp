@@ -1,7 +1,6 @@
 #include "builtins/Dispatch.h"
 
-#include "builtins/MethodTable.h"
-
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -9,7 +8,12 @@
 
 #include "api/Engine.h"
 #include "api/Script.h"
+#include "builtins/ArrayMethods.h"
+#include "builtins/DateClass.h"
+#include "builtins/MathClass.h"
 #include "builtins/MethodCodes.h"
+#include "builtins/StringClass.h"
+#include "core/ArrayObject.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
@@ -38,9 +42,9 @@ struct InstanceRow {
 void initFunctionInstance(ObjectValue *instance, ObjectValue *arguments);
 
 constexpr InstanceRow instanceRows[] = {
-    {2003, initStringInstance},
-    {2008, initDateInstance},
-    {2009, initFunctionInstance},
+    {CONSTRUCTOR_STRING,   initStringInstance},
+    {CONSTRUCTOR_DATE,     initDateInstance},
+    {CONSTRUCTOR_FUNCTION, initFunctionInstance},
 };
 
 ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
@@ -86,11 +90,127 @@ int32_t windowHandleOfDocument(Value *document) {
     return window != nullptr ? hostHandleOf(window) : hostHandleOf(document);
 }
 
+// The methods whose names other tables predefine, each code with its handler: the
+// host types' catalogues (host/HostCatalogue.cpp) name the window's methods and the
+// global functions, and the methods of documents, forms, elements, location, history
+// and the navigator. taint and untaint have no handler and yield no value, as the
+// codes that nothing names do.
+constexpr BuiltinRow hostMemberRows[] = {
+    {JS_METHOD_ALERT,          callWindowMethod},
+    {JS_METHOD_BLUR,           callWindowMethod},
+    {JS_METHOD_CLEAR_TIMEOUT,  callWindowMethod},
+    {JS_METHOD_CLOSE,          callWindowMethod},
+    {JS_METHOD_CONFIRM,        callWindowMethod},
+    {JS_METHOD_FOCUS,          callWindowMethod},
+    {JS_METHOD_OPEN,           callWindowMethod},
+    {JS_METHOD_PROMPT,         callWindowMethod},
+    {JS_METHOD_SCROLL,         callWindowMethod},
+    {JS_METHOD_SET_TIMEOUT,    callWindowMethod},
+    {1015,                     callParseInt},
+    {1016,                     callParseFloat},
+    {JS_METHOD_DOCUMENT_CLEAR, callDocumentMethod},
+    {JS_METHOD_DOCUMENT_CLOSE, callDocumentMethod},
+    {JS_METHOD_DOCUMENT_OPEN,  callDocumentMethod},
+    {JS_METHOD_WRITE,          callDocumentMethod},
+    {JS_METHOD_WRITELN,        callDocumentMethod},
+    {JS_METHOD_RESET,          callElementMethod},
+    {JS_METHOD_SUBMIT,         callElementMethod},
+    {JS_METHOD_ELEMENT_BLUR,   callElementMethod},
+    {JS_METHOD_ELEMENT_FOCUS,  callElementMethod},
+    {JS_METHOD_ELEMENT_SELECT, callElementMethod},
+    {1093,                     callElementMethod},  // no script name reaches it
+    {JS_METHOD_RELOAD,         callElementMethod},
+    {JS_METHOD_REPLACE,        callElementMethod},
+    {JS_METHOD_BACK,           callElementMethod},
+    {JS_METHOD_FORWARD,        callElementMethod},
+    {JS_METHOD_GO,             callElementMethod},
+    {1110,                     callAnswerFalse},  // javaEnabled
+    {1111,                     callAnswerFalse},  // taintEnabled
+    {1112,                     callEscape},
+    {1113,                     callUnescape},
+    {1116,                     callIsNaN},
+};
+
+// Texts compared at compile time.
+constexpr bool sameName(const char *a, const char *b) {
+    for (; *a != '\0' || *b != '\0'; ++a, ++b)
+        if (*a != *b) return false;
+    return true;
+}
+
+// The code that one of core's member rows gives a name; 0, which the join refuses, for
+// a name none of them has.
+template <size_t N>
+constexpr int32_t codeNamed(const PredefinedMethodRow (&rows)[N], const char *name) {
+    for (const PredefinedMethodRow &row : rows)
+        if (sameName(row.name, name)) return row.methodCode;
+    return 0;
+}
+
+// core/ names every object's members and every array's, and cannot see the handlers
+// here: each handler is given the code of its name there.
+constexpr BuiltinRow coreMemberRows[] = {
+    {codeNamed(objectMethodRows, "assign"),   callAssign},
+    {codeNamed(objectMethodRows, "eval"),     callEval},
+    {codeNamed(objectMethodRows, "toString"), callToString},
+    {codeNamed(objectMethodRows, "valueOf"),  callValueOf},
+    {codeNamed(arrayMethodRows, "join"),      arrayJoin},
+    {codeNamed(arrayMethodRows, "reverse"),   arrayReverse},
+    {codeNamed(arrayMethodRows, "sort"),      arraySort},
+};
+
+// Every member core names runs something.
+template <size_t N>
+constexpr bool eachHasHandler(const PredefinedMethodRow (&rows)[N]) {
+    for (const PredefinedMethodRow &member : rows) {
+        bool found = false;
+        for (const BuiltinRow &row : coreMemberRows) found = found || row.code == member.methodCode;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(eachHasHandler(objectMethodRows) && eachHasHandler(arrayMethodRows),
+              "a member that core names has no handler here");
+
+// The dispatcher's table, one row per code in code order, joined from the rows above
+// and the class modules' member rows. A code no row has keeps a null handler.
+struct DispatchTable {
+    std::array<BuiltinRow, METHOD_COUNT> rows;
+    bool eachCodeOnce;  // every code of the parts lies in the table and comes once
+};
+
+// Placed codes are marked apart from the handlers: with the sanitizers, whether a
+// function's address is null is no constant the compiler will fold.
+template <class... Parts>
+constexpr DispatchTable joinMethodRows(const Parts &...parts) {
+    DispatchTable table{};
+    table.eachCodeOnce = true;
+    bool placed[METHOD_COUNT] = {};
+    for (size_t i = 0; i < table.rows.size(); ++i) table.rows[i] = {METHOD_CODE_BASE + int32_t(i), nullptr};
+    auto place = [&](const auto &part) {
+        for (const auto &row : part) {
+            size_t position = size_t(row.code - METHOD_CODE_BASE);
+            if (position >= table.rows.size() || placed[position]) {
+                table.eachCodeOnce = false;
+                continue;
+            }
+            placed[position] = true;
+            table.rows[position].handler = row.handler;
+        }
+    };
+    (place(parts), ...);
+    return table;
+}
+
+constexpr DispatchTable dispatchTable =
+    joinMethodRows(hostMemberRows, coreMemberRows, stringMemberRows, mathMemberRows, dateMemberRows);
+static_assert(dispatchTable.eachCodeOnce, "a method code is out of range or comes twice");
+
 }  // namespace
 
 const BuiltinRow *builtinRow(int32_t code) {
     if (code < METHOD_CODE_BASE || code > LAST_METHOD_CODE) return nullptr;
-    return &methodRows[code - METHOD_CODE_BASE];
+    return &dispatchTable.rows[code - METHOD_CODE_BASE];
 }
 
 Value *callBuiltin(EvalContext &context, EvalFrame &frame, Script **scriptOut) {
@@ -247,16 +367,16 @@ Value *callWindowMethod(BuiltinCall &call) {
     int32_t handle = hostHandleOf(target);
     intptr_t inOutWord = code;
     int32_t outWord = 0;
-    bool modal = code == METHOD_ALERT || code == METHOD_CONFIRM || code == METHOD_PROMPT;
+    bool modal = code == JS_METHOD_ALERT || code == JS_METHOD_CONFIRM || code == JS_METHOD_PROMPT;
     if (modal) engine.modalCallActive = true;
     Value *answer = engine.host.callMethod(handle, handle, code, call.arguments, &inOutWord, &outWord);
     if (modal) engine.modalCallActive = false;
 
-    if (code == METHOD_CONFIRM) return sharedBoolean(answer != nullptr);
-    if (code == METHOD_SET_TIMEOUT) return newNumber(double(outWord));
+    if (code == JS_METHOD_CONFIRM) return sharedBoolean(answer != nullptr);
+    if (code == JS_METHOD_SET_TIMEOUT) return newNumber(double(outWord));
     // The host puts a pointer to the entered text in place of the code, or 0. A word
     // still holding the code was not written, and is no text.
-    if (code == METHOD_PROMPT && inOutWord != 0 && inOutWord != code)
+    if (code == JS_METHOD_PROMPT && inOutWord != 0 && inOutWord != code)
         return newString(reinterpret_cast<const char *>(inOutWord));
     return answer;
 }
@@ -277,7 +397,7 @@ Value *callElementMethod(BuiltinCall &call) {
     if (element == nullptr || !element->isHost() || engine.host.callMethod == nullptr) return nullptr;
     // history.go navigates the window the script runs in.
     int32_t secondHandle = 0;
-    if (call.methodCode == METHOD_GO && call.context != nullptr) secondHandle = hostHandleOf(call.context->globalObject);
+    if (call.methodCode == JS_METHOD_GO && call.context != nullptr) secondHandle = hostHandleOf(call.context->globalObject);
     intptr_t inOutWord = call.methodCode;
     return engine.host.callMethod(hostHandleOf(element), secondHandle, call.methodCode, call.arguments, &inOutWord,
                                   &secondHandle);

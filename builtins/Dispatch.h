@@ -1,7 +1,8 @@
 // builtins/Dispatch.h: the dispatcher of the built-in methods and the global functions
 // it implements itself. Every built-in method object carries a code from 1000 to 1116
 // and runs the shared built-in body; evaluating that body calls callBuiltin, which
-// picks the behaviour by the code alone through one table of rows in code order.
+// picks the behaviour by the code alone through one table indexed by code, joined at
+// compile time from the class modules' member rows and the rows of Dispatch.cpp.
 // Methods the host implements (window, document and element methods) are forwarded
 // to hostCallMethod. A method answers a new value (count 0), a shared value, or null
 // for "no value"; nothing here reports to the host.

@@ -1,6 +1,6 @@
 #include "builtins/StringClass.h"
-#include "builtins/MethodTable.h"
 
+#include <array>
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -113,47 +113,26 @@ Value *convertCase(BuiltinCall &call, bool toLower) {
     return converted;
 }
 
-// A markup wrapper: opening, then for those that take one the argument and ">", then
-// the receiver's text, then closing. The argument is inserted as it comes.
-struct WrapperRow {
-    int32_t code;
-    const char *opening;
-    bool takesArgument;
-    const char *closing;
-};
-
-constexpr WrapperRow wrapperRows[] = {
-    {1026, "<A NAME=",      true,  "</A>"},
-    {1027, "<BIG>",         false, "</BIG>"},
-    {1028, "<BLINK>",       false, "</BLINK>"},
-    {1029, "<B>",           false, "</B>"},
-    {1031, "<TT>",          false, "</TT>"},
-    {1032, "<FONT COLOR=",  true,  "</FONT>"},
-    {1033, "<FONT SIZE=",   true,  "</FONT>"},
-    {1035, "<I>",           false, "</I>"},
-    {1037, "<A HREF=",      true,  "</A>"},
-    {1038, "<SMALL>",       false, "</SMALL>"},
-    {1040, "<STRIKE>",      false, "</STRIKE>"},
-    {1041, "<SUB>",         false, "</SUB>"},
-    {1043, "<SUP>",         false, "</SUP>"},
-};
-
-const WrapperRow *wrapperRowOf(int32_t code) {
-    for (const WrapperRow &row : wrapperRows)
-        if (row.code == code) return &row;
-    return nullptr;
+// Where each method code's row stands among the String rows (-1: none), so that the
+// wrapper handler finds its tags without a search.
+constexpr std::array<int8_t, METHOD_COUNT> stringRowPositions() {
+    std::array<int8_t, METHOD_COUNT> positions{};
+    for (int8_t &position : positions) position = -1;
+    for (size_t i = 0; i < std::size(stringMemberRows); ++i)
+        positions[size_t(stringMemberRows[i].code - METHOD_CODE_BASE)] = int8_t(i);
+    return positions;
 }
+constexpr auto stringRowPosition = stringRowPositions();
 
+const StringMemberRow *stringRowOf(int32_t code) {
+    size_t slot = size_t(code - METHOD_CODE_BASE);
+    if (slot >= stringRowPosition.size() || stringRowPosition[slot] < 0) return nullptr;
+    return &stringMemberRows[stringRowPosition[slot]];
+}
 
 }  // namespace
 
-Value *StringClass::getPredefined(int32_t nameIndex) { return predefinedMethod(stringMemberRows, nameIndex); }
-
-int32_t stringMemberCode(int32_t nameIndex) {
-    for (const PredefinedMethodRow &row : stringMemberRows)
-        if (row.nameIndex == nameIndex) return row.methodCode;
-    return 0;
-}
+Value *StringClass::getPredefined(int32_t nameIndex) { return memberMethod(stringMemberRows, nameIndex); }
 
 void initStringInstance(ObjectValue *instance, ObjectValue *arguments) {
     if (instance == nullptr) return;
@@ -290,8 +269,8 @@ Value *stringToUpperCase(BuiltinCall &call) { return convertCase(call, false); }
 Value *stringValueOf(BuiltinCall &) { return nullptr; }
 
 Value *stringHtmlWrapper(BuiltinCall &call) {
-    const WrapperRow *row = wrapperRowOf(call.methodCode);
-    if (row == nullptr || call.receiver == nullptr) return nullptr;
+    const StringMemberRow *row = stringRowOf(call.methodCode);
+    if (row == nullptr || row->opening == nullptr || call.receiver == nullptr) return nullptr;
     Value *argument = nullptr;
     if (row->takesArgument) {
         argument = presentArgument(call, 1);
@@ -306,22 +285,3 @@ Value *stringHtmlWrapper(BuiltinCall &call) {
                             row->closing);
 }
 
-
-
-namespace {
-
-// Every member name leads to the method of that name, and exactly the wrappers are
-// sent to the wrapper handler, which finds their tags here.
-constexpr bool stringTablesAgree() {
-    for (const PredefinedMethodRow &member : stringMemberRows) {
-        const BuiltinRow &method = methodRowOf(member.methodCode);
-        if (!sameText(method.name, member.name)) return false;
-        bool hasTags = false;
-        for (const WrapperRow &row : wrapperRows) hasTags = hasTags || row.code == method.code;
-        if (hasTags != (method.handler == stringHtmlWrapper)) return false;
-    }
-    return true;
-}
-static_assert(stringTablesAgree(), "a String method row is missing, out of place or without its tags");
-
-}  // namespace

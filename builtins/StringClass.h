@@ -1,6 +1,6 @@
 // builtins/StringClass.h: the String class: the class object that answers the String
 // method names, the body of new String(...), the text operations the methods share,
-// and the method handlers themselves (codes 1026 to 1046).
+// and the method handlers themselves, one row each.
 // Positions are byte offsets into a string's first chunk; nothing reads past it. The
 // methods that need the receiver's string value (charAt, indexOf, lastIndexOf,
 // substring) yield no value without one; the others work on any receiver's text.
@@ -16,40 +16,11 @@ class StringValue;
 
 inline constexpr int32_t STRING_TYPE_NUMBER = 3;
 
-// The String method names; getPredefined answers the method object of the code.
-inline constexpr PredefinedMethodRow stringMemberRows[] = {
-    {"anchor",      82,  1026},
-    {"big",         10,  1027},
-    {"blink",       62,  1028},
-    {"bold",        29,  1029},
-    {"charAt",      75,  1030},
-    {"fixed",       51,  1031},
-    {"fontcolor",   175, 1032},
-    {"fontsize",    153, 1033},
-    {"indexOf",     137, 1034},
-    {"italics",     139, 1035},
-    {"lastIndexOf", 188, 1036},
-    {"link",        32,  1037},
-    {"small",       60,  1038},
-    {"split",       59,  1039},
-    {"strike",      109, 1040},
-    {"sub",         18,  1041},
-    {"substring",   176, 1042},
-    {"sup",         20,  1043},
-    {"toLowerCase", 194, 1044},
-    {"toUpperCase", 195, 1045},
-    {"valueOf",     115, 1046},
-};
-
 class StringClass final : public ClassObject {
 public:
     Value *getPredefined(int32_t nameIndex) override;
     int32_t typeNumber() override { return STRING_TYPE_NUMBER; }
 };
-
-// The method code getPredefined looks up for a name index, or 0 for a name that is
-// not a String method.
-int32_t stringMemberCode(int32_t nameIndex);
 
 // new String(...): a string argument 1 becomes the instance's inner value; anything
 // else is ignored. Either way the instance gets an own "length" (0 without inner value).
@@ -78,6 +49,44 @@ Value *stringSplit(BuiltinCall &call);
 Value *stringToLowerCase(BuiltinCall &call);
 Value *stringToUpperCase(BuiltinCall &call);
 Value *stringValueOf(BuiltinCall &call);
-// The thirteen markup wrappers (anchor, big, ... sup): one handler, whose tags come
-// from the row of call.methodCode.
+// The markup wrappers (anchor, big, ... sup): one handler, which takes the tags from
+// the row of call.methodCode.
 Value *stringHtmlWrapper(BuiltinCall &call);
+
+// A String method: the columns of a MemberRow and, for a markup wrapper, its tags.
+// The wrapper's result is opening, then for those that take one the argument and
+// ">", then the receiver's text, then closing; the argument is inserted as it comes.
+struct StringMemberRow {
+    const char *name;
+    int16_t nameIndex;
+    int16_t code;
+    BuiltinMethod handler;
+    const char *opening = nullptr;
+    bool takesArgument = false;
+    const char *closing = nullptr;
+};
+
+// The String methods; getPredefined answers the method object of the code.
+inline constexpr StringMemberRow stringMemberRows[] = {
+    {"anchor",      82,  1026, stringHtmlWrapper, "<A NAME=",     true,  "</A>"},
+    {"big",         10,  1027, stringHtmlWrapper, "<BIG>",        false, "</BIG>"},
+    {"blink",       62,  1028, stringHtmlWrapper, "<BLINK>",      false, "</BLINK>"},
+    {"bold",        29,  1029, stringHtmlWrapper, "<B>",          false, "</B>"},
+    {"charAt",      75,  1030, stringCharAt},
+    {"fixed",       51,  1031, stringHtmlWrapper, "<TT>",         false, "</TT>"},
+    {"fontcolor",   175, 1032, stringHtmlWrapper, "<FONT COLOR=", true,  "</FONT>"},
+    {"fontsize",    153, 1033, stringHtmlWrapper, "<FONT SIZE=",  true,  "</FONT>"},
+    {"indexOf",     137, 1034, stringIndexOf},
+    {"italics",     139, 1035, stringHtmlWrapper, "<I>",          false, "</I>"},
+    {"lastIndexOf", 188, 1036, stringLastIndexOf},
+    {"link",        32,  1037, stringHtmlWrapper, "<A HREF=",     true,  "</A>"},
+    {"small",       60,  1038, stringHtmlWrapper, "<SMALL>",      false, "</SMALL>"},
+    {"split",       59,  1039, stringSplit},
+    {"strike",      109, 1040, stringHtmlWrapper, "<STRIKE>",     false, "</STRIKE>"},
+    {"sub",         18,  1041, stringHtmlWrapper, "<SUB>",        false, "</SUB>"},
+    {"substring",   176, 1042, stringSubstring},
+    {"sup",         20,  1043, stringHtmlWrapper, "<SUP>",        false, "</SUP>"},
+    {"toLowerCase", 194, 1044, stringToLowerCase},
+    {"toUpperCase", 195, 1045, stringToUpperCase},
+    {"valueOf",     115, 1046, stringValueOf},
+};

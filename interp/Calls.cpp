@@ -58,14 +58,14 @@ Outcome constructImage(EvalContext &context, EvalFrame &frame) {
     int32_t handle = hostHandleOf(context.globalObject);
     intptr_t scratchWord = 0;
     int32_t scratchOut = 0;
-    Value *image = engine.host.callMethod(handle, handle, CONSTRUCTOR_IMAGE, frame.arguments, &scratchWord, &scratchOut);
+    Value *image = engine.host.callMethod(handle, handle, JS_CONSTRUCTOR_IMAGE, frame.arguments, &scratchWord, &scratchOut);
     return image != nullptr ? finishWith(frame, image) : finishWithout(frame);
 }
 
 // The constructions that never run a body: Image by the host, Array from the
 // arguments. False for every other constructor.
 bool constructsWithoutBody(EvalContext &context, EvalFrame &frame, FunctionObject *function, Outcome &outcome) {
-    if (function->methodCode == CONSTRUCTOR_IMAGE) {
+    if (function->methodCode == JS_CONSTRUCTOR_IMAGE) {
         outcome = constructImage(context, frame);
         return true;
     }
@@ -148,7 +148,7 @@ Outcome leaveCallee(EvalFrame &frame, SyntaxNode *returned) {
     // Form reset and submit: when the built-in handed back a handler script that
     // returned true, the built-in runs a second time.
     bool formMethod = function != nullptr &&
-                      (function->methodCode == METHOD_RESET || function->methodCode == METHOD_SUBMIT);
+                      (function->methodCode == JS_METHOD_RESET || function->methodCode == JS_METHOD_SUBMIT);
     if (formMethod && body != nullptr && returned != body && value->toBoolean()) {
         clearFrame(&frame, false);
         return descendIntoBody(frame, body, function, frame.thisObject, frame.locals);
@@ -228,7 +228,7 @@ Outcome handleArgumentList(EvalContext &, EvalFrame &frame, SyntaxNode *returned
     if (returned == nullptr) {
         FunctionObject *function = calledFunction(callFrame->heldValue);
         frame.convertArguments = function != nullptr &&
-                                 (function->methodCode == METHOD_WRITE || function->methodCode == METHOD_WRITELN);
+                                 (function->methodCode == JS_METHOD_WRITE || function->methodCode == JS_METHOD_WRITELN);
         SyntaxNode *first = frame.node->firstChild();
         if (first == nullptr) return finishWithout(frame);
         return descendInto(frame, first, 0);

@@ -313,9 +313,10 @@ TEST_F(ArrayMethodsTest, ExchangeEntriesSwapsPlacesAnywhereInTheList) {
 
 TEST_F(ArrayMethodsTest, HandlerRowsMatchTheArrayMemberNames) {
     for (const PredefinedMethodRow &member : arrayMethodRows) {
-        const BuiltinRow &row = *builtinRow(member.methodCode);
-        SCOPED_TRACE(row.name);
-        EXPECT_NE(row.handler, nullptr);
-        EXPECT_EQ(lookupName(row.name, strlen(row.name)), member.nameIndex);
+        SCOPED_TRACE(member.name);
+        const BuiltinRow *row = builtinRow(member.methodCode);
+        ASSERT_NE(row, nullptr);
+        EXPECT_NE(row->handler, nullptr);
+        EXPECT_EQ(lookupName(member.name, strlen(member.name)), member.nameIndex);
     }
 }

@@ -11,6 +11,7 @@
 
 #include "builtins/DateClass.h"
 #include "builtins/Dispatch.h"
+#include "builtins/MethodCodes.h"
 #include "core/ArrayObject.h"
 #include "core/NameTable.h"
 #include "core/ObjectValue.h"
@@ -66,7 +67,7 @@ protected:
         if (existing != nullptr && existing->isFunction())
             assignReference(constructor, static_cast<FunctionObject *>(existing));
         else
-            assignReference(constructor, new (std::nothrow) FunctionObject(DATE_CONSTRUCTOR_CODE));
+            assignReference(constructor, new (std::nothrow) FunctionObject(CONSTRUCTOR_DATE));
         ASSERT_NE(constructor, nullptr);
     }
 
@@ -126,17 +127,15 @@ constexpr int32_t GET_DATE = 1064, GET_DAY = 1065, GET_HOURS = 1066, GET_MINUTES
 
 TEST_F(DateTest, MemberNamesMatchTheNameTableAndTheirCodes) {
     DateClass *dateClass = static_cast<DateClass *>(engine.classObjectTable[DATE_TYPE_NUMBER]);
-    for (const PredefinedMethodRow &row : dateMemberRows) {
+    for (const MemberRow &row : dateMemberRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(lookupName(row.name, strlen(row.name)), row.nameIndex);
-        EXPECT_EQ(dateMemberCode(row.nameIndex), row.methodCode);
-        EXPECT_EQ(dateClass->getPredefined(row.nameIndex), methodObject(row.methodCode));
+        EXPECT_EQ(dateClass->getPredefined(row.nameIndex), methodObject(row.code));
     }
     // Names of other classes, even those every plain object answers, are not members.
     for (const char *name : {"charAt", "toString", "valueOf", "length", "getFullYear"}) {
         SCOPED_TRACE(name);
         int32_t nameIndex = lookupName(name, strlen(name));
-        EXPECT_EQ(dateMemberCode(nameIndex), 0);
         EXPECT_EQ(dateClass->getPredefined(nameIndex), nullptr);
     }
 }

@@ -185,19 +185,23 @@ TEST_F(Dispatch, EvalHandsBackACompiledScript) {
     EXPECT_EQ(none.script, nullptr);
 }
 
-TEST_F(Dispatch, MethodNamesMatchTheClassesThatAnswerThem) {
-    auto check = [](const PredefinedMethodRow &row) {
-        SCOPED_TRACE(row.name);
-        const BuiltinRow *method = builtinRow(row.methodCode);
-        ASSERT_NE(method, nullptr);
-        EXPECT_EQ(method->code, row.methodCode);
-        EXPECT_STREQ(method->name, row.name);
+TEST_F(Dispatch, EveryMemberRunsItsHandler) {
+    // The members core names get their handlers here; the class modules' rows carry
+    // theirs, and the dispatcher runs exactly that one for the code.
+    auto runs = [](int32_t code) {
+        SCOPED_TRACE(code);
+        const BuiltinRow *method = builtinRow(code);
+        EXPECT_NE(method, nullptr);
+        if (method == nullptr) return BuiltinMethod(nullptr);
+        EXPECT_EQ(method->code, code);
+        EXPECT_NE(method->handler, nullptr);
+        return method->handler;
     };
-    for (const PredefinedMethodRow &row : objectMethodRows) check(row);
-    for (const PredefinedMethodRow &row : arrayMethodRows) check(row);
-    for (const PredefinedMethodRow &row : stringMemberRows) check(row);
-    for (const PredefinedMethodRow &row : mathMemberRows) check(row);
-    for (const PredefinedMethodRow &row : dateMemberRows) check(row);
+    for (const PredefinedMethodRow &row : objectMethodRows) runs(row.methodCode);
+    for (const PredefinedMethodRow &row : arrayMethodRows) runs(row.methodCode);
+    for (const StringMemberRow &row : stringMemberRows) EXPECT_EQ(runs(row.code), row.handler) << row.name;
+    for (const MemberRow &row : mathMemberRows) EXPECT_EQ(runs(row.code), row.handler) << row.name;
+    for (const MemberRow &row : dateMemberRows) EXPECT_EQ(runs(row.code), row.handler) << row.name;
 }
 
 TEST_F(Dispatch, CallBuiltinReadsTheFramesFunctionThisAndArguments) {

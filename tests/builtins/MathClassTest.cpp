@@ -26,8 +26,8 @@ using testsupport::Held;
 Value *callMath(int32_t code, ObjectValue *arguments) { return testsupport::callByCode(code, nullptr, arguments); }
 
 int32_t codeOf(const char *name) {
-    for (int32_t code = 1047; code <= 1063; ++code)
-        if (strcmp(builtinRow(code)->name, name) == 0) return code;
+    for (const MemberRow &row : mathMemberRows)
+        if (strcmp(row.name, name) == 0) return row.code;
     ADD_FAILURE() << "no row for " << name;
     return 0;
 }
@@ -304,7 +304,7 @@ TEST_F(MathClassTest, MathConstantsAreFreshNumbers) {
         EXPECT_EQ(once->count, 1);
         EXPECT_TRUE(once->isNumber());
         EXPECT_DOUBLE_EQ(once->toNumber(), c.expected);
-        EXPECT_EQ(mathMemberCode(nameIndex), 0);
+        for (const MemberRow &row : mathMemberRows) EXPECT_NE(row.nameIndex, nameIndex) << row.name;
     }
     // Full precision, not a five-decimal e.
     Held e(math->getProperty("E"));
@@ -357,16 +357,9 @@ TEST_F(MathClassTest, MemberTablesMatchTheNameTable) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(lookupName(row.name, strlen(row.name)), row.nameIndex);
     }
-    for (const PredefinedMethodRow &row : mathMemberRows) {
+    for (const MemberRow &row : mathMemberRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(lookupName(row.name, strlen(row.name)), row.nameIndex);
-        EXPECT_EQ(mathMemberCode(row.nameIndex), row.methodCode);
-    }
-    for (int32_t code = 1047; code <= 1063; ++code) {
-        const BuiltinRow &row = *builtinRow(code);
-        SCOPED_TRACE(row.name);
-        EXPECT_NE(row.handler, nullptr);
-        EXPECT_EQ(mathMemberCode(lookupName(row.name, strlen(row.name))), code);
     }
 }
 
@@ -382,9 +375,8 @@ TEST_F(MathClassTest, OnlyTheTablesNamesAreAnswered) {
         int32_t code = 0;
         for (const ClassConstantRow &row : mathConstantRows) mathConstant = mathConstant || row.nameIndex == nameIndex;
         for (const ClassConstantRow &row : numberConstantRows) numberConstant = numberConstant || row.nameIndex == nameIndex;
-        for (const PredefinedMethodRow &row : mathMemberRows)
-            if (row.nameIndex == nameIndex) code = row.methodCode;
-        EXPECT_EQ(mathMemberCode(nameIndex), code);
+        for (const MemberRow &row : mathMemberRows)
+            if (row.nameIndex == nameIndex) code = row.code;
 
         Held fromMath(math->getPredefined(nameIndex));
         if (mathConstant)

@@ -511,28 +511,11 @@ TEST_F(StringMethods, ConstructedInstanceServesTheMethods) {
 }
 
 TEST_F(StringMethods, ClassObjectAnswersEveryMethodName) {
-    // The table's indices agree with the name table, and every other name answers 0.
-    for (const PredefinedMethodRow &row : stringMemberRows) {
+    // The rows' indices agree with the name table.
+    for (const StringMemberRow &row : stringMemberRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(lookupName(row.name, strlen(row.name)), row.nameIndex);
-        EXPECT_EQ(stringMemberCode(row.nameIndex), row.methodCode);
-        EXPECT_NE(handlerOf(row.methodCode), nullptr);
-    }
-    for (int32_t nameIndex = -1; nameIndex <= NAME_COUNT; ++nameIndex) {
-        bool isMember = false;
-        for (const PredefinedMethodRow &row : stringMemberRows) isMember = isMember || row.nameIndex == nameIndex;
-        if (!isMember) {
-            EXPECT_EQ(stringMemberCode(nameIndex), 0) << nameIndex;
-        }
-    }
-    EXPECT_EQ(stringMemberCode(lookupName("length", 6)), 0);
-
-    // The dispatcher's rows carry the same names for the same codes.
-    for (int32_t code = 1026; code <= 1046; ++code) {
-        const BuiltinRow &row = *builtinRow(code);
-        SCOPED_TRACE(row.name);
-        EXPECT_NE(row.handler, nullptr);
-        EXPECT_EQ(stringMemberCode(lookupName(row.name, strlen(row.name))), row.code);
+        EXPECT_NE(handlerOf(row.code), nullptr);
     }
 
     // getPredefined answers the method table's object of the code; stand-ins fill the
@@ -548,7 +531,9 @@ TEST_F(StringMethods, ClassObjectAnswersEveryMethodName) {
     ASSERT_NE(stringClass.get(), nullptr);
     EXPECT_EQ(stringClass->typeNumber(), 3);
     for (int32_t nameIndex = 0; nameIndex < NAME_COUNT; ++nameIndex) {
-        int32_t code = stringMemberCode(nameIndex);
+        int32_t code = 0;
+        for (const StringMemberRow &row : stringMemberRows)
+            if (code == 0 && row.nameIndex == nameIndex) code = row.code;
         Value *expected = code != 0 ? standIns[code - METHOD_CODE_BASE].get() : nullptr;
         EXPECT_EQ(stringClass->getPredefined(nameIndex), expected) << nameText(nameIndex);
     }
