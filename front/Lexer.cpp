@@ -124,6 +124,23 @@ constexpr bool operatorRowsAreComplete() {
 }
 static_assert(operatorRowsAreComplete(), "an operator character has no one-character operator");
 
+// Every token text is one the scan can take: a keyword, punctuation, or one of the
+// forms of an operator row ("<>" would be none of them).
+constexpr bool scanFindsEveryToken() {
+    for (const KindRow &kind : kindRows) {
+        if (!isTokenText(kind)) continue;
+        bool found = isLetter(kind.text[0]) || (fixedTextLength(kind.text) == 1 && punctuation[size_t(kind.text[0])]);
+        for (const OperatorRow &row : operatorRows)
+            if (row.first == kind.text[0])
+                for (int32_t form : {row.single, row.doubled, row.withAssign, row.doubledAssign, row.tripled,
+                                     row.tripledAssign})
+                    found = found || form == kind.kind;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(scanFindsEveryToken(), "a token's text is no form the lexer scans");
+
 const OperatorRow *operatorRowOf(char c) {
     for (const OperatorRow &row : operatorRows)
         if (row.first == c) return &row;
