@@ -193,17 +193,17 @@ inline bool isLiteralOperandKind(int32_t kind) { return kindRowOf(kind).fixity =
 
 namespace kind_table_detail {
 
-// The promises the readers of the table build on: one row per code, in order and in
-// range; every operand kind completes by itself and binds tightest; an infix kind has
-// two operands and a text; the assignment kinds are exactly those that core applies
-// in stores; one-character punctuation is coded as its character; and no two tokens
-// are spelled alike.
-constexpr bool sameText(const char *a, const char *b) {
+constexpr bool sameSpelling(const char *a, const char *b) {
     size_t i = 0;
     for (; a[i] != '\0' && a[i] == b[i]; ++i) {}
     return a[i] == b[i];
 }
 
+// The promises the readers of the table build on: one row per code, in order and in
+// range; every operand kind completes by itself and binds tightest; an infix kind has
+// two operands and a text; the assignment kinds are exactly those that core applies
+// in stores; one-character punctuation is coded as its character; and no two tokens
+// are spelled alike.
 constexpr bool kindRowsAreSound() {
     for (size_t i = 0; i < std::size(kindRows); ++i) {
         const KindRow &row = kindRows[i];
@@ -220,7 +220,7 @@ constexpr bool kindRowsAreSound() {
         for (size_t j = 0; j < i; ++j) {
             const KindRow &earlier = kindRows[j];
             if ((row.facts & earlier.facts & FACT_TOKEN) != 0 && row.text != nullptr && earlier.text != nullptr &&
-                sameText(row.text, earlier.text))
+                sameSpelling(row.text, earlier.text))
                 return false;
         }
     }
