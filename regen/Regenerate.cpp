@@ -125,8 +125,8 @@ constexpr bool formsAreSound() {
         for (const Piece &gap : row.gaps)
             if (fixedTextLength(gap.text) > gap.need) return false;
         if (fixedTextLength(row.closing.text) > row.closing.need) return false;
-        if (row.shape == SHAPE_TEXT && (fixedTextLength(row.word) + fixedTextLength(row.opening) + fixedTextLength(row.closing.text) > 2))
-            return false;
+        size_t fixedText = fixedTextLength(row.word) + fixedTextLength(row.opening) + fixedTextLength(row.closing.text);
+        if (row.shape == SHAPE_TEXT && fixedText > 2) return false;
         if (row.shape == SHAPE_OPERANDS && (row.operands < 1 || row.operands > 3)) return false;
     }
     return true;
@@ -223,6 +223,7 @@ void putText(Writer &out, const FormRow &form, const char *text) {
     size_t length = 0;
     while (length < out.room() && text[length] != '\0') ++length;
     if (length + 2 >= out.room()) return;
+    out.put(form.word, fixedTextLength(form.word));
     out.put(form.opening, fixedTextLength(form.opening));
     out.put(text, length);
     out.put(form.closing.text, fixedTextLength(form.closing.text));
