@@ -1,15 +1,14 @@
 // core/Arithmetic.h: the number arithmetic of the operators, written once for the
 // infix operators the interpreter evaluates and the assignment operators a store
-// applies in place. An operation is a small number that indexes one table, so callers
-// pay one indirect call and no search. The integer operations work on the 32-bit
-// integers of their operands and are defined for every input: shifts and remainders
-// are done where they cannot overflow.
+// applies in place. An operation is a small number that indexes one table
+// (core/Arithmetic.cpp). The integer operations work on the 32-bit integers of their
+// operands and are defined for every input: shifts and remainders are done where they
+// cannot overflow.
 #pragma once
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-#include "platform/Runtime.h"
+#include <iterator>
 
 enum Arithmetic : uint8_t {
     ARITH_NONE,
@@ -29,82 +28,10 @@ enum Arithmetic : uint8_t {
     ARITH_COUNT,
 };
 
-namespace arithmetic_detail {
-
-using Operation = bool (*)(double x, double y, double &result);
-
-inline uint32_t shiftCount(double y) { return uint32_t(truncateToInt32(y)) & 31u; }
-
-inline bool none(double, double, double &) { return false; }
-inline bool store(double, double y, double &r) { r = y; return true; }
-inline bool add(double x, double y, double &r) { r = x + y; return true; }
-inline bool subtract(double x, double y, double &r) { r = x - y; return true; }
-inline bool multiply(double x, double y, double &r) { r = x * y; return true; }
-inline bool divide(double x, double y, double &r) { r = x / y; return true; }
-inline bool divideChecked(double x, double y, double &r) {
-    if (y == 0.0) return false;
-    r = x / y;
-    return true;
-}
-inline bool remainder(double x, double y, double &r) {
-    int32_t divisor = truncateToInt32(y);
-    if (divisor == 0) return false;
-    // -2147483648 % -1 overflows in hardware; every remainder by -1 is 0.
-    r = divisor == -1 ? 0.0 : double(truncateToInt32(x) % divisor);
-    return true;
-}
-inline bool bitAnd(double x, double y, double &r) { r = double(truncateToInt32(x) & truncateToInt32(y)); return true; }
-inline bool bitOr(double x, double y, double &r) { r = double(truncateToInt32(x) | truncateToInt32(y)); return true; }
-inline bool bitXor(double x, double y, double &r) { r = double(truncateToInt32(x) ^ truncateToInt32(y)); return true; }
-inline bool shiftLeft(double x, double y, double &r) {
-    r = double(int32_t(uint32_t(truncateToInt32(x)) << shiftCount(y)));
-    return true;
-}
-inline bool shiftRight(double x, double y, double &r) {
-    int32_t left = truncateToInt32(x);
-    uint32_t count = shiftCount(y);
-    // The sign is copied in: complement, shift the non-negative value, complement back.
-    r = double(left < 0 ? ~(~left >> count) : left >> count);
-    return true;
-}
-inline bool shiftRightUnsigned(double x, double y, double &r) {
-    r = double(uint32_t(truncateToInt32(x)) >> shiftCount(y));
-    return true;
-}
-
-struct OperationRow { Arithmetic arithmetic; Operation operation; };
-constexpr OperationRow operationRows[] = {
-    {ARITH_NONE,                 none},
-    {ARITH_STORE,                store},
-    {ARITH_ADD,                  add},
-    {ARITH_SUBTRACT,             subtract},
-    {ARITH_MULTIPLY,             multiply},
-    {ARITH_DIVIDE,               divide},
-    {ARITH_DIVIDE_CHECKED,       divideChecked},
-    {ARITH_REMAINDER,            remainder},
-    {ARITH_AND,                  bitAnd},
-    {ARITH_OR,                   bitOr},
-    {ARITH_XOR,                  bitXor},
-    {ARITH_SHIFT_LEFT,           shiftLeft},
-    {ARITH_SHIFT_RIGHT,          shiftRight},
-    {ARITH_SHIFT_RIGHT_UNSIGNED, shiftRightUnsigned},
-};
-
-constexpr bool operationRowsInOrder() {
-    if (std::size(operationRows) != ARITH_COUNT) return false;
-    for (size_t i = 0; i < std::size(operationRows); ++i)
-        if (operationRows[i].arithmetic != Arithmetic(i)) return false;
-    return true;
-}
-static_assert(operationRowsInOrder(), "an arithmetic row is missing or out of place");
-
-}  // namespace arithmetic_detail
-
 // x op y into result. False when the operation gives no number (the caller makes a
-// NaN) or is ARITH_NONE; result is then left alone.
-inline bool computeArithmetic(Arithmetic arithmetic, double x, double y, double &result) {
-    return arithmetic_detail::operationRows[arithmetic < ARITH_COUNT ? arithmetic : ARITH_NONE].operation(x, y, result);
-}
+// NaN) or is ARITH_NONE; result is then left alone. One index into the operations,
+// no search.
+bool computeArithmetic(Arithmetic arithmetic, double x, double y, double &result);
 
 // What each assignment operator applies, by its operator code: the kind code of its
 // node, which stores receive and hand on to the host. The codes and the symbols are

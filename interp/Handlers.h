@@ -212,22 +212,16 @@ constexpr bool hasHandlerRow(int32_t kind) {
     return false;
 }
 
-// Every kind a finished tree may hold has a handler, and only those; the value
-// operators and the stores are evaluated by the handlers that read their arithmetic
-// and their operator code from the kind table.
+// Every kind a finished tree may hold has a handler, and only those. (Which handler
+// is not compared here: gcc's sanitizers make function addresses non-constant.)
 constexpr bool handlerRowsMatchKinds() {
     for (const KindRow &kind : kindRows)
         if ((kind.facts & FACT_NODE) != 0 && kind.kind != KIND_ELSE && !hasHandlerRow(kind.kind)) return false;
-    for (const HandlerRow &row : handlerRows) {
-        const KindRow &kind = kindRowOf(row.kind);
-        if ((kind.facts & FACT_NODE) == 0) return false;
-        if ((row.handler == handleNumberOperator) != (kind.arithmetic != ARITH_NONE)) return false;
-        bool stores = (kind.facts & (FACT_ASSIGNMENT | FACT_STEP)) != 0;
-        if ((row.handler == handleAssignment) != stores) return false;
-    }
+    for (const HandlerRow &row : handlerRows)
+        if (!hasFact(row.kind, FACT_NODE)) return false;
     return true;
 }
-static_assert(handlerRowsMatchKinds(), "a node kind has no handler, or a handler disagrees with its kind's row");
+static_assert(handlerRowsMatchKinds(), "a node kind has no handler, or a handler is for no node kind");
 
 constexpr std::array<NodeHandler, KIND_TABLE_SIZE> buildHandlerTable() {
     std::array<NodeHandler, KIND_TABLE_SIZE> table{};
