@@ -4,8 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "core/Arithmetic.h"
 #include "core/StringValue.h"
-#include "front/KindCodes.h"
 #include "platform/Runtime.h"
 
 void Value::destroy(int32_t flags) {
@@ -95,31 +95,10 @@ int32_t NumberValue::compare(Value *other) {
     return 1;  // unordered
 }
 
-// Integer rows work on 32-bit values as the original conversion gives them; every
-// shift and remainder is defined for every input.
+// A zero remainder divisor leaves the number alone: the caller stores a NaN instead.
 void NumberValue::applyOperator(int32_t op, double operand) {
-    int32_t left = truncateToInt32(value);
-    int32_t right = truncateToInt32(operand);
-    uint32_t shift = uint32_t(right) & 31u;
-    switch (op) {
-    case KIND_ADD_ASSIGN: value += operand; break;
-    case KIND_SUB_ASSIGN: value -= operand; break;
-    case KIND_DIV_ASSIGN: value /= operand; break;
-    case KIND_MUL_ASSIGN: value *= operand; break;
-    case KIND_ASSIGN:     value = operand; break;
-    case KIND_MOD_ASSIGN:
-        // A zero divisor has no remainder: the caller stores a NaN instead.
-        if (right == 0) break;
-        value = (right == -1) ? 0.0 : double(left % right);
-        break;
-    case KIND_AND_ASSIGN: value = double(left & right); break;
-    case KIND_OR_ASSIGN:  value = double(left | right); break;
-    case KIND_XOR_ASSIGN: value = double(left ^ right); break;
-    case KIND_SHL_ASSIGN: value = double(int32_t(uint32_t(left) << shift)); break;
-    case KIND_SHR_ASSIGN: value = double(left >> shift); break;  // arithmetic on int32_t
-    case KIND_USHR_ASSIGN: value = double(uint32_t(left) >> shift); break;
-    default: break;
-    }
+    double result;
+    if (computeArithmetic(assignmentArithmetic(op), value, operand, result)) value = result;
 }
 
 StringValue *BooleanValue::typeName() { return engine.shared.booleanName; }

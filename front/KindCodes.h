@@ -101,25 +101,7 @@ enum KindCode : int32_t {
 
 constexpr int32_t KIND_TABLE_SIZE = 1001;  // every kind indexes a table of this size
 
-inline bool isLiteralOperandKind(int32_t kind) {
-    return kind == KIND_IDENTIFIER || (kind >= KIND_NULL && kind <= KIND_THIS) ||
-           (kind >= KIND_NUMBER && kind <= KIND_FLOAT_NUMBER) || kind == KIND_STRING;
-}
-
-inline bool isAssignmentOperator(int32_t kind) {
-    switch (kind) {
-    case KIND_ADD_ASSIGN: case KIND_SUB_ASSIGN: case KIND_DIV_ASSIGN: case KIND_MUL_ASSIGN:
-    case KIND_MOD_ASSIGN: case KIND_AND_ASSIGN: case KIND_OR_ASSIGN: case KIND_XOR_ASSIGN:
-    case KIND_ASSIGN: case KIND_SHL_ASSIGN: case KIND_SHR_ASSIGN: case KIND_USHR_ASSIGN:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Infix operators: KIND_SUB, KIND_PLUS, 302 and 305 to 319, 321 to 333.
-inline bool isInfixOperator(int32_t kind) {
-    return kind == KIND_SUB || kind == KIND_PLUS || kind == KIND_ADD_ASSIGN ||
-           (kind >= KIND_SUB_ASSIGN && kind <= KIND_XOR_ASSIGN) ||
-           (kind >= KIND_NE && kind <= KIND_USHR_ASSIGN);
-}
+// The facts of each code (name, spelling, precedence, operands) and the questions
+// asked of them, such as isAssignmentOperator, are one table: included here so that
+// whoever holds a code can ask about it.
+#include "front/KindTable.h"

@@ -3,6 +3,7 @@
 // announced, or settles for the shorter token when it is not.
 #include "front/Lexer.h"
 
+#include <array>
 #include <cstring>
 
 #include "front/KindCodes.h"
@@ -23,30 +24,61 @@ constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && 
 constexpr bool isIdentifierChar(char c) { return isLetter(c) || isDigit(c) || c == '$' || c == '_'; }
 constexpr bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-struct KeywordRow { const char *text; int32_t kind; };
-constexpr KeywordRow keywordRows[] = {
-    {"if",       KIND_IF},
-    {"in",       KIND_IN},
-    {"var",      KIND_VAR},
-    {"for",      KIND_FOR},
-    {"new",      KIND_NEW},
-    {"else",     KIND_ELSE},
-    {"with",     KIND_WITH},
-    {"null",     KIND_NULL},
-    {"true",     KIND_TRUE},
-    {"void",     KIND_VOID},
-    {"this",     KIND_THIS},
-    {"break",    KIND_BREAK},
-    {"while",    KIND_WHILE},
-    {"false",    KIND_FALSE},
-    {"return",   KIND_RETURN},
-    {"typeof",   KIND_TYPEOF},
-    {"continue", KIND_CONTINUE},
-    {"function", KIND_FUNCTION},
-};
+// The lexer's tables are derived from the kind rows: a token whose text starts with a
+// letter is a keyword, a one-character text that begins no longer one is a token on
+// its own, and the other texts are operators, grouped by their first character.
+
+constexpr bool isTokenText(const KindRow &row) { return (row.facts & FACT_TOKEN) != 0 && row.text != nullptr; }
+
+struct KeywordRow { const char *text; size_t length; int32_t kind; };
+
+constexpr size_t countKeywords() {
+    size_t count = 0;
+    for (const KindRow &row : kindRows)
+        if (isTokenText(row) && isLetter(row.text[0])) ++count;
+    return count;
+}
+
+constexpr std::array<KeywordRow, countKeywords()> buildKeywordRows() {
+    std::array<KeywordRow, countKeywords()> rows{};
+    size_t next = 0;
+    for (const KindRow &row : kindRows)
+        if (isTokenText(row) && isLetter(row.text[0])) rows[next++] = {row.text, fixedTextLength(row.text), row.kind};
+    return rows;
+}
+constexpr auto keywordRows = buildKeywordRows();
+
+// The token spelled as `first` written `repeats` times, followed by "=" when
+// withAssign; 0 when there is none.
+constexpr int32_t tokenSpelled(char first, size_t repeats, bool withAssign) {
+    for (const KindRow &row : kindRows) {
+        if (!isTokenText(row)) continue;
+        size_t length = fixedTextLength(row.text);
+        if (length != repeats + (withAssign ? 1 : 0)) continue;
+        bool same = true;
+        for (size_t i = 0; i < repeats; ++i) same = same && row.text[i] == first;
+        if (withAssign) same = same && row.text[repeats] == '=';
+        if (same) return row.kind;
+    }
+    return 0;
+}
+
+// Whether some token longer than one character starts with c.
+constexpr bool beginsLongerToken(char c) {
+    for (const KindRow &row : kindRows)
+        if (isTokenText(row) && !isLetter(row.text[0]) && row.text[0] == c && fixedTextLength(row.text) > 1) return true;
+    return false;
+}
 
 // Characters that are a token on their own; the token's code is the character.
-constexpr char punctuation[] = "(),:;?[]{}~";
+constexpr std::array<bool, 128> buildPunctuation() {
+    std::array<bool, 128> table{};
+    for (const KindRow &row : kindRows)
+        if (isTokenText(row) && fixedTextLength(row.text) == 1 && !beginsLongerToken(row.text[0]))
+            table[size_t(row.text[0])] = true;
+    return table;
+}
+constexpr auto punctuation = buildPunctuation();
 
 // One row per operator character. A 0 means the form does not exist: a doubled "!",
 // "%", "*" or "^" is the single operator followed by another one, and "=" followed by
@@ -60,20 +92,54 @@ struct OperatorRow {
     int32_t tripled;        // the character three times
     int32_t tripledAssign;  // the character three times and "="
 };
-constexpr OperatorRow operatorRows[] = {
-    {'!', KIND_NOT,    0,        KIND_NE,         0,               0,         0},
-    {'%', KIND_MOD,    0,        KIND_MOD_ASSIGN, 0,               0,         0},
-    {'&', KIND_BITAND, KIND_AND, KIND_AND_ASSIGN, 0,               0,         0},
-    {'*', KIND_MUL,    0,        KIND_MUL_ASSIGN, 0,               0,         0},
-    {'+', KIND_PLUS,   KIND_INC, KIND_ADD_ASSIGN, 0,               0,         0},
-    {'-', KIND_MINUS,  KIND_DEC, KIND_SUB_ASSIGN, 0,               0,         0},
-    {'/', KIND_DIV,    0,        KIND_DIV_ASSIGN, 0,               0,         0},
-    {'<', KIND_LT,     KIND_SHL, KIND_LE,         KIND_SHL_ASSIGN, 0,         0},
-    {'=', KIND_ASSIGN, KIND_EQ,  0,               0,               0,         0},
-    {'>', KIND_GT,     KIND_SHR, KIND_GE,         KIND_SHR_ASSIGN, KIND_USHR, KIND_USHR_ASSIGN},
-    {'^', KIND_BITXOR, 0,        KIND_XOR_ASSIGN, 0,               0,         0},
-    {'|', KIND_BITOR,  KIND_OR,  KIND_OR_ASSIGN,  0,               0,         0},
-};
+
+constexpr size_t countOperatorCharacters() {
+    size_t count = 0;
+    for (int c = 1; c < 128; ++c)
+        if (beginsLongerToken(char(c))) ++count;
+    return count;
+}
+
+constexpr std::array<OperatorRow, countOperatorCharacters()> buildOperatorRows() {
+    std::array<OperatorRow, countOperatorCharacters()> rows{};
+    size_t next = 0;
+    for (int c = 1; c < 128; ++c) {
+        char first = char(c);
+        if (!beginsLongerToken(first)) continue;
+        rows[next++] = {first,
+                        tokenSpelled(first, 1, false), tokenSpelled(first, 2, false),
+                        tokenSpelled(first, 1, true),  tokenSpelled(first, 2, true),
+                        tokenSpelled(first, 3, false), tokenSpelled(first, 3, true)};
+    }
+    return rows;
+}
+constexpr auto operatorRows = buildOperatorRows();
+
+// Every operator character stands for an operator on its own, so the scan below can
+// always settle for the one-character form.
+constexpr bool operatorRowsAreComplete() {
+    for (const OperatorRow &row : operatorRows)
+        if (row.single == 0) return false;
+    return true;
+}
+static_assert(operatorRowsAreComplete(), "an operator character has no one-character operator");
+
+// Every token text is one the scan can take: a keyword, punctuation, or one of the
+// forms of an operator row ("<>" would be none of them).
+constexpr bool scanFindsEveryToken() {
+    for (const KindRow &kind : kindRows) {
+        if (!isTokenText(kind)) continue;
+        bool found = isLetter(kind.text[0]) || (fixedTextLength(kind.text) == 1 && punctuation[size_t(kind.text[0])]);
+        for (const OperatorRow &row : operatorRows)
+            if (row.first == kind.text[0])
+                for (int32_t form : {row.single, row.doubled, row.withAssign, row.doubledAssign, row.tripled,
+                                     row.tripledAssign})
+                    found = found || form == kind.kind;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(scanFindsEveryToken(), "a token's text is no form the lexer scans");
 
 const OperatorRow *operatorRowOf(char c) {
     for (const OperatorRow &row : operatorRows)
@@ -81,11 +147,7 @@ const OperatorRow *operatorRowOf(char c) {
     return nullptr;
 }
 
-bool isPunctuation(char c) {
-    for (size_t i = 0; i + 1 < sizeof punctuation; ++i)  // the terminating zero is no token
-        if (punctuation[i] == c) return true;
-    return false;
-}
+bool isPunctuation(char c) { return c > 0 && punctuation[size_t(c)]; }
 
 int32_t takeOperator(const char *&cursor, size_t length, int32_t kind) {
     cursor += length;
@@ -177,7 +239,7 @@ int32_t keywordCode(const char *text, size_t length) {
     // is measured.
     if (length == 0) return -1;
     for (const KeywordRow &row : keywordRows)
-        if (row.text[0] == text[0] && strlen(row.text) == length && memcmp(row.text, text, length) == 0)
+        if (row.text[0] == text[0] && row.length == length && memcmp(row.text, text, length) == 0)
             return row.kind;
     return -1;
 }
@@ -274,11 +336,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
     const char *s = cursor;
     const size_t n = size_t(end - s);
     const char c = s[0];
-    if (isPunctuation(c)) {
-        cursor = s + 1;
-        return static_cast<unsigned char>(c);
-    }
-    if (c == '"' || c == '\'') return scanString(cursor, tokenText, tokenLength, end, moreFollows);
+    // Before the punctuation: a "." may begin a number.
     if (c == '.') {
         if (n < 2) {
             if (moreFollows) return KIND_END_OF_INPUT;
@@ -289,6 +347,11 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
         cursor = s + 1;
         return KIND_DOT;
     }
+    if (isPunctuation(c)) {
+        cursor = s + 1;
+        return static_cast<unsigned char>(c);
+    }
+    if (c == '"' || c == '\'') return scanString(cursor, tokenText, tokenLength, end, moreFollows);
     if (isDigit(c)) return scanNumber(cursor, tokenText, tokenLength, end, moreFollows);
     if (c == '/') {
         if (n < 2) {

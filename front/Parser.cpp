@@ -44,11 +44,6 @@ size_t childrenUpTo4(const SyntaxNode *node) {
     return count;
 }
 
-bool carriesText(int32_t kind) {
-    return kind == KIND_IDENTIFIER || (kind >= KIND_NUMBER && kind <= KIND_FLOAT_NUMBER) ||
-           kind == KIND_STRING || kind == KIND_ESCAPED_STRING;
-}
-
 bool inHostMemory(const Script *script) { return script->allocatorHandle != 0; }
 
 // A node that is no longer in the tree. Host memory is the host's to reclaim, and
@@ -70,7 +65,7 @@ bool makeNode(ParseCall &call, int32_t kind) {
     Script *script = call.script;
     SyntaxNode *&insertionPoint = script->insertionPoint;
     if (insertionPoint == nullptr) return false;
-    const char *text = carriesText(kind) ? call.text : nullptr;
+    const char *text = hasFact(kind, FACT_KEEPS_TEXT) ? call.text : nullptr;
     SyntaxNode *node = newNode(script, kind, text, text != nullptr ? call.length : 0);
     SyntaxNode *operand = call.handedOver;
     call.handedOver = nullptr;
@@ -498,6 +493,22 @@ constexpr bool actionRowsInOrder() {
     return actionRows[std::size(actionRows) - 1].token < KIND_TABLE_SIZE;
 }
 static_assert(actionRowsInOrder(), "a token action row is out of order or out of range");
+
+// Every token the lexer answers has an action, apart from the end of the text, which
+// ends the call, and a character that starts no token, which is rejected; and only
+// tokens have one.
+constexpr bool actionRowsMatchTokens() {
+    for (const KindRow &kind : kindRows) {
+        if ((kind.facts & FACT_TOKEN) == 0 || kind.kind == KIND_END_OF_INPUT || kind.kind == KIND_ERROR) continue;
+        bool found = false;
+        for (const ActionRow &row : actionRows) found = found || row.token == kind.kind;
+        if (!found) return false;
+    }
+    for (const ActionRow &row : actionRows)
+        if (!hasFact(row.token, FACT_TOKEN)) return false;
+    return true;
+}
+static_assert(actionRowsMatchTokens(), "a token has no action, or an action is for no token");
 
 constexpr std::array<TokenAction, KIND_TABLE_SIZE> buildActionTable() {
     std::array<TokenAction, KIND_TABLE_SIZE> table{};

@@ -124,120 +124,63 @@ Placement placeInReturn(const SyntaxNode *node, bool expressionLevel, int32_t to
     return takesValue ? PLACE_HERE : PLACE_CLIMB;
 }
 
-// operands: the number of children that completes the node; OPERANDS_ALWAYS for the
-// literal operands, OPERANDS_NEVER for nodes that never count as a finished operand.
-constexpr int32_t OPERANDS_ALWAYS = 0;
-constexpr int32_t OPERANDS_NEVER = -1;
-constexpr int32_t LEVEL_OTHER = 100;
 constexpr int32_t LEVEL_POSTFIX = 1;
 
-struct KindRow {
-    int32_t kind;
-    int32_t level;
-    int32_t operands;
-    PlacementRule rule;
+// The rule of every kind whose placement is not that of its fixity. By fixity: an
+// infix operator takes its right operand, a prefix one its operand, and every other
+// kind passes every token to its parent.
+struct RuleRow { int32_t kind; PlacementRule rule; };
+constexpr RuleRow ruleRows[] = {
+    {KIND_LPAREN,          placeInGroup},
+    {KIND_COMMA,           placeInList},
+    {KIND_DOT,             placeInMember},
+    {KIND_LBRACKET,        placeInIndex},
+    {KIND_CONDITIONAL,     placeInConditional},
+    {KIND_NEW,             placeUnderNew},
+    {KIND_FOR,             placeInFor},
+    {KIND_FUNCTION,        placeInFunction},
+    {KIND_IF,              placeInIfOrWhile},
+    {KIND_ELSE,            placeInElse},
+    {KIND_RETURN,          placeInReturn},
+    {KIND_VAR,             placeUnderPrefix},
+    {KIND_WHILE,           placeInIfOrWhile},
+    {KIND_WITH,            placeInWith},
+    {KIND_FOR_IN,          placeInForIn},
+    {KIND_BLOCK,           placeHere},
+    {KIND_PROGRAM,         placeHere},
 };
 
-// Every node kind the decisions tell apart; any other kind is a statement-level node
-// that completes nothing, binds loosest and passes every token to its parent.
-constexpr KindRow kindRows[] = {
-    // kind                level  operands          placement
-    {KIND_LPAREN,          100,   OPERANDS_NEVER,   placeInGroup},
-    {KIND_COMMA,           100,   OPERANDS_NEVER,   placeInList},
-    {KIND_DOT,             0,     2,                placeInMember},
-    {KIND_LBRACKET,        100,   OPERANDS_NEVER,   placeInIndex},
-    {KIND_BITNOT,          1,     1,                placeUnderPrefix},
-    {KIND_POST_INC,        1,     1,                placeClimb},
-    {KIND_SUB,             3,     2,                placeUnderInfix},
-    {KIND_POST_DEC,        1,     1,                placeClimb},
-    {KIND_INDEX,           0,     2,                placeClimb},
-    {KIND_PLUS,            3,     2,                placeUnderInfix},
-    {KIND_INC,             1,     1,                placeUnderPrefix},
-    {KIND_ADD_ASSIGN,      13,    2,                placeUnderInfix},
-    {KIND_MINUS,           1,     1,                placeUnderPrefix},
-    {KIND_DEC,             1,     1,                placeUnderPrefix},
-    {KIND_SUB_ASSIGN,      13,    2,                placeUnderInfix},
-    {KIND_DIV,             2,     2,                placeUnderInfix},
-    {KIND_DIV_ASSIGN,      13,    2,                placeUnderInfix},
-    {KIND_MUL,             2,     2,                placeUnderInfix},
-    {KIND_MUL_ASSIGN,      13,    2,                placeUnderInfix},
-    {KIND_MOD,             2,     2,                placeUnderInfix},
-    {KIND_MOD_ASSIGN,      13,    2,                placeUnderInfix},
-    {KIND_BITAND,          7,     2,                placeUnderInfix},
-    {KIND_AND,             10,    2,                placeUnderInfix},
-    {KIND_AND_ASSIGN,      13,    2,                placeUnderInfix},
-    {KIND_BITOR,           9,     2,                placeUnderInfix},
-    {KIND_OR,              11,    2,                placeUnderInfix},
-    {KIND_OR_ASSIGN,       13,    2,                placeUnderInfix},
-    {KIND_BITXOR,          8,     2,                placeUnderInfix},
-    {KIND_XOR_ASSIGN,      13,    2,                placeUnderInfix},
-    {KIND_NOT,             1,     1,                placeUnderPrefix},
-    {KIND_NE,              6,     2,                placeUnderInfix},
-    {KIND_ASSIGN,          13,    2,                placeUnderInfix},
-    {KIND_EQ,              6,     2,                placeUnderInfix},
-    {KIND_LT,              5,     2,                placeUnderInfix},
-    {KIND_LE,              5,     2,                placeUnderInfix},
-    {KIND_SHL,             4,     2,                placeUnderInfix},
-    {KIND_SHL_ASSIGN,      13,    2,                placeUnderInfix},
-    {KIND_GT,              5,     2,                placeUnderInfix},
-    {KIND_GE,              5,     2,                placeUnderInfix},
-    {KIND_SHR,             4,     2,                placeUnderInfix},
-    {KIND_SHR_ASSIGN,      13,    2,                placeUnderInfix},
-    {KIND_USHR,            4,     2,                placeUnderInfix},
-    {KIND_USHR_ASSIGN,     13,    2,                placeUnderInfix},
-    {KIND_CONDITIONAL,     12,    3,                placeInConditional},
-    {KIND_TYPEOF,          1,     1,                placeUnderPrefix},
-    {KIND_NEW,             1,     OPERANDS_NEVER,   placeUnderNew},
-    {KIND_VOID,            1,     OPERANDS_NEVER,   placeUnderPrefix},
-    {KIND_FOR,             100,   OPERANDS_NEVER,   placeInFor},
-    {KIND_FUNCTION,        100,   OPERANDS_NEVER,   placeInFunction},
-    {KIND_IF,              100,   OPERANDS_NEVER,   placeInIfOrWhile},
-    {KIND_ELSE,            100,   OPERANDS_NEVER,   placeInElse},
-    {KIND_RETURN,          100,   OPERANDS_NEVER,   placeInReturn},
-    {KIND_VAR,             100,   OPERANDS_NEVER,   placeUnderPrefix},
-    {KIND_WHILE,           100,   OPERANDS_NEVER,   placeInIfOrWhile},
-    {KIND_WITH,            100,   OPERANDS_NEVER,   placeInWith},
-    {KIND_FOR_IN,          100,   OPERANDS_NEVER,   placeInForIn},
-    {KIND_CALL,            0,     2,                placeClimb},
-    {KIND_BLOCK,           100,   OPERANDS_NEVER,   placeHere},
-    {KIND_IDENTIFIER,      -1,    OPERANDS_ALWAYS,  placeClimb},
-    {KIND_PROGRAM,         100,   OPERANDS_NEVER,   placeHere},
-    {KIND_NULL,            -1,    OPERANDS_ALWAYS,  placeClimb},
-    {KIND_FALSE,           -1,    OPERANDS_ALWAYS,  placeClimb},
-    {KIND_TRUE,            -1,    OPERANDS_ALWAYS,  placeClimb},
-    {KIND_THIS,            -1,    OPERANDS_ALWAYS,  placeClimb},
-    {KIND_NUMBER,          -1,    OPERANDS_ALWAYS,  placeClimb},
-    {KIND_OCTAL_NUMBER,    -1,    OPERANDS_ALWAYS,  placeClimb},
-    {KIND_HEX_NUMBER,      -1,    OPERANDS_ALWAYS,  placeClimb},
-    {KIND_FLOAT_NUMBER,    -1,    OPERANDS_ALWAYS,  placeClimb},
-    {KIND_STRING,          -1,    OPERANDS_ALWAYS,  placeClimb},
-};
-
-constexpr bool kindRowsInOrder() {
-    for (size_t i = 1; i < std::size(kindRows); ++i)
-        if (kindRows[i].kind <= kindRows[i - 1].kind) return false;
-    return kindRows[std::size(kindRows) - 1].kind < KIND_TABLE_SIZE;
+constexpr PlacementRule ruleOfFixity(Fixity fixity) {
+    switch (fixity) {
+    case FIX_INFIX: return placeUnderInfix;
+    case FIX_PREFIX: return placeUnderPrefix;
+    default: return placeClimb;
+    }
 }
-static_assert(kindRowsInOrder(), "a kind row is out of order or out of range");
 
-constexpr std::array<KindRow, KIND_TABLE_SIZE> buildKindTable() {
-    std::array<KindRow, KIND_TABLE_SIZE> table{};
-    for (size_t i = 0; i < table.size(); ++i)
-        table[i] = KindRow{int32_t(i), LEVEL_OTHER, OPERANDS_NEVER, placeClimb};
-    for (const KindRow &row : kindRows) table[size_t(row.kind)] = row;
+constexpr std::array<PlacementRule, KIND_TABLE_SIZE> buildRuleTable() {
+    std::array<PlacementRule, KIND_TABLE_SIZE> table{};
+    for (size_t kind = 0; kind < table.size(); ++kind) table[kind] = ruleOfFixity(kindRowOf(int32_t(kind)).fixity);
+    for (const RuleRow &row : ruleRows) table[size_t(row.kind)] = row.rule;
     return table;
 }
-constexpr auto kindTable = buildKindTable();
-constexpr KindRow otherKind = {-1, LEVEL_OTHER, OPERANDS_NEVER, placeClimb};
+constexpr auto ruleTable = buildRuleTable();
 
-const KindRow &rowOf(int32_t kind) {
-    return (kind >= 0 && kind < KIND_TABLE_SIZE) ? kindTable[size_t(kind)] : otherKind;
+constexpr bool ruleRowsAreKinds() {
+    for (const RuleRow &row : ruleRows)
+        if (kindRowOf(row.kind).name == nullptr) return false;
+    return true;
+}
+static_assert(ruleRowsAreKinds(), "a placement rule names a kind without a row");
+
+PlacementRule ruleOf(int32_t kind) {
+    return (kind >= 0 && kind < KIND_TABLE_SIZE) ? ruleTable[size_t(kind)] : placeClimb;
 }
 
 }  // namespace
 
 Placement placementFor(const SyntaxNode *node, bool expressionLevel, int32_t token) {
-    return rowOf(node->kind).rule(node, expressionLevel, token);
+    return ruleOf(node->kind)(node, expressionLevel, token);
 }
 
 bool climbToPlacement(SyntaxNode *&insertionPoint, bool expressionLevel, int32_t token) {
@@ -253,7 +196,7 @@ bool climbToPlacement(SyntaxNode *&insertionPoint, bool expressionLevel, int32_t
     return false;
 }
 
-int32_t precedenceOf(int32_t kind) { return rowOf(kind).level; }
+int32_t precedenceOf(int32_t kind) { return kindRowOf(kind).level; }
 
 bool bindsLooserThan(const SyntaxNode *node, int32_t operatorKind) {
     int32_t nodeLevel = precedenceOf(node->kind);
@@ -262,8 +205,8 @@ bool bindsLooserThan(const SyntaxNode *node, int32_t operatorKind) {
 }
 
 bool hasAllOperands(const SyntaxNode *node) {
-    int32_t operands = rowOf(node->kind).operands;
-    if (operands == OPERANDS_ALWAYS) return true;
+    int32_t operands = kindRowOf(node->kind).operands;
+    if (operands == 0) return true;
     if (operands == OPERANDS_NEVER) return false;
     return childrenUpTo(node, COUNT_LIMIT) == size_t(operands);
 }

@@ -2,8 +2,9 @@
 // for the command-line host's diagnostics: '(PROGRAM (ASSIGN x (MUL (PLUS a b) c)))'.
 // A node with children is '(KINDNAME child child ...)', an identifier or number leaf
 // its text, a string leaf its text in double quotes (with '"', '\' and line ends
-// escaped), any other leaf its kind name. Kind names are those of front/KindCodes.h
-// without the KIND_ prefix. Iterative: a tree of any depth is safe.
+// escaped), any other leaf its kind name. Kind names are the kind table's
+// (front/KindTable.h): the code's name without the KIND_ prefix. Iterative: a tree
+// of any depth is safe.
 #pragma once
 #include <cstddef>
 #include <cstdint>

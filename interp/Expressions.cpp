@@ -1,10 +1,12 @@
 // The expression handlers and the name operations. Children are evaluated left to
 // right; a child's value lands in operand1, or in operand2 when operand1 is taken.
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
 #include "api/Engine.h"
+#include "core/Arithmetic.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
@@ -26,7 +28,6 @@ FunctionObject *asFunction(Value *value) { return static_cast<FunctionObject *>(
 // The integer of a value: its number toward zero, as a 32-bit signed integer.
 int32_t integerOf(double number) { return truncateToInt32(number); }
 
-bool isNumberLiteral(int32_t kind) { return kind >= KIND_NUMBER && kind <= KIND_FLOAT_NUMBER; }
 
 // Value-giving handlers fail when a value cannot be made; a fresh value is handed on
 // at once, so nothing is left uncounted.
@@ -283,7 +284,7 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
 
     if (nameChild == nullptr) return failAt(frame);
     bool literalName = nameChild->kind == KIND_IDENTIFIER ||
-                       (!isDot && (nameChild->kind == KIND_STRING || isNumberLiteral(nameChild->kind)));
+                       (!isDot && isLiteralOperandKind(nameChild->kind) && hasFact(nameChild->kind, FACT_KEEPS_TEXT));
     if (literalName) return finishLiteralMember(context, frame, base, nameChild);
     if (isDot) return failAt(frame);
     return descendInto(frame, nameChild, 0);
@@ -327,66 +328,26 @@ Outcome handleUnary(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     return failAt(frame);
 }
 
-// Arithmetic and bitwise operators: NaN operands pass through, and each row turns the
-// two numbers into a new one. Integer rows are defined for every input: the integers
-// come from truncateToInt32 and shifts are done on unsigned values.
+// Arithmetic and bitwise operators: NaN operands pass through, and the kind's
+// arithmetic (core/Arithmetic.h) turns the two numbers into a new one, or into a new
+// NaN where it gives no number (a zero divisor).
 
 namespace {
 
-struct NumberOperatorRow {
-    int32_t kind;
-    Value *(*compute)(double x, double y);
-    bool joinsStrings;  // '+': a string on either side makes a concatenation
+// Each value operator's arithmetic by kind, from the kind table: one index on the way
+// to the operation. A prefix operator (negation) computes from 0 and its operand.
+struct NumberOperation {
+    Arithmetic arithmetic = ARITH_NONE;
+    bool fromZero = false;
 };
 
-uint32_t shiftCount(double y) { return uint32_t(integerOf(y)) & 31u; }
-
-Value *addNumbers(double x, double y) { return newNumber(x + y); }
-Value *subtractNumbers(double x, double y) { return newNumber(x - y); }
-Value *multiplyNumbers(double x, double y) { return newNumber(x * y); }
-// Deliberate: '/' by zero gives NaN, not an infinity; pages rely on it.
-Value *divideNumbers(double x, double y) { return y == 0.0 ? newNaN() : newNumber(x / y); }
-Value *remainderOf(double x, double y) {
-    int32_t divisor = integerOf(y);
-    if (divisor == 0) return newNaN();
-    // -2147483648 % -1 overflows in hardware; every remainder by -1 is 0.
-    if (divisor == -1) return newNumber(0.0);
-    return newNumber(double(integerOf(x) % divisor));
+constexpr std::array<NumberOperation, KIND_TABLE_SIZE> buildNumberOperations() {
+    std::array<NumberOperation, KIND_TABLE_SIZE> table{};
+    for (const KindRow &row : kindRows)
+        table[size_t(row.kind)] = {row.arithmetic, row.fixity == FIX_PREFIX};
+    return table;
 }
-Value *shiftLeft(double x, double y) { return newNumber(double(int32_t(uint32_t(integerOf(x)) << shiftCount(y)))); }
-Value *shiftRight(double x, double y) {
-    int32_t left = integerOf(x);
-    uint32_t count = shiftCount(y);
-    // The sign is copied in: complement, shift the non-negative value, complement back.
-    return newNumber(double(left < 0 ? ~(~left >> count) : left >> count));
-}
-Value *shiftRightUnsigned(double x, double y) {
-    return newNumber(double(uint32_t(integerOf(x)) >> shiftCount(y)));
-}
-Value *andIntegers(double x, double y) { return newNumber(double(integerOf(x) & integerOf(y))); }
-Value *orIntegers(double x, double y) { return newNumber(double(integerOf(x) | integerOf(y))); }
-Value *xorIntegers(double x, double y) { return newNumber(double(integerOf(x) ^ integerOf(y))); }
-
-constexpr NumberOperatorRow numberOperatorRows[] = {
-    {KIND_SUB,    subtractNumbers,    false},
-    {KIND_PLUS,   addNumbers,         true},
-    {KIND_MINUS,  subtractNumbers,    false},
-    {KIND_DIV,    divideNumbers,      false},
-    {KIND_MUL,    multiplyNumbers,    false},
-    {KIND_MOD,    remainderOf,        false},
-    {KIND_BITAND, andIntegers,        false},
-    {KIND_BITOR,  orIntegers,         false},
-    {KIND_BITXOR, xorIntegers,        false},
-    {KIND_SHL,    shiftLeft,          false},
-    {KIND_SHR,    shiftRight,         false},
-    {KIND_USHR,   shiftRightUnsigned, false},
-};
-
-const NumberOperatorRow *numberOperatorRow(int32_t kind) {
-    for (const NumberOperatorRow &row : numberOperatorRows)
-        if (row.kind == kind) return &row;
-    return nullptr;
-}
+constexpr auto numberOperations = buildNumberOperations();
 
 // A string and a non-string are joined with the non-string's text on its side.
 Value *concatenation(Value *left, Value *right) {
@@ -399,10 +360,12 @@ Value *concatenation(Value *left, Value *right) {
 }  // namespace
 
 Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
-    const NumberOperatorRow *row = numberOperatorRow(frame.node->kind);
-    if (row == nullptr) return failAt(frame);
+    int32_t kind = frame.node->kind;
+    if (kind < 0 || kind >= KIND_TABLE_SIZE) return failAt(frame);
+    const NumberOperation &operation = numberOperations[size_t(kind)];
+    if (operation.arithmetic == ARITH_NONE) return failAt(frame);
     if (returned == nullptr) {
-        if (frame.node->kind == KIND_MINUS) pushOperand(&frame, engine.shared.zero);
+        if (operation.fromZero) pushOperand(&frame, engine.shared.zero);
         return descendInto(frame, frame.node->firstChild());
     }
     if (returned->parentNode() == frame.node && returned->nextSibling() != nullptr)
@@ -411,12 +374,16 @@ Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *return
     Value *left = frame.operand1;
     Value *right = frame.operand2;
     if (left == nullptr || right == nullptr) return failAt(frame);
-    // Before the NaN checks: a string plus NaN is the string followed by "NaN".
-    if (row->joinsStrings && (left->isString() || right->isString()))
+    // Before the NaN checks: a string plus NaN is the string followed by "NaN". An
+    // addition with a text on either side joins the texts.
+    if (operation.arithmetic == ARITH_ADD && (left->isString() || right->isString()))
         return finishWithNew(frame, concatenation(left, right));
     if (left->isNotANumber()) return finishWith(frame, left);
     if (right->isNotANumber()) return finishWith(frame, right);
-    return finishWithNew(frame, row->compute(left->toNumber(), right->toNumber()));
+    double result;
+    if (!computeArithmetic(operation.arithmetic, left->toNumber(), right->toNumber(), result))
+        return finishWithNew(frame, newNaN());
+    return finishWithNew(frame, newNumber(result));
 }
 
 // Logical operators: always a boolean, never an operand.
@@ -551,10 +518,6 @@ Outcome handleComma(EvalContext &context, EvalFrame &frame, SyntaxNode *returned
 
 namespace {
 
-bool isStepKind(int32_t kind) {
-    return kind == KIND_INC || kind == KIND_DEC || kind == KIND_POST_INC || kind == KIND_POST_DEC;
-}
-
 // The name a member store uses. A literal index of another base than decimal is
 // stored under its number's text: a[0x10] = v stores "16" (a read of a[0x10] still
 // asks for "0x10").
@@ -571,7 +534,7 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     SyntaxNode *target = frame.node->firstChild();
     if (returned == nullptr) {
         if (target == nullptr) return failAt(frame);
-        if (isStepKind(op)) {
+        if (hasFact(op, FACT_STEP)) {
             // Increments subtract -1, decrements 1; the store answers the old value
             // for the postfix forms and the new one for the prefix forms.
             bool increments = op == KIND_INC || op == KIND_POST_INC;

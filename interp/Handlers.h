@@ -206,6 +206,23 @@ constexpr bool handlerRowsInOrder() {
 }
 static_assert(handlerRowsInOrder(), "handler rows must be in kind order, each kind once");
 
+constexpr bool hasHandlerRow(int32_t kind) {
+    for (const HandlerRow &row : handlerRows)
+        if (row.kind == kind) return true;
+    return false;
+}
+
+// Every kind a finished tree may hold has a handler, and only those. (Which handler
+// is not compared here: gcc's sanitizers make function addresses non-constant.)
+constexpr bool handlerRowsMatchKinds() {
+    for (const KindRow &kind : kindRows)
+        if ((kind.facts & FACT_NODE) != 0 && kind.kind != KIND_ELSE && !hasHandlerRow(kind.kind)) return false;
+    for (const HandlerRow &row : handlerRows)
+        if (!hasFact(row.kind, FACT_NODE)) return false;
+    return true;
+}
+static_assert(handlerRowsMatchKinds(), "a node kind has no handler, or a handler is for no node kind");
+
 constexpr std::array<NodeHandler, KIND_TABLE_SIZE> buildHandlerTable() {
     std::array<NodeHandler, KIND_TABLE_SIZE> table{};
     for (const HandlerRow &row : handlerRows) table[size_t(row.kind)] = row.handler;

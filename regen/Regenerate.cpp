@@ -37,86 +37,57 @@ struct FormRow {
     int32_t kind = 0;
     FormShape shape = SHAPE_NONE;
     ChildRule rule = CHILDREN_ANY;
-    const char *opening = "";  // always fits: a node renders only with more than 20 bytes
+    const char *word = "";     // the kind's own text, when the opening starts with it
+    const char *opening = "";  // word and opening always fit: a node renders only with more than 20 bytes
     uint8_t operands = 0;      // operand places of SHAPE_OPERANDS, 1 to 3
     Piece gaps[2] = {};        // after operand 1 and operand 2; a list's separator is gaps[0]
     Piece closing = {};
 };
 
+// Operator symbols and keywords are the kinds' own texts (front/KindTable.h).
 constexpr FormRow formRows[] = {
-    {KIND_COMMA,         SHAPE_LIST,     CHILDREN_FIRST_NEEDED,  "",        0, {{",", 1},     NO_TEXT},    NO_TEXT},
-    {KIND_POST_INC,      SHAPE_OPERANDS, CHILDREN_ANY,           "",        1, {NO_TEXT,      NO_TEXT},    {"++", 2}},
-    {KIND_POST_DEC,      SHAPE_OPERANDS, CHILDREN_ANY,           "",        1, {NO_TEXT,      NO_TEXT},    {"--", 2}},
-    {KIND_INDEX,         SHAPE_OPERANDS, CHILDREN_ANY,           "",        2, {{"[", 4},     NO_TEXT},    {"]", 1}},
-    {KIND_INC,           SHAPE_OPERANDS, CHILDREN_ANY,           "++",      1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_MINUS,         SHAPE_OPERANDS, CHILDREN_ANY,           "-",       1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_DEC,           SHAPE_OPERANDS, CHILDREN_ANY,           "--",      1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_CONDITIONAL,   SHAPE_OPERANDS, CHILDREN_EXACTLY_THREE, "(",       3, {{") ? ", 4},  {" : ", 3}}, NO_TEXT},
-    {KIND_TYPEOF,        SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  "typeof(", 1, {NO_TEXT,      NO_TEXT},    {")", 1}},
-    {KIND_NEW,           SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  "new ",    1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_IF,            SHAPE_OPERANDS, CHILDREN_TWO_NEEDED,    "if (",    3, {{") ", 2},    NO_TEXT},    NO_TEXT},
-    {KIND_RETURN,        SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  "return ", 1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_VAR,           SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  "var ",    1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_WHILE,         SHAPE_OPERANDS, CHILDREN_TWO_NEEDED,    "while (", 3, {{") ", 2},    NO_TEXT},    NO_TEXT},
-    {KIND_CALL,          SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  "",        2, {{"(", 1},     NO_TEXT},    {")", 1}},
-    {KIND_BLOCK,         SHAPE_LIST,     CHILDREN_FIRST_NEEDED,  "{",       0, {{";", 1},     NO_TEXT},    {"}", 1}},
-    {KIND_IDENTIFIER,    SHAPE_TEXT,     CHILDREN_ANY,           "",        0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_NUMBER,        SHAPE_TEXT,     CHILDREN_ANY,           "",        0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_OCTAL_NUMBER,  SHAPE_TEXT,     CHILDREN_ANY,           "",        0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_HEX_NUMBER,    SHAPE_TEXT,     CHILDREN_ANY,           "",        0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
-    {KIND_FLOAT_NUMBER,  SHAPE_TEXT,     CHILDREN_ANY,           "",        0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_COMMA,         SHAPE_LIST,     CHILDREN_FIRST_NEEDED,  "",                     "",   0, {{",", 1},     NO_TEXT},    NO_TEXT},
+    {KIND_POST_INC,      SHAPE_OPERANDS, CHILDREN_ANY,           "",                     "",   1, {NO_TEXT,      NO_TEXT},    {kindText(KIND_POST_INC), 2}},
+    {KIND_POST_DEC,      SHAPE_OPERANDS, CHILDREN_ANY,           "",                     "",   1, {NO_TEXT,      NO_TEXT},    {kindText(KIND_POST_DEC), 2}},
+    {KIND_INDEX,         SHAPE_OPERANDS, CHILDREN_ANY,           "",                     "",   2, {{"[", 4},     NO_TEXT},    {"]", 1}},
+    {KIND_INC,           SHAPE_OPERANDS, CHILDREN_ANY,           kindText(KIND_INC),     "",   1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_MINUS,         SHAPE_OPERANDS, CHILDREN_ANY,           kindText(KIND_MINUS),   "",   1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_DEC,           SHAPE_OPERANDS, CHILDREN_ANY,           kindText(KIND_DEC),     "",   1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_CONDITIONAL,   SHAPE_OPERANDS, CHILDREN_EXACTLY_THREE, "",                     "(",  3, {{") ? ", 4},  {" : ", 3}}, NO_TEXT},
+    {KIND_TYPEOF,        SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  kindText(KIND_TYPEOF),  "(",  1, {NO_TEXT,      NO_TEXT},    {")", 1}},
+    {KIND_NEW,           SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  kindText(KIND_NEW),     " ",  1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_IF,            SHAPE_OPERANDS, CHILDREN_TWO_NEEDED,    kindText(KIND_IF),      " (", 3, {{") ", 2},    NO_TEXT},    NO_TEXT},
+    {KIND_RETURN,        SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  kindText(KIND_RETURN),  " ",  1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_VAR,           SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  kindText(KIND_VAR),     " ",  1, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_WHILE,         SHAPE_OPERANDS, CHILDREN_TWO_NEEDED,    kindText(KIND_WHILE),   " (", 3, {{") ", 2},    NO_TEXT},    NO_TEXT},
+    {KIND_CALL,          SHAPE_OPERANDS, CHILDREN_FIRST_NEEDED,  "",                     "",   2, {{"(", 1},     NO_TEXT},    {")", 1}},
+    {KIND_BLOCK,         SHAPE_LIST,     CHILDREN_FIRST_NEEDED,  "",                     "{",  0, {{";", 1},     NO_TEXT},    {"}", 1}},
+    {KIND_IDENTIFIER,    SHAPE_TEXT,     CHILDREN_ANY,           "",                     "",   0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_NUMBER,        SHAPE_TEXT,     CHILDREN_ANY,           "",                     "",   0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_OCTAL_NUMBER,  SHAPE_TEXT,     CHILDREN_ANY,           "",                     "",   0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_HEX_NUMBER,    SHAPE_TEXT,     CHILDREN_ANY,           "",                     "",   0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
+    {KIND_FLOAT_NUMBER,  SHAPE_TEXT,     CHILDREN_ANY,           "",                     "",   0, {NO_TEXT,      NO_TEXT},    NO_TEXT},
     // Written as stored: the escapes were resolved when the node was made.
-    {KIND_STRING,        SHAPE_TEXT,     CHILDREN_ANY,           "\"",      0, {NO_TEXT,      NO_TEXT},    {"\"", 1}},
+    {KIND_STRING,        SHAPE_TEXT,     CHILDREN_ANY,           "",                     "\"", 0, {NO_TEXT,      NO_TEXT},    {"\"", 1}},
 };
 
-// The symbols of the infix and assignment operators. A member access shares their
-// form, with "." between object and name.
-struct OperatorRow {
-    int32_t kind;
-    const char *symbol;
-};
-constexpr OperatorRow operatorRows[] = {
-    {KIND_DOT,         "."},
-    {KIND_SUB,         "-"},
-    {KIND_PLUS,        "+"},
-    {KIND_ADD_ASSIGN,  "+="},
-    {KIND_SUB_ASSIGN,  "-="},
-    {KIND_DIV,         "/"},
-    {KIND_DIV_ASSIGN,  "/="},
-    {KIND_MUL,         "*"},
-    {KIND_MUL_ASSIGN,  "*="},
-    {KIND_MOD,         "%"},
-    {KIND_MOD_ASSIGN,  "%="},
-    {KIND_BITAND,      "&"},
-    {KIND_AND,         "&&"},
-    {KIND_AND_ASSIGN,  "&="},
-    {KIND_BITOR,       "|"},
-    {KIND_OR,          "||"},
-    {KIND_OR_ASSIGN,   "|="},
-    {KIND_BITXOR,      "^"},
-    {KIND_XOR_ASSIGN,  "^="},
-    {KIND_NE,          "!="},
-    {KIND_ASSIGN,      "="},
-    {KIND_EQ,          "=="},
-    {KIND_LT,          "<"},
-    {KIND_LE,          "<="},
-    {KIND_SHL,         "<<"},
-    {KIND_SHL_ASSIGN,  "<<="},
-    {KIND_GT,          ">"},
-    {KIND_GE,          ">="},
-    {KIND_SHR,         ">>"},
-    {KIND_SHR_ASSIGN,  ">>="},
-    {KIND_USHR,        ">>>"},
-    {KIND_USHR_ASSIGN, ">>>="},
-};
-
-// Every operator symbol is written under the same condition, pos + 4 < room, which
-// the longest symbol (">>>=") just meets.
-constexpr FormRow operatorForm(const OperatorRow &row) {
-    return {row.kind, SHAPE_OPERANDS, CHILDREN_PAIR, "", 2, {{row.symbol, 4}, NO_TEXT}, NO_TEXT};
+// The infix and assignment operators write their symbol between the operands, and a
+// member access shares their form with "." between object and name. Every symbol is
+// written under the same condition, pos + 4 < room, which the longest (">>>=") meets.
+constexpr FormRow operatorForm(int32_t kind) {
+    return {kind, SHAPE_OPERANDS, CHILDREN_PAIR, "", "", 2, {{kindText(kind), 4}, NO_TEXT}, NO_TEXT};
 }
 
-constexpr size_t FORM_COUNT = std::size(formRows) + std::size(operatorRows);
+constexpr bool hasOperatorForm(const KindRow &row) { return row.fixity == FIX_INFIX || row.kind == KIND_DOT; }
+
+constexpr size_t countOperatorForms() {
+    size_t count = 0;
+    for (const KindRow &row : kindRows)
+        if (hasOperatorForm(row)) ++count;
+    return count;
+}
+
+constexpr size_t FORM_COUNT = std::size(formRows) + countOperatorForms();
 static_assert(FORM_COUNT < 255, "form numbers are stored in bytes");
 
 // rows[0] is the form of every kind without a text; rowOfKind maps a kind to its row.
@@ -132,19 +103,14 @@ constexpr FormTable buildFormTable() {
         table.rows[next] = row;
         table.rowOfKind[size_t(row.kind)] = uint8_t(next++);
     }
-    for (const OperatorRow &row : operatorRows) {
-        table.rows[next] = operatorForm(row);
+    for (const KindRow &row : kindRows) {
+        if (!hasOperatorForm(row)) continue;
+        table.rows[next] = operatorForm(row.kind);
         table.rowOfKind[size_t(row.kind)] = uint8_t(next++);
     }
     return table;
 }
 constexpr FormTable formTable = buildFormTable();
-
-constexpr size_t textLength(const char *text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
-}
 
 // The table's promises that keep every write inside the buffer: a piece never needs
 // less than it writes, an opening fits in the smallest room a node renders in, a
@@ -155,12 +121,12 @@ constexpr bool formsAreSound() {
         const FormRow &row = formTable.rows[i];
         if (row.kind < 0 || row.kind >= KIND_TABLE_SIZE) return false;
         if (formTable.rowOfKind[size_t(row.kind)] != i) return false;
-        if (textLength(row.opening) > REGENERATE_MIN_ROOM) return false;
+        if (fixedTextLength(row.word) + fixedTextLength(row.opening) > REGENERATE_MIN_ROOM) return false;
         for (const Piece &gap : row.gaps)
-            if (textLength(gap.text) > gap.need) return false;
-        if (textLength(row.closing.text) > row.closing.need) return false;
-        if (row.shape == SHAPE_TEXT && textLength(row.opening) + textLength(row.closing.text) > 2)
-            return false;
+            if (fixedTextLength(gap.text) > gap.need) return false;
+        if (fixedTextLength(row.closing.text) > row.closing.need) return false;
+        size_t fixedText = fixedTextLength(row.word) + fixedTextLength(row.opening) + fixedTextLength(row.closing.text);
+        if (row.shape == SHAPE_TEXT && fixedText > 2) return false;
         if (row.shape == SHAPE_OPERANDS && (row.operands < 1 || row.operands > 3)) return false;
     }
     return true;
@@ -189,7 +155,7 @@ struct Writer {
         cursor += length;
     }
     void putPiece(const Piece &piece) {
-        if (fits(piece.need)) put(piece.text, textLength(piece.text));
+        if (fits(piece.need)) put(piece.text, fixedTextLength(piece.text));
     }
 };
 
@@ -257,9 +223,10 @@ void putText(Writer &out, const FormRow &form, const char *text) {
     size_t length = 0;
     while (length < out.room() && text[length] != '\0') ++length;
     if (length + 2 >= out.room()) return;
-    out.put(form.opening, textLength(form.opening));
+    out.put(form.word, fixedTextLength(form.word));
+    out.put(form.opening, fixedTextLength(form.opening));
     out.put(text, length);
-    out.put(form.closing.text, textLength(form.closing.text));
+    out.put(form.closing.text, fixedTextLength(form.closing.text));
 }
 
 // Writes what comes before node's first rendered child and answers that child, or
@@ -274,7 +241,8 @@ const SyntaxNode *enterNode(Writer &out, const SyntaxNode *node) {
         return nullptr;
     }
     if (!hasChildrenFor(form, node)) return nullptr;
-    out.put(form.opening, textLength(form.opening));
+    out.put(form.word, fixedTextLength(form.word));
+    out.put(form.opening, fixedTextLength(form.opening));
     if (form.shape == SHAPE_LIST) return node->firstChild();
     return continueOperands(out, form, node, 0);
 }

@@ -187,6 +187,23 @@ TEST(LexerTokens, WholeTokenIsTakenBeforeADelimiterAndAtTheEnd) {
     }
 }
 
+// The lexer's keywords, punctuation and operators are derived from the kind table:
+// each spelled token comes back as its kind, also where another scan (a number after
+// ".", a comment after "/" or "<") looks at the same first character.
+TEST(LexerTokens, EveryTokenTextOfTheKindTableLexesAsItsKind) {
+    for (const KindRow &row : kindRows) {
+        if ((row.facts & FACT_TOKEN) == 0 || row.text == nullptr) continue;
+        SCOPED_TRACE(row.text);
+        for (bool moreFollows : {false, true}) {
+            const LexCall call = lexWhole(std::string(row.text) + " x", moreFollows);
+            EXPECT_EQ(call.kind, row.kind);
+            EXPECT_EQ(call.consumed, strlen(row.text));
+            EXPECT_FALSE(call.hasText);
+        }
+        EXPECT_EQ(lexWhole(row.text, false).kind, row.kind);
+    }
+}
+
 TEST(LexerTokens, TokenCutShortWaitsForMoreText) {
     for (const TokenRow &row : tokenRows)
         for (size_t cut = 1; cut < strlen(row.source); ++cut) {
