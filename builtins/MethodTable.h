@@ -5,13 +5,13 @@
 #pragma once
 #include <iterator>
 
-#include "api/Engine.h"
 #include "builtins/ArrayMethods.h"
 #include "builtins/DateClass.h"
 #include "builtins/Dispatch.h"
-#include "builtins/MethodCodes.h"
 #include "builtins/MathClass.h"
+#include "builtins/MethodCodes.h"
 #include "builtins/StringClass.h"
+#include "core/Engine.h"
 
 // One row per method code, in code order. A row without a handler yields no value:
 // the codes without a method, and taint and untaint.

@@ -14,7 +14,6 @@
 
 class StringValue;
 
-inline constexpr int32_t STRING_TYPE_NUMBER = 3;
 
 // The String method names; getPredefined answers the method object of the code.
 inline constexpr PredefinedMethodRow stringMemberRows[] = {
@@ -44,7 +43,7 @@ inline constexpr PredefinedMethodRow stringMemberRows[] = {
 class StringClass final : public ClassObject {
 public:
     Value *getPredefined(int32_t nameIndex) override;
-    int32_t typeNumber() override { return STRING_TYPE_NUMBER; }
+    int32_t typeNumber() override { return JS_TYPE_STRING; }
 };
 
 // The method code getPredefined looks up for a name index, or 0 for a name that is

@@ -6,7 +6,7 @@
 #include <new>
 
 #include "core/StringValue.h"
-#include "front/KindCodes.h"
+#include "core/OperatorCodes.h"
 #include "platform/Runtime.h"
 
 void Value::destroy(int32_t flags) {
@@ -86,7 +86,7 @@ const char *NumberValue::toText() {
     return buffer;
 }
 
-StringValue *NumberValue::typeName() { return engine.shared.numberName; }
+StringValue *NumberValue::typeName() { return sharedString(SHARED_NUMBER_NAME); }
 
 int32_t NumberValue::compare(Value *other) {
     if (other == nullptr || notANumber || other->isNotANumber()) return 1;
@@ -124,12 +124,12 @@ void NumberValue::applyOperator(int32_t op, double operand) {
     }
 }
 
-StringValue *BooleanValue::typeName() { return engine.shared.booleanName; }
+StringValue *BooleanValue::typeName() { return sharedString(SHARED_BOOLEAN_NAME); }
 
 int32_t BooleanValue::compare(Value *other) {
     if (other == nullptr) return 1;
     return other->toBoolean() == truth ? 0 : 1;
 }
 
-StringValue *NullValue::typeName() { return engine.shared.nullName; }
-StringValue *UndefinedValue::typeName() { return engine.shared.undefinedName; }
+StringValue *NullValue::typeName() { return sharedString(SHARED_NULL_NAME); }
+StringValue *UndefinedValue::typeName() { return sharedString(SHARED_UNDEFINED_NAME); }

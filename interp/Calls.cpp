@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-#include "api/Engine.h"
 #include "builtins/Dispatch.h"
 #include "builtins/MethodCodes.h"
 #include "core/ArrayObject.h"
+#include "core/Engine.h"
 #include "core/ObjectValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
@@ -115,7 +115,7 @@ Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
         ObjectValue *instance = newObject(function, asObject(frame.arguments));
         if (instance == nullptr) return failAt(frame);
         assignReference(frame.thisObject, instance);
-    } else if (receiver != nullptr && receiver->isTyped() && receiver->typeNumber() == TYPE_WINDOW) {
+    } else if (receiver != nullptr && receiver->isTyped() && receiver->typeNumber() == JS_TYPE_WINDOW) {
         // A method of another window runs against that window; this stays unset.
         switchGlobal(context, frame, receiver);
         assignReference(frame.thisObject, nullptr);

@@ -63,6 +63,10 @@ void pushOperand(EvalFrame *frame, Value *value);
 // Frames ever taken from the heap rather than the pool, since the process started.
 uint64_t framesMadeOnHeap();
 
+// Installs the leading function definitions of the start node on the context's global
+// object, the way a context made for it begins.
+void hoistFunctions(EvalContext &context, SyntaxNode *start);
+
 // The loop itself; JS_Evaluate calls it with busy set. The result cell receives the
 // final value, counted, when the run completes at the root.
 int32_t runContext(EvalContext &context, Value *&result);
