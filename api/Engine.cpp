@@ -14,6 +14,8 @@
 #include "front/KindCodes.h"
 #include "front/Lexer.h"
 #include "front/SyntaxNode.h"
+#include "host/HostObject.h"
+#include "interp/EvalContext.h"
 #include "interp/FunctionObject.h"
 
 namespace {
@@ -60,6 +62,9 @@ ObjectValue *prototypeOf(Value *constructor) { return static_cast<FunctionObject
 
 constexpr UpperLayerHooks upperLayerHooks = {looksNumeric, constructorCodeOf, prototypeOf, fillFromConstructor};
 
+int32_t handleOfHostObject(Value *value) { return hostHandleOf(value); }
+constexpr InterpreterHooks builtinAndHostHooks = {callBuiltin, handleOfHostObject};
+
 template <class T>
 void destroyHeld(T *&value) {
     if (value != nullptr) value->destroy(DESTROY_FREE);
@@ -77,6 +82,7 @@ void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn 
     engine.numberPool = new (std::nothrow) NumberValue *[NUMBER_POOL_SIZE];
     engine.host = HostCallbacks{getValue, getObject, setValue, callMethod, allocate, reportError};
     engine.hooks = upperLayerHooks;
+    interpreterHooks = builtinAndHostHooks;
     createBuiltinObjects();
     createSharedValues();
     engine.builtinBody = newHeapNode(KIND_NATIVE_BODY, nullptr, 0);

@@ -10,10 +10,11 @@
 #include "front/KindCodes.h"
 #include "front/Script.h"
 #include "front/SyntaxNode.h"
-#include "host/HostObject.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
 #include "regen/Regenerate.h"
+
+InterpreterHooks interpreterHooks;
 
 namespace {
 
@@ -27,7 +28,7 @@ EvalFrame *frameBelow(EvalFrame *frame) { return static_cast<EvalFrame *>(previo
 
 // The handle the host knows the global object by. Only host objects carry one; a
 // global object of another class is reported with 0, as syntax errors are.
-int32_t globalHandle(EvalContext &context) { return hostHandleOf(context.globalObject); }
+int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleOf(context.globalObject); }
 
 // The pushed frame inherits the parent's scopes unless the handler chose others; it
 // runs against the global object the parent runs against now.

@@ -12,7 +12,6 @@
 #include "front/KindCodes.h"
 #include "front/NumberLiteral.h"
 #include "front/SyntaxNode.h"
-#include "host/HostCatalogue.h"
 #include "interp/EvalContext.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
