@@ -2,8 +2,6 @@
 
 #include <new>
 
-#include <iterator>
-
 #include "builtins/ClassObject.h"
 #include "builtins/DateClass.h"
 #include "builtins/Dispatch.h"
@@ -25,18 +23,19 @@ Value *makeClassObject() {
     return new (std::nothrow) ClassObjectType;
 }
 
-}  // namespace
-
-const ClassObjectRow classObjectRows[] = {
+// The class objects of the built-in library, one row per slot of the class-object
+// table that holds one, in the order JS_Init fills them. Every other slot stays null.
+struct ClassObjectRow {
+    int32_t typeNumber;
+    Value *(*make)();  // with count 0, or null when memory is refused
+};
+constexpr ClassObjectRow classObjectRows[] = {
     {JS_TYPE_OBJECT, makeClassObject<ObjectClass>},
     {JS_TYPE_STRING, makeClassObject<StringClass>},
     {JS_TYPE_MATH,   makeClassObject<MathClass>},
     {JS_TYPE_DATE,   makeClassObject<DateClass>},
     {JS_TYPE_NUMBER, makeClassObject<NumberClass>},
 };
-const int32_t classObjectRowCount = int32_t(std::size(classObjectRows));
-
-namespace {
 
 // The built-in constructors (one per type number), the class objects and the method
 // objects, in that order. Each table slot holds the engine's one count. A slot whose
