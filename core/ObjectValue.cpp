@@ -17,6 +17,11 @@ int32_t foundPosition = 0;
 
 const char *nameOrEmpty(const char *name) { return name != nullptr ? name : ""; }
 
+// Whether new with the built-in constructor of the type made the object.
+bool madeByConstructorOf(Value *constructor, int32_t typeNumber) {
+    return constructor != nullptr && engine.hooks.constructorCode(constructor) == CONSTRUCTOR_CODE_BASE + typeNumber;
+}
+
 bool isUnsharedNumber(Value *value) { return value != nullptr && value->isNumber() && value->count == 1; }
 
 // The slot takes a value made for it; a value that could not be made fails the
@@ -339,8 +344,7 @@ Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool
 
     // Objects made by the Array constructor keep a "length" property one past the
     // highest digit name created on them.
-    if (constructor == nullptr || engine.hooks.constructorCode(constructor) != CONSTRUCTOR_CODE_BASE + JS_TYPE_ARRAY || !isDigitName(name))
-        return answer;
+    if (!madeByConstructorOf(constructor, JS_TYPE_ARRAY) || !isDigitName(name)) return answer;
     double highest = atof(nameOrEmpty(name));
     Value *raised = nullptr;  // counted: an unshared length is updated in place, not replaced
     auto raise = [&](PropertySlot *lengthSlot) {
@@ -428,7 +432,7 @@ Value *ObjectValue::putByValue(Value *key, Value *value, int32_t op, bool create
 }
 
 bool ObjectValue::isStringObject() const {
-    return constructor != nullptr && engine.hooks.constructorCode(constructor) == CONSTRUCTOR_CODE_BASE + JS_TYPE_STRING;
+    return madeByConstructorOf(constructor, JS_TYPE_STRING);
 }
 
 Value *TypedObject::getProperty(const char *name) {

@@ -284,9 +284,9 @@ enum JS_OperatorCode {
     JS_OP_USHR_ASSIGN = 333   /* >>>= */
 };
 
-/* Method and constructor codes: what hostCallMethod receives.
- * ---- method codes go here ---- (METHOD_CODE_BASE and CONSTRUCTOR_CODE_BASE are in
- * zemjs.h until then) */
+/* Method and constructor codes, as hostCallMethod receives them.
+ * ---- METHOD CODES: their enum goes here ----
+ * Until then METHOD_CODE_BASE and CONSTRUCTOR_CODE_BASE (zemjs.h) give their ranges. */
 
 #ifdef __cplusplus
 }
