@@ -4,76 +4,73 @@
 
 #include "builtins/ClassObject.h"
 #include "builtins/DateClass.h"
+#include "builtins/Dispatch.h"
 #include "builtins/MathClass.h"
 #include "builtins/StringClass.h"
 #include "core/Cycles.h"
-#include "core/StringValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
+#include "front/Lexer.h"
 #include "front/SyntaxNode.h"
+#include "host/HostObject.h"
+#include "interp/EvalContext.h"
 #include "interp/FunctionObject.h"
 
-EngineState engine;
+namespace {
 
-static NumberValue *freshNumber(double value) {
-    NumberValue *number = new (std::nothrow) NumberValue;  // never a pooled cell
-    if (number != nullptr) number->value = value;
-    return number;
+template <class ClassObjectType>
+Value *makeClassObject() {
+    return new (std::nothrow) ClassObjectType;
 }
 
-// The class objects, each with the engine's one count, in the order their slots are
-// filled: Object (2), then String (3), Math (7), Date (8) and Number (4).
-static void createClassObjects() {
-    assignReference(engine.classObjectTable[2], new (std::nothrow) ObjectClass);
-    assignReference(engine.classObjectTable[3], new (std::nothrow) StringClass);
-    assignReference(engine.classObjectTable[7], new (std::nothrow) MathClass);
-    assignReference(engine.classObjectTable[8], new (std::nothrow) DateClass);
-    assignReference(engine.classObjectTable[4], new (std::nothrow) NumberClass);
-}
+// The class objects of the built-in library, one row per slot of the class-object
+// table that holds one, in the order JS_Init fills them. Every other slot stays null.
+struct ClassObjectRow {
+    int32_t typeNumber;
+    Value *(*make)();  // with count 0, or null when memory is refused
+};
+constexpr ClassObjectRow classObjectRows[] = {
+    {JS_TYPE_OBJECT, makeClassObject<ObjectClass>},
+    {JS_TYPE_STRING, makeClassObject<StringClass>},
+    {JS_TYPE_MATH,   makeClassObject<MathClass>},
+    {JS_TYPE_DATE,   makeClassObject<DateClass>},
+    {JS_TYPE_NUMBER, makeClassObject<NumberClass>},
+};
 
 // The built-in constructors (one per type number), the class objects and the method
 // objects, in that order. Each table slot holds the engine's one count. A slot whose
 // object could not be made stays null, and the name that would answer it reads as
 // missing.
-static void createBuiltinObjects() {
-    for (int32_t i = 0; i < TYPE_NUMBER_COUNT; ++i) {
+void createBuiltinObjects() {
+    for (int32_t i = 0; i < JS_TYPE_COUNT; ++i) {
         engine.constructorTable[i] = nullptr;
         assignReference(engine.constructorTable[i], newBuiltinFunction(CONSTRUCTOR_CODE_BASE + i));
         engine.classObjectTable[i] = nullptr;
     }
-    createClassObjects();
+    for (const ClassObjectRow &row : classObjectRows)
+        assignReference(engine.classObjectTable[row.typeNumber], row.make());
     for (int32_t i = 0; i < METHOD_COUNT; ++i) {
         engine.methodTable[i] = nullptr;
         assignReference(engine.methodTable[i], newBuiltinFunction(METHOD_CODE_BASE + i));
     }
 }
 
-// Each slot takes the engine's one count on its value.
-static void createSharedValues() {
-    SharedValues &shared = engine.shared;
-    shared = SharedValues{};
-    assignReference(shared.trueValue, newBoolean(true));
-    assignReference(shared.falseValue, newBoolean(false));
-    assignReference(shared.undefinedValue, new (std::nothrow) UndefinedValue);
-    assignReference(shared.nullValue, new (std::nothrow) NullValue);
-    assignReference(shared.minusOne, freshNumber(-1.0));
-    assignReference(shared.one, freshNumber(1.0));
-    assignReference(shared.zero, freshNumber(0.0));
-    assignReference(shared.emptyString, newString(""));
-    assignReference(shared.stringName, newString("string"));
-    assignReference(shared.booleanName, newString("boolean"));
-    assignReference(shared.numberName, newString("number"));
-    assignReference(shared.nullName, newString("null"));
-    assignReference(shared.undefinedName, newString("undefined"));
-    assignReference(shared.objectName, newString("object"));
-    assignReference(shared.functionName, newString("function"));
-}
+// Every constructor an object records is a function object (newObject's callers).
+int32_t constructorCodeOf(Value *constructor) { return static_cast<FunctionObject *>(constructor)->methodCode; }
+ObjectValue *prototypeOf(Value *constructor) { return static_cast<FunctionObject *>(constructor)->prototype(); }
+
+constexpr UpperLayerHooks upperLayerHooks = {looksNumeric, constructorCodeOf, prototypeOf, fillFromConstructor};
+
+int32_t handleOfHostObject(Value *value) { return hostHandleOf(value); }
+constexpr InterpreterHooks builtinAndHostHooks = {callBuiltin, handleOfHostObject};
 
 template <class T>
-static void destroyHeld(T *&value) {
+void destroyHeld(T *&value) {
     if (value != nullptr) value->destroy(DESTROY_FREE);
     value = nullptr;
 }
+
+}  // namespace
 
 void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn setValue,
              HostCallMethodFn callMethod, HostAllocateFn allocate, HostReportErrorFn reportError) {
@@ -83,6 +80,8 @@ void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn 
     engine.framePool = new (std::nothrow) ListHead;
     engine.numberPool = new (std::nothrow) NumberValue *[NUMBER_POOL_SIZE];
     engine.host = HostCallbacks{getValue, getObject, setValue, callMethod, allocate, reportError};
+    engine.hooks = upperLayerHooks;
+    interpreterHooks = builtinAndHostHooks;
     createBuiltinObjects();
     createSharedValues();
     engine.builtinBody = newHeapNode(KIND_NATIVE_BODY, nullptr, 0);
@@ -106,7 +105,7 @@ void JS_Destroy(void) {
         delete engine.framePool;
         engine.framePool = nullptr;
     }
-    for (int32_t i = 0; i < TYPE_NUMBER_COUNT; ++i) {
+    for (int32_t i = 0; i < JS_TYPE_COUNT; ++i) {
         assignReference(engine.constructorTable[i], nullptr);
         assignReference(engine.classObjectTable[i], nullptr);
     }
@@ -115,22 +114,7 @@ void JS_Destroy(void) {
     freeEveryCollectable();
     destroyHeld(engine.builtinBody);
 
-    SharedValues &shared = engine.shared;
-    destroyHeld(shared.trueValue);
-    destroyHeld(shared.falseValue);
-    destroyHeld(shared.undefinedValue);
-    destroyHeld(shared.nullValue);
-    destroyHeld(shared.minusOne);
-    destroyHeld(shared.one);
-    destroyHeld(shared.zero);
-    destroyHeld(shared.emptyString);
-    destroyHeld(shared.stringName);
-    destroyHeld(shared.booleanName);
-    destroyHeld(shared.numberName);
-    destroyHeld(shared.nullName);
-    destroyHeld(shared.undefinedName);
-    destroyHeld(shared.objectName);
-    destroyHeld(shared.functionName);
+    destroySharedValues();
 
     if (engine.numberPool != nullptr) {
         for (int32_t i = 0; i < engine.numberPoolCount; ++i)

@@ -57,7 +57,7 @@ void releaseKeptAnswers() {
 
 Value *JS_CreateObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
     // Only a document keeps its link, and only an object can be its window.
-    if (typeNumber == TYPE_DOCUMENT && link != nullptr && !link->isObject()) return nullptr;
+    if (typeNumber == JS_TYPE_DOCUMENT && link != nullptr && !link->isObject()) return nullptr;
     TypedObject *object = makeHostObject(typeNumber, hostHandle, link);
     if (object != nullptr) ++object->count;  // the host's
     return object;
@@ -79,7 +79,7 @@ Value *JS_AddObjectIdx(Value *owner, int32_t collectionNameIndex, int32_t typeNu
     if (owner == nullptr || !owner->isTyped()) return nullptr;
     if (existing != nullptr && !existing->isObject()) return nullptr;
     Value *collection = owner->getPredefined(collectionNameIndex);
-    if (collection == nullptr || !collection->isTyped() || collection->typeNumber() != TYPE_COLLECTION) {
+    if (collection == nullptr || !collection->isTyped() || collection->typeNumber() != JS_TYPE_ARRAY) {
         discardIfFresh(collection);  // the name was a host value: its text or number is not wanted
         return nullptr;
     }

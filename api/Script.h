@@ -1,27 +1,4 @@
-// api/Script.h: one unit of loaded source: its syntax tree and the parse state that
-// lets more text be added later. Counted: the host, every context made from it, every
-// function whose body lies in its tree, and running evals each hold one count.
+// api/Script.h: the script unit the Script exports work on lives in the front end,
+// because the parser keeps its state in it (front/Script.h).
 #pragma once
-#include <cstdint>
-
-class SyntaxNode;
-
-struct Script {
-    int32_t count;              // freed when a release leaves it at 0 or below
-    SyntaxNode *root;           // KIND_PROGRAM (or KIND_FUNCTION); null once a host-memory Script is deleted
-    SyntaxNode *insertionPoint; // parse state; null after some syntax errors
-    int32_t previousToken;      // parse state; STATUS_COMPLETE means none yet
-    bool functionBody;          // body of a handler, an eval or a Function constructor: return allowed anywhere
-    uint32_t allocatorHandle;   // 0: nodes on the engine heap; else from hostAllocate with this handle
-    bool detached;              // a deleted host-memory Script: its tree must not be touched
-    bool failed;                // a syntax error was reported: every later load answers the same
-};
-
-// count 0, the root as insertion point, no previous token. Null when memory is refused.
-Script *makeScript(bool functionBody, uint32_t allocatorHandle);
-
-// Gives back one count; at 0 or below the tree is released and the Script freed.
-void releaseScript(Script *script);
-
-// Destroys the tree of a heap Script; a host-memory Script's nodes are the host's.
-void releaseTree(Script *script);
+#include "front/Script.h"

@@ -17,7 +17,7 @@ PropertySlot *nextSlot(PropertySlot *slot) { return static_cast<PropertySlot *>(
 // array type; every typed value is an object.
 ObjectValue *arrayReceiver(const BuiltinCall &call) {
     Value *receiver = call.receiver;
-    if (receiver == nullptr || !receiver->isTyped() || receiver->typeNumber() != ARRAY_TYPE_NUMBER)
+    if (receiver == nullptr || !receiver->isTyped() || receiver->typeNumber() != JS_TYPE_ARRAY)
         return nullptr;
     return static_cast<ObjectValue *>(receiver);
 }

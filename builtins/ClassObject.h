@@ -16,5 +16,5 @@ protected:
 class ObjectClass final : public ClassObject {
 public:
     Value *getPredefined(int32_t) override { return nullptr; }
-    int32_t typeNumber() override { return 2; }
+    int32_t typeNumber() override { return JS_TYPE_OBJECT; }
 };

@@ -14,7 +14,6 @@
 #include "builtins/BuiltinCall.h"
 #include "builtins/ClassObject.h"
 
-inline constexpr int32_t DATE_TYPE_NUMBER = 8;
 
 // The GMT text is at most 30 characters: "Wed, 31 Dec 2037 23:59:59 GMT" is 29.
 inline constexpr size_t GMT_TEXT_SIZE = 31;
@@ -24,7 +23,7 @@ public:
     // The GMT text of a date's inner value, or null (the value's own text then serves).
     const char *primitiveText(Value *inner) override;
     Value *getPredefined(int32_t nameIndex) override;
-    int32_t typeNumber() override { return DATE_TYPE_NUMBER; }
+    int32_t typeNumber() override { return JS_TYPE_DATE; }
 };
 
 // new Date(...). One argument: a number is the time value, a string is read by

@@ -6,19 +6,19 @@
 #include <iterator>
 #include <new>
 
-#include "api/Engine.h"
-#include "api/Script.h"
 #include "builtins/ArrayMethods.h"
 #include "builtins/DateClass.h"
 #include "builtins/MathClass.h"
 #include "builtins/MethodCodes.h"
 #include "builtins/StringClass.h"
 #include "core/ArrayObject.h"
+#include "core/Engine.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "front/Parser.h"
+#include "front/Script.h"
 #include "host/HostCatalogue.h"
 #include "host/HostClasses.h"
 #include "host/HostObject.h"
@@ -29,7 +29,7 @@
 namespace {
 
 constexpr int32_t LAST_METHOD_CODE = METHOD_CODE_BASE + METHOD_COUNT - 1;
-constexpr int32_t LAST_CONSTRUCTOR_CODE = CONSTRUCTOR_CODE_BASE + TYPE_NUMBER_COUNT - 1;
+constexpr int32_t LAST_CONSTRUCTOR_CODE = CONSTRUCTOR_CODE_BASE + JS_TYPE_COUNT - 1;
 
 
 // What new with a built-in constructor does to the instance, by constructor code.
@@ -262,10 +262,10 @@ Value *callParseFloat(BuiltinCall &call) {
 Value *callAssign(BuiltinCall &call) {
     Value *receiver = call.receiver;
     Value *target = givenArgument(call, 1);
-    if (receiver == nullptr || !receiver->isTyped() || receiver->typeNumber() != TYPE_LOCATION ||
+    if (receiver == nullptr || !receiver->isTyped() || receiver->typeNumber() != JS_TYPE_LOCATION ||
         target == nullptr || engine.host.setValue == nullptr)
         return nullptr;
-    const char *answer = engine.host.setValue(hostHandleOf(receiver), HOST_NAME_LOCATION, TYPE_WINDOW,
+    const char *answer = engine.host.setValue(hostHandleOf(receiver), JS_NAME_LOCATION, JS_TYPE_WINDOW,
                                               target->toText(), nullptr, KIND_ASSIGN);
     return newString(answer != nullptr ? answer : "");
 }
@@ -277,7 +277,7 @@ Value *callEval(BuiltinCall &call) {
         int32_t code = static_cast<FunctionObject *>(argument)->methodCode;
         bool builtIn = (code >= METHOD_CODE_BASE && code <= LAST_METHOD_CODE) ||
                        (code >= CONSTRUCTOR_CODE_BASE && code <= LAST_CONSTRUCTOR_CODE);
-        if (builtIn) return engine.shared.functionName;
+        if (builtIn) return sharedString(SHARED_FUNCTION_NAME);
     }
     const char *text = argument->toText();
     if (text == nullptr) return nullptr;
@@ -359,7 +359,7 @@ Value *callIsNaN(BuiltinCall &call) {
 
 Value *callWindowMethod(BuiltinCall &call) {
     Value *receiver = call.receiver;
-    Value *target = receiver != nullptr && receiver->isHost() && receiver->typeNumber() == TYPE_WINDOW
+    Value *target = receiver != nullptr && receiver->isHost() && receiver->typeNumber() == JS_TYPE_WINDOW
                         ? receiver
                         : (call.context != nullptr ? call.context->globalObject : nullptr);
     if (target == nullptr || engine.host.callMethod == nullptr) return nullptr;
@@ -383,7 +383,7 @@ Value *callWindowMethod(BuiltinCall &call) {
 
 Value *callDocumentMethod(BuiltinCall &call) {
     Value *document = call.receiver;
-    if (document == nullptr || !document->isHost() || document->typeNumber() != TYPE_DOCUMENT ||
+    if (document == nullptr || !document->isHost() || document->typeNumber() != JS_TYPE_DOCUMENT ||
         engine.host.callMethod == nullptr)
         return nullptr;
     intptr_t inOutWord = call.methodCode;
@@ -425,10 +425,10 @@ void initFunctionInstance(ObjectValue *instance, ObjectValue *arguments) {
 
 }  // namespace
 
-void ObjectValue::initFromConstructor(int32_t code, ObjectValue *arguments) {
+void fillFromConstructor(ObjectValue *instance, int32_t code, ObjectValue *arguments) {
     for (const InstanceRow &row : instanceRows)
         if (row.code == code) {
-            row.initialise(this, arguments);
+            row.initialise(instance, arguments);
             return;
         }
 }

@@ -40,3 +40,7 @@ Value *callIsNaN(BuiltinCall &call);
 Value *callWindowMethod(BuiltinCall &call);
 Value *callDocumentMethod(BuiltinCall &call);
 Value *callElementMethod(BuiltinCall &call);
+
+// What new with the built-in constructor of that code does to the new instance; core
+// calls it through the hook JS_Init hands it (ObjectValue::initFromConstructor).
+void fillFromConstructor(ObjectValue *instance, int32_t code, ObjectValue *arguments);

@@ -14,8 +14,6 @@
 #include "builtins/BuiltinCall.h"
 #include "builtins/ClassObject.h"
 
-inline constexpr int32_t NUMBER_TYPE_NUMBER = 4;
-inline constexpr int32_t MATH_TYPE_NUMBER = 7;
 
 // A constant of a class object: getPredefined answers a new number of the value, or a
 // new marked NaN when notANumber is set.
@@ -50,13 +48,13 @@ inline constexpr ClassConstantRow numberConstantRows[] = {
 class MathClass final : public ClassObject {
 public:
     Value *getPredefined(int32_t nameIndex) override;
-    int32_t typeNumber() override { return MATH_TYPE_NUMBER; }
+    int32_t typeNumber() override { return JS_TYPE_MATH; }
 };
 
 class NumberClass final : public ClassObject {
 public:
     Value *getPredefined(int32_t nameIndex) override;
-    int32_t typeNumber() override { return NUMBER_TYPE_NUMBER; }
+    int32_t typeNumber() override { return JS_TYPE_NUMBER; }
 };
 
 // C++'s nearest-integer rules are not the dialect's: halves go up, toward positive

@@ -14,12 +14,11 @@
 
 class StringValue;
 
-inline constexpr int32_t STRING_TYPE_NUMBER = 3;
 
 class StringClass final : public ClassObject {
 public:
     Value *getPredefined(int32_t nameIndex) override;
-    int32_t typeNumber() override { return STRING_TYPE_NUMBER; }
+    int32_t typeNumber() override { return JS_TYPE_STRING; }
 };
 
 // new String(...): a string argument 1 becomes the instance's inner value; anything

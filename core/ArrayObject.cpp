@@ -15,7 +15,7 @@ constexpr int32_t LARGEST_LENGTH = 2147483647;
 }  // namespace
 
 Value *ArrayObject::getPredefined(int32_t nameIndex) {
-    if (nameIndex == LENGTH_NAME_INDEX) return newNumber(length);
+    if (nameIndex == JS_NAME_LENGTH) return newNumber(length);
     return predefinedMethod(arrayMethodRows, nameIndex);
 }
 

@@ -7,9 +7,6 @@
 
 #include "core/ObjectValue.h"
 
-inline constexpr int32_t ARRAY_TYPE_NUMBER = 6;
-inline constexpr int16_t LENGTH_NAME_INDEX = 97;
-
 inline constexpr PredefinedMethodRow arrayMethodRows[] = {
     {"join",    36,  1096},
     {"reverse", 130, 1097},
@@ -24,7 +21,7 @@ public:
     Value *getProperty(const char *name) override;
     // A created digit name k raises length to k + 1 when it is not above it already.
     Value *putProperty(const char *name, Value *value, int32_t op, bool create) override;
-    int32_t typeNumber() override { return ARRAY_TYPE_NUMBER; }
+    int32_t typeNumber() override { return JS_TYPE_ARRAY; }
     // Nothing predefined is writable: a store to "length" makes an own property that
     // reads of "length" never reach.
     Value *putPredefined(int32_t, Value *, int32_t) override { return nullptr; }

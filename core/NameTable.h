@@ -6,17 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int32_t NAME_COUNT = 210;
+#include "zemjs_codes.h"
 
-// Indices the engine uses by name; each is checked against the table's text at compile time.
-constexpr int32_t NAME_JOIN     = 36;
-constexpr int32_t NAME_EVAL     = 40;
-constexpr int32_t NAME_SORT     = 46;
-constexpr int32_t NAME_LENGTH   = 97;
-constexpr int32_t NAME_ASSIGN   = 100;
-constexpr int32_t NAME_VALUEOF  = 115;
-constexpr int32_t NAME_REVERSE  = 130;
-constexpr int32_t NAME_TOSTRING = 154;
+constexpr int32_t NAME_COUNT = JS_NAME_COUNT;  // the indices are published in zemjs_codes.h
 
 // 0 for an empty text; 0..65533 for every text but the one whose fold is the most
 // negative 32-bit number, which hashes to 65534. A null text is allowed with length 0.

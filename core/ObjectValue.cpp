@@ -5,11 +5,9 @@
 #include <cstring>
 #include <new>
 
-#include "builtins/MethodCodes.h"
 #include "core/NameTable.h"
+#include "core/OperatorCodes.h"
 #include "core/StringValue.h"
-#include "front/KindCodes.h"
-#include "interp/FunctionObject.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -18,6 +16,11 @@ namespace {
 int32_t foundPosition = 0;
 
 const char *nameOrEmpty(const char *name) { return name != nullptr ? name : ""; }
+
+// Whether new with the built-in constructor of the type made the object.
+bool madeByConstructorOf(Value *constructor, int32_t typeNumber) {
+    return constructor != nullptr && engine.hooks.constructorCode(constructor) == CONSTRUCTOR_CODE_BASE + typeNumber;
+}
 
 bool isUnsharedNumber(Value *value) { return value != nullptr && value->isNumber() && value->count == 1; }
 
@@ -172,26 +175,30 @@ void ObjectValue::dropReferences() {
     assignReference(inner, nullptr);
 }
 
-ObjectValue *newObject(FunctionObject *constructor, ObjectValue *arguments) {
+ObjectValue *newObject(Value *constructor, ObjectValue *arguments) {
     ObjectValue *object = new (std::nothrow) ObjectValue;
     if (object == nullptr || constructor == nullptr) return object;
     assignReference(object->constructor, constructor);
-    if (constructor->methodCode > CONSTRUCTOR_CODE_BASE)
-        object->initFromConstructor(constructor->methodCode, arguments);
+    int32_t code = engine.hooks.constructorCode(constructor);
+    if (code > CONSTRUCTOR_CODE_BASE) object->initFromConstructor(code, arguments);
     return object;
+}
+
+void ObjectValue::initFromConstructor(int32_t code, ObjectValue *arguments) {
+    engine.hooks.fillFromConstructor(this, code, arguments);
 }
 
 const char *ObjectValue::toText() {
     if (inner == nullptr) return "object";
     if (constructor != nullptr) {
         // A class turns its instances' primitives into text its own way (dates).
-        if (ObjectValue *prototype = constructor->prototype())
+        if (ObjectValue *prototype = engine.hooks.prototypeOf(constructor))
             if (const char *text = prototype->primitiveText(inner)) return text;
     }
     return inner->toText();
 }
 
-StringValue *ObjectValue::typeName() { return engine.shared.objectName; }
+StringValue *ObjectValue::typeName() { return sharedString(SHARED_OBJECT_NAME); }
 
 Value *ObjectValue::callable() { return inner != nullptr ? inner->callable() : nullptr; }
 
@@ -316,7 +323,7 @@ Value *ObjectValue::getProperty(const char *name) {
     const char *text = nameOrEmpty(name);
     if (PropertySlot *slot = findSlot(text, foundPosition)) return slot->value;
     if (constructor != nullptr) {
-        if (ObjectValue *prototype = constructor->prototype())
+        if (ObjectValue *prototype = engine.hooks.prototypeOf(constructor))
             if (Value *inherited = prototype->getProperty(text)) return inherited;
     }
     int32_t nameIndex = name != nullptr ? lookupName(text, strlen(text)) : -1;
@@ -337,8 +344,7 @@ Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool
 
     // Objects made by the Array constructor keep a "length" property one past the
     // highest digit name created on them.
-    if (constructor == nullptr || constructor->methodCode != CONSTRUCTOR_ARRAY || !isDigitName(name))
-        return answer;
+    if (!madeByConstructorOf(constructor, JS_TYPE_ARRAY) || !isDigitName(name)) return answer;
     double highest = atof(nameOrEmpty(name));
     Value *raised = nullptr;  // counted: an unshared length is updated in place, not replaced
     auto raise = [&](PropertySlot *lengthSlot) {
@@ -426,7 +432,7 @@ Value *ObjectValue::putByValue(Value *key, Value *value, int32_t op, bool create
 }
 
 bool ObjectValue::isStringObject() const {
-    return constructor != nullptr && constructor->methodCode == CONSTRUCTOR_STRING;
+    return madeByConstructorOf(constructor, JS_TYPE_STRING);
 }
 
 Value *TypedObject::getProperty(const char *name) {

@@ -15,7 +15,6 @@
 #include "core/List.h"
 #include "core/Value.h"
 
-class FunctionObject;
 
 // One named property. The slot owns a copy of its name and one count on its value,
 // which is never null: a new slot holds the shared null.
@@ -95,8 +94,9 @@ public:
     Value *getPredefined(int32_t nameIndex) override;
     Value *getProperty(const char *name) override;
     Value *putProperty(const char *name, Value *value, int32_t op, bool create) override;
-    // What new with a built-in constructor of that code does to the new instance
-    // (builtins/Dispatch.cpp); most codes leave it without inner value.
+    // What new with a built-in constructor of that code does to the new instance (the
+    // built-in library's rule, handed in at start-up); most codes leave it without
+    // inner value.
     void initFromConstructor(int32_t code, ObjectValue *arguments) override;
     // Each property's value, the inner value and the constructor.
     void forEachReference(ReferenceVisitor &visitor) override;
@@ -129,7 +129,7 @@ public:
 
     ListHead properties;
     Value *inner = nullptr;                 // counted: the wrapped primitive or a callable
-    FunctionObject *constructor = nullptr;  // counted
+    Value *constructor = nullptr;  // counted; the function object new ran, if any
     PropertyIndex *index = nullptr;         // owned; null while the list is short
 
 protected:
@@ -149,7 +149,7 @@ protected:
 // A new empty object. With a constructor the object takes a count on it, and a
 // built-in constructor above 2000 fills it from the arguments at once.
 // Null when memory is refused.
-ObjectValue *newObject(FunctionObject *constructor = nullptr, ObjectValue *arguments = nullptr);
+ObjectValue *newObject(Value *constructor = nullptr, ObjectValue *arguments = nullptr);
 
 // Objects with a type number: the class's predefined properties come before the
 // property list on reading and writing.

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <new>
 
-#include "front/KindCodes.h"
-#include "front/Lexer.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -107,7 +105,7 @@ double StringValue::toNumber() { return isNumeric() ? decimalToNumber(toText()) 
 
 bool StringValue::isNumeric() { return isNumericText(toText()); }
 
-StringValue *StringValue::typeName() { return engine.shared.stringName; }
+StringValue *StringValue::typeName() { return sharedString(SHARED_STRING_NAME); }
 
 int32_t StringValue::compare(Value *other) {
     if (other == nullptr) return 1;
@@ -183,18 +181,6 @@ StringValue *newStringOfTexts(const char *a, const char *b, const char *c, const
     return concatenate(pieces, 5);
 }
 
-double numberFromLiteral(int32_t kind, const char *text) {
-    if (text == nullptr) return 0.0;
-    switch (kind) {
-    case KIND_NUMBER:
-    case KIND_FLOAT_NUMBER: return decimalToNumber(text);
-    // Base 0 reads the leading 0 or 0x itself; beyond 32 bits the value saturates.
-    case KIND_OCTAL_NUMBER:
-    case KIND_HEX_NUMBER: return double(parseUnsigned32(text, nullptr, 0));
-    default: return 0.0;
-    }
-}
-
 double decimalToNumber(const char *text) {
     // The host library also reads hexadecimal ("0x1F" as 31), infinities and NaNs;
     // the engine reads texts as decimal only, so those stop after their leading "0"
@@ -234,4 +220,4 @@ const char *integerText(int64_t value, char (&buffer)[INTEGER_TEXT_SIZE]) {
     return text;
 }
 
-bool isNumericText(const char *text) { return text != nullptr && looksNumeric(text); }
+bool isNumericText(const char *text) { return text != nullptr && engine.hooks.looksNumeric(text); }

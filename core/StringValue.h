@@ -46,12 +46,12 @@ StringValue *newStringOfTexts(const char *a, const char *b, const char *c = null
 // sign; no hexadecimal, infinity or NaN texts ("0x1F" gives 0, "inf" gives 0).
 double decimalToNumber(const char *text);
 
-// The number a literal token of the given kind stands for: decimal and float texts
-// through decimalToNumber, octal and hex texts as unsigned 32-bit integers (saturating).
-double numberFromLiteral(int32_t kind, const char *text);
-
-// Whether a text counts as numeric (one sign, then what starts a numeric literal).
+// Whether a text counts as numeric (one sign, then what starts a numeric literal: the
+// lexer's rule, handed in at start-up).
 bool isNumericText(const char *text);
+
+// A shared type-name or empty string (core/Engine.h).
+inline StringValue *sharedString(SharedValueIndex index) { return static_cast<StringValue *>(engine.shared[index]); }
 
 // The decimal text of an integer, as printf's "%lld" writes it, at the end of the
 // buffer (terminated there); answers where the text starts. Without printf, because

@@ -6,6 +6,7 @@
 
 #include "core/Arithmetic.h"
 #include "core/StringValue.h"
+#include "core/OperatorCodes.h"
 #include "platform/Runtime.h"
 
 void Value::destroy(int32_t flags) {
@@ -84,7 +85,7 @@ const char *NumberValue::toText() {
     return formatDouble(value, buffer, sizeof buffer);
 }
 
-StringValue *NumberValue::typeName() { return engine.shared.numberName; }
+StringValue *NumberValue::typeName() { return sharedString(SHARED_NUMBER_NAME); }
 
 int32_t NumberValue::compare(Value *other) {
     if (other == nullptr || notANumber || other->isNotANumber()) return 1;
@@ -101,12 +102,12 @@ void NumberValue::applyOperator(int32_t op, double operand) {
     if (computeArithmetic(assignmentArithmetic(op), value, operand, result)) value = result;
 }
 
-StringValue *BooleanValue::typeName() { return engine.shared.booleanName; }
+StringValue *BooleanValue::typeName() { return sharedString(SHARED_BOOLEAN_NAME); }
 
 int32_t BooleanValue::compare(Value *other) {
     if (other == nullptr) return 1;
     return other->toBoolean() == truth ? 0 : 1;
 }
 
-StringValue *NullValue::typeName() { return engine.shared.nullName; }
-StringValue *UndefinedValue::typeName() { return engine.shared.undefinedName; }
+StringValue *NullValue::typeName() { return sharedString(SHARED_NULL_NAME); }
+StringValue *UndefinedValue::typeName() { return sharedString(SHARED_UNDEFINED_NAME); }

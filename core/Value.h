@@ -7,7 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include "api/Engine.h"
+#include "core/Engine.h"
 
 struct Value;
 class StringValue;
@@ -170,6 +170,6 @@ constexpr int32_t NUMBER_POOL_SIZE = 256;
 int32_t pooledNumberCount();
 
 // The shared instances made by JS_Init.
-inline Value *sharedNull() { return engine.shared.nullValue; }
-inline Value *sharedUndefined() { return engine.shared.undefinedValue; }
-inline Value *sharedBoolean(bool truth) { return truth ? engine.shared.trueValue : engine.shared.falseValue; }
+inline Value *sharedNull() { return engine.shared[SHARED_NULL]; }
+inline Value *sharedUndefined() { return engine.shared[SHARED_UNDEFINED]; }
+inline Value *sharedBoolean(bool truth) { return engine.shared[truth ? SHARED_TRUE : SHARED_FALSE]; }

@@ -5,6 +5,7 @@
 // REPORT_ codes the host sees come from the public header.
 #pragma once
 #include <cstdint>
+#include "core/OperatorCodes.h"  // the assignment and update operators
 #include "zemjs.h"
 
 enum KindCode : int32_t {
@@ -21,44 +22,30 @@ enum KindCode : int32_t {
     KIND_RBRACE          = 125,
     KIND_BITNOT          = 126,
 
-    KIND_POST_INC        = 291,  // node only
+    // The update and assignment operators among these numbers are core's
+    // (core/OperatorCodes.h): objects and numbers apply them.
     KIND_SUB             = 293,  // node only: infix "-"
-    KIND_POST_DEC        = 294,  // node only
     KIND_INDEX           = 299,  // node only: a[b]
     KIND_PLUS            = 300,
-    KIND_INC             = 301,
-    KIND_ADD_ASSIGN      = 302,
     KIND_MINUS           = 303,  // as a node: negation
-    KIND_DEC             = 304,
-    KIND_SUB_ASSIGN      = 305,
     KIND_DIV             = 306,
-    KIND_DIV_ASSIGN      = 307,
     KIND_MUL             = 308,
-    KIND_MUL_ASSIGN      = 309,
     KIND_MOD             = 310,
-    KIND_MOD_ASSIGN      = 311,
     KIND_BITAND          = 312,
     KIND_AND             = 313,
-    KIND_AND_ASSIGN      = 314,
     KIND_BITOR           = 315,
     KIND_OR              = 316,
-    KIND_OR_ASSIGN       = 317,
     KIND_BITXOR          = 318,
-    KIND_XOR_ASSIGN      = 319,
     KIND_NOT             = 320,
     KIND_NE              = 321,
-    KIND_ASSIGN          = 322,  // also the operator code of every plain assignment
     KIND_EQ              = 323,
     KIND_LT              = 324,
     KIND_LE              = 325,
     KIND_SHL             = 326,
-    KIND_SHL_ASSIGN      = 327,
     KIND_GT              = 328,
     KIND_GE              = 329,
     KIND_SHR             = 330,
-    KIND_SHR_ASSIGN      = 331,
     KIND_USHR            = 332,
-    KIND_USHR_ASSIGN     = 333,
     KIND_CONDITIONAL     = 340,  // node only
 
     KIND_TYPEOF          = 400,

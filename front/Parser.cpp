@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <cstring>
 
-#include "api/Engine.h"
-#include "api/Script.h"
+#include "core/Engine.h"
 #include "front/KindCodes.h"
 #include "front/Lexer.h"
 #include "front/Placement.h"
+#include "front/Script.h"
 #include "front/SyntaxNode.h"
 
 namespace {

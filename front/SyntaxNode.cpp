@@ -3,9 +3,9 @@
 #include <cstring>
 #include <new>
 
-#include "api/Engine.h"
-#include "api/Script.h"
+#include "core/Engine.h"
 #include "front/KindCodes.h"
+#include "front/Script.h"
 
 SyntaxNode::~SyntaxNode() {
     if (ownsText) delete[] text;

@@ -26,7 +26,7 @@ Value *NamedHostArray::getProperty(const char *name) {
         if (!element->isHost()) continue;
         // The host's answer is made for this comparison only; the count lets it go.
         Value *elementName = nullptr;
-        assignReference(elementName, static_cast<HostObject *>(element)->readHostValue(HOST_NAME_NAME));
+        assignReference(elementName, static_cast<HostObject *>(element)->readHostValue(JS_NAME_NAME));
         bool matches = elementName != nullptr && sameText(elementName->toText(), name != nullptr ? name : "");
         assignReference(elementName, nullptr);
         if (matches) return element;

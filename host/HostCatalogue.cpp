@@ -274,34 +274,32 @@ struct TypeCatalogueRow {
 // Several type numbers share one table: the host picks among them, the engine treats
 // them alike but for the type number it passes back and the event-handler rule.
 constexpr TypeCatalogueRow typeCatalogueRows[] = {
-    {0,  catalogue(windowRows)},
-    {1,  catalogue(documentRows)},
-    {10, catalogue(formRows)},
-    {11, catalogue(clickElementRows)},
-    {12, catalogue(checkElementRows)},
-    {14, catalogue(plainElementRows)},
-    {15, catalogue(editElementRows)},
-    {16, catalogue(checkElementRows)},
-    {17, catalogue(clickElementRows)},
-    {18, catalogue(selectRows)},
-    {19, catalogue(clickElementRows)},
-    {20, catalogue(textElementRows)},
-    {21, catalogue(textElementRows)},
-    {22, catalogue(optionRows)},
-    {26, catalogue(historyRows)},
-    {27, catalogue(imageRows)},
-    {28, catalogue(linkRows)},
-    {29, catalogue(locationRows)},
-    {30, catalogue(mimeTypeRows)},
-    {31, catalogue(navigatorRows)},
-    {32, catalogue(pluginRows)},
-    {33, catalogue(elementGroupRows)},
+    {JS_TYPE_WINDOW,          catalogue(windowRows)},
+    {JS_TYPE_DOCUMENT,        catalogue(documentRows)},
+    {JS_TYPE_FORM,            catalogue(formRows)},
+    {JS_TYPE_CLICK_ELEMENT,   catalogue(clickElementRows)},
+    {JS_TYPE_CHECK_ELEMENT,   catalogue(checkElementRows)},
+    {JS_TYPE_PLAIN_ELEMENT,   catalogue(plainElementRows)},
+    {JS_TYPE_EDIT_ELEMENT,    catalogue(editElementRows)},
+    {JS_TYPE_CHECK_ELEMENT_2, catalogue(checkElementRows)},
+    {JS_TYPE_CLICK_ELEMENT_2, catalogue(clickElementRows)},
+    {JS_TYPE_SELECT,          catalogue(selectRows)},
+    {JS_TYPE_CLICK_ELEMENT_3, catalogue(clickElementRows)},
+    {JS_TYPE_TEXT_ELEMENT,    catalogue(textElementRows)},
+    {JS_TYPE_TEXT_ELEMENT_2,  catalogue(textElementRows)},
+    {JS_TYPE_OPTION,          catalogue(optionRows)},
+    {JS_TYPE_HISTORY,         catalogue(historyRows)},
+    {JS_TYPE_IMAGE,           catalogue(imageRows)},
+    {JS_TYPE_LINK,            catalogue(linkRows)},
+    {JS_TYPE_LOCATION,        catalogue(locationRows)},
+    {JS_TYPE_MIME_TYPE,       catalogue(mimeTypeRows)},
+    {JS_TYPE_NAVIGATOR,       catalogue(navigatorRows)},
+    {JS_TYPE_PLUGIN,          catalogue(pluginRows)},
+    {JS_TYPE_ELEMENT_GROUP,   catalogue(elementGroupRows)},
 };
 
-constexpr int32_t CATALOGUE_TYPE_COUNT = 34;
-
-constexpr std::array<Catalogue, CATALOGUE_TYPE_COUNT> buildCatalogueTable() {
-    std::array<Catalogue, CATALOGUE_TYPE_COUNT> table{};
+constexpr std::array<Catalogue, JS_TYPE_COUNT> buildCatalogueTable() {
+    std::array<Catalogue, JS_TYPE_COUNT> table{};
     for (const TypeCatalogueRow &row : typeCatalogueRows) table[row.typeNumber] = row.table;
     return table;
 }
@@ -310,7 +308,7 @@ constexpr auto catalogueTable = buildCatalogueTable();
 }  // namespace
 
 Catalogue catalogueOf(int32_t typeNumber) {
-    if (typeNumber < 0 || typeNumber >= CATALOGUE_TYPE_COUNT) return Catalogue{nullptr, 0};
+    if (typeNumber < 0 || typeNumber >= JS_TYPE_COUNT) return Catalogue{nullptr, 0};
     return catalogueTable[typeNumber];
 }
 

@@ -10,31 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-// The type numbers the host classes are told apart by; the host passes them to
-// JS_CreateObject and receives them in every callback.
-enum HostType : int32_t {
-    TYPE_WINDOW        = 0,
-    TYPE_DOCUMENT      = 1,
-    TYPE_COLLECTION    = 6,
-    TYPE_FORM          = 10,
-    TYPE_SELECT        = 18,
-    TYPE_LOCATION      = 29,
-    TYPE_MIME_TYPE     = 30,
-    TYPE_NAVIGATOR     = 31,
-    TYPE_PLUGIN        = 32,
-    TYPE_ELEMENT_GROUP = 33,
-};
-
-// Name indices the host classes use in code rather than through a table; the
-// catalogue test checks each against the name table.
-enum HostName : int16_t {
-    HOST_NAME_NAME     = 24,
-    HOST_NAME_LENGTH   = 97,
-    HOST_NAME_FRAMES   = 107,
-    HOST_NAME_DOCUMENT = 145,
-    HOST_NAME_LOCATION = 151,
-    HOST_NAME_ELEMENTS = 163,
-};
+#include "zemjs.h"
+#include "zemjs_codes.h"
 
 enum PropertyKind : int8_t {
     PROPERTY_METHOD,       // code: the shared method object's code
@@ -110,6 +87,10 @@ inline constexpr EventNameRow eventNameRows[] = {
     {"onmouseout",  180},
     {"onmouseover", 190},
 };
-inline constexpr int32_t eventTypeNumbers[] = {11, 12, 15, 16, 17, 18, 19, 20, 21, 27, 28};
+inline constexpr int32_t eventTypeNumbers[] = {
+    JS_TYPE_CLICK_ELEMENT,   JS_TYPE_CHECK_ELEMENT,   JS_TYPE_EDIT_ELEMENT,    JS_TYPE_CHECK_ELEMENT_2,
+    JS_TYPE_CLICK_ELEMENT_2, JS_TYPE_SELECT,          JS_TYPE_CLICK_ELEMENT_3, JS_TYPE_TEXT_ELEMENT,
+    JS_TYPE_TEXT_ELEMENT_2,  JS_TYPE_IMAGE,           JS_TYPE_LINK,
+};
 
 bool isEventProperty(int32_t typeNumber, int32_t nameIndex);

@@ -117,7 +117,7 @@ TypedObject *makePlugin(int32_t, int32_t hostHandle, Value *) {
 TypedObject *makeMimeType(int32_t, int32_t argument, Value *) {
     HostMimeType *mimeType = new (std::nothrow) HostMimeType(int32_t(uint32_t(argument) & 0xFFFFu));
     if (mimeType == nullptr || argument < 0) return mimeType;
-    TypedObject *plugin = makePlugin(TYPE_PLUGIN, argument >> 16, nullptr);
+    TypedObject *plugin = makePlugin(JS_TYPE_PLUGIN, argument >> 16, nullptr);
     if (plugin == nullptr) return discard(mimeType);
     assignReference(mimeType->fields[MIME_TYPE_PLUGIN], plugin);
     return mimeType;
@@ -139,33 +139,33 @@ struct MakerRow {
 // Type numbers without a row make nothing: 2, 3, 4, 7 and 8 are the built-in class
 // objects, 9 is the Function constructor's, and 5, 13, 23, 24 and 25 have no class.
 constexpr MakerRow makerRows[] = {
-    {0,  makeWindow},
-    {1,  makeDocument},
-    {6,  makeCollection},
-    {10, makeForm},
-    {11, makePlain},
-    {12, makePlain},
-    {14, makePlain},
-    {15, makePlain},
-    {16, makePlain},
-    {17, makePlain},
-    {18, makeSelect},
-    {19, makePlain},
-    {20, makePlain},
-    {21, makePlain},
-    {22, makePlain},
-    {26, makePlain},
-    {27, makePlain},
-    {28, makePlain},
-    {29, makePlain},
-    {30, makeMimeType},
-    {31, makeNavigator},
-    {32, makePlugin},
-    {33, makeElementGroup},
+    {JS_TYPE_WINDOW,          makeWindow},
+    {JS_TYPE_DOCUMENT,        makeDocument},
+    {JS_TYPE_ARRAY,           makeCollection},
+    {JS_TYPE_FORM,            makeForm},
+    {JS_TYPE_CLICK_ELEMENT,   makePlain},
+    {JS_TYPE_CHECK_ELEMENT,   makePlain},
+    {JS_TYPE_PLAIN_ELEMENT,   makePlain},
+    {JS_TYPE_EDIT_ELEMENT,    makePlain},
+    {JS_TYPE_CHECK_ELEMENT_2, makePlain},
+    {JS_TYPE_CLICK_ELEMENT_2, makePlain},
+    {JS_TYPE_SELECT,          makeSelect},
+    {JS_TYPE_CLICK_ELEMENT_3, makePlain},
+    {JS_TYPE_TEXT_ELEMENT,    makePlain},
+    {JS_TYPE_TEXT_ELEMENT_2,  makePlain},
+    {JS_TYPE_OPTION,          makePlain},
+    {JS_TYPE_HISTORY,         makePlain},
+    {JS_TYPE_IMAGE,           makePlain},
+    {JS_TYPE_LINK,            makePlain},
+    {JS_TYPE_LOCATION,        makePlain},
+    {JS_TYPE_MIME_TYPE,       makeMimeType},
+    {JS_TYPE_NAVIGATOR,       makeNavigator},
+    {JS_TYPE_PLUGIN,          makePlugin},
+    {JS_TYPE_ELEMENT_GROUP,   makeElementGroup},
 };
 
-constexpr std::array<HostMaker, TYPE_NUMBER_COUNT> buildMakerTable() {
-    std::array<HostMaker, TYPE_NUMBER_COUNT> table{};
+constexpr std::array<HostMaker, JS_TYPE_COUNT> buildMakerTable() {
+    std::array<HostMaker, JS_TYPE_COUNT> table{};
     for (const MakerRow &row : makerRows) table[row.typeNumber] = row.make;
     return table;
 }
@@ -174,12 +174,12 @@ constexpr auto makerTable = buildMakerTable();
 }  // namespace
 
 TypedObject *makeHostObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
-    if (typeNumber < 0 || typeNumber >= TYPE_NUMBER_COUNT || makerTable[typeNumber] == nullptr) return nullptr;
+    if (typeNumber < 0 || typeNumber >= JS_TYPE_COUNT || makerTable[typeNumber] == nullptr) return nullptr;
     return makerTable[typeNumber](typeNumber, hostHandle, link);
 }
 
 Value *windowOfDocument(Value *document) {
-    if (document == nullptr || !document->isTyped() || document->typeNumber() != TYPE_DOCUMENT) return nullptr;
+    if (document == nullptr || !document->isTyped() || document->typeNumber() != JS_TYPE_DOCUMENT) return nullptr;
     return static_cast<HostDocument *>(document)->fields[DOCUMENT_WINDOW];
 }
 
@@ -201,13 +201,13 @@ Value *HostWindow::findNamed(const char *name, int32_t nameIndex) {
     if (!step.entered) return nullptr;
     // A host that answers the window itself for its document or its frames would
     // send the search round in a circle.
-    if (nameIndex != HOST_NAME_DOCUMENT) {
-        Value *document = getPredefined(HOST_NAME_DOCUMENT);
+    if (nameIndex != JS_NAME_DOCUMENT) {
+        Value *document = getPredefined(JS_NAME_DOCUMENT);
         if (document != nullptr && document != this && document->isTyped())
             if (Value *found = document->findNamed(name, -1)) return found;
     }
-    if (nameIndex != HOST_NAME_FRAMES) {
-        Value *frames = getPredefined(HOST_NAME_FRAMES);
+    if (nameIndex != JS_NAME_FRAMES) {
+        Value *frames = getPredefined(JS_NAME_FRAMES);
         if (frames != nullptr && frames != this && frames->isTyped()) return frames->getProperty(name);
     }
     return nullptr;
@@ -234,7 +234,7 @@ Value *HostForm::findNamed(const char *name, int32_t nameIndex) {
     int64_t position = positionOfDigits(name);
     for (ListLink *link = elements->properties.first(); link != nullptr; link = nextOf(link)) {
         Value *element = static_cast<PropertySlot *>(link)->value;
-        if (element->isTyped() && element->typeNumber() == TYPE_ELEMENT_GROUP) {
+        if (element->isTyped() && element->typeNumber() == JS_TYPE_ELEMENT_GROUP) {
             HostElementGroup *group = static_cast<HostElementGroup *>(element);
             if (position < group->elementCount()) return group->elementAt(int32_t(position));
             position -= group->elementCount();
@@ -259,11 +259,11 @@ Value *HostElementGroup::elementAt(int32_t position) const {
 
 Value *HostElementGroup::getPredefined(int32_t nameIndex) {
     if (nameIndex < 0) return nullptr;
-    if (nameIndex == HOST_NAME_ELEMENTS) return elements();
-    if (nameIndex == HOST_NAME_LENGTH) return newNumber(elementCount());
+    if (nameIndex == JS_NAME_ELEMENTS) return elements();
+    if (nameIndex == JS_NAME_LENGTH) return newNumber(elementCount());
     // The name is the members' common one; any other property is a member's only
     // while the group has just one.
-    if (nameIndex != HOST_NAME_NAME && elementCount() != 1) return nullptr;
+    if (nameIndex != JS_NAME_NAME && elementCount() != 1) return nullptr;
     PathStep step(groupPath, this);
     if (!step.entered) return nullptr;
     Value *first = elements()->getProperty("0");

@@ -44,7 +44,7 @@ public:
 
 class HostWindow final : public HostObject {
 public:
-    explicit HostWindow(int32_t handle) : HostObject(TYPE_WINDOW, handle) {}
+    explicit HostWindow(int32_t handle) : HostObject(JS_TYPE_WINDOW, handle) {}
     // A name no other property has: the forms and images of the document, then the
     // frames.
     Value *findNamed(const char *name, int32_t nameIndex) override;
@@ -57,14 +57,14 @@ protected:
 
 class HostDocument final : public HostObjectWithFields<DOCUMENT_FIELD_COUNT> {
 public:
-    explicit HostDocument(int32_t handle) : HostObjectWithFields(TYPE_DOCUMENT, handle) {}
+    explicit HostDocument(int32_t handle) : HostObjectWithFields(JS_TYPE_DOCUMENT, handle) {}
     // Forms by name, then images by name, then the elements of each form.
     Value *findNamed(const char *name, int32_t nameIndex) override;
 };
 
 class HostForm final : public HostObjectWithFields<COLLECTION_FIELD_COUNT> {
 public:
-    explicit HostForm(int32_t handle) : HostObjectWithFields(TYPE_FORM, handle) {}
+    explicit HostForm(int32_t handle) : HostObjectWithFields(JS_TYPE_FORM, handle) {}
     // A digit name counts through the elements, a group standing for its members;
     // any other name is an element's host name.
     Value *findNamed(const char *name, int32_t nameIndex) override;
@@ -72,24 +72,24 @@ public:
 
 class HostSelect final : public HostObjectWithFields<COLLECTION_FIELD_COUNT> {
 public:
-    explicit HostSelect(int32_t handle) : HostObjectWithFields(TYPE_SELECT, handle) {}
+    explicit HostSelect(int32_t handle) : HostObjectWithFields(JS_TYPE_SELECT, handle) {}
     Value *findNamed(const char *name, int32_t nameIndex) override;  // an option's host name
 };
 
 // The MIME type's plug-in comes from the high half of the creation argument.
 class HostMimeType final : public HostObjectWithFields<MIME_TYPE_FIELD_COUNT> {
 public:
-    explicit HostMimeType(int32_t handle) : HostObjectWithFields(TYPE_MIME_TYPE, handle) {}
+    explicit HostMimeType(int32_t handle) : HostObjectWithFields(JS_TYPE_MIME_TYPE, handle) {}
 };
 
 class HostNavigator final : public HostObjectWithFields<NAVIGATOR_FIELD_COUNT> {
 public:
-    explicit HostNavigator(int32_t handle) : HostObjectWithFields(TYPE_NAVIGATOR, handle) {}
+    explicit HostNavigator(int32_t handle) : HostObjectWithFields(JS_TYPE_NAVIGATOR, handle) {}
 };
 
 class HostPlugin final : public HostObjectWithFields<COLLECTION_FIELD_COUNT> {
 public:
-    explicit HostPlugin(int32_t handle) : HostObjectWithFields(TYPE_PLUGIN, handle) {}
+    explicit HostPlugin(int32_t handle) : HostObjectWithFields(JS_TYPE_PLUGIN, handle) {}
 };
 
 // Form elements that share one name (a set of radio buttons). Read through the group,
@@ -97,7 +97,7 @@ public:
 // its length and its elements.
 class HostElementGroup final : public HostObjectWithFields<COLLECTION_FIELD_COUNT> {
 public:
-    explicit HostElementGroup(int32_t handle) : HostObjectWithFields(TYPE_ELEMENT_GROUP, handle) {}
+    explicit HostElementGroup(int32_t handle) : HostObjectWithFields(JS_TYPE_ELEMENT_GROUP, handle) {}
 
     Value *getPredefined(int32_t nameIndex) override;
     Value *getProperty(const char *name) override;  // a digit name is a position first

@@ -10,7 +10,7 @@ namespace {
 
 Value *constructorObject(int32_t constructorCode) {
     int32_t index = constructorCode - CONSTRUCTOR_CODE_BASE;
-    if (index < 0 || index >= TYPE_NUMBER_COUNT) return nullptr;
+    if (index < 0 || index >= JS_TYPE_COUNT) return nullptr;
     return engine.constructorTable[index];
 }
 
@@ -93,7 +93,7 @@ Value *HostObject::putPredefined(int32_t nameIndex, Value *value, int32_t op) {
 
     // The window's location is the one object-valued property the host also gets
     // as text: assigning a text to it navigates.
-    bool locationOfWindow = type == TYPE_WINDOW && nameIndex == HOST_NAME_LOCATION;
+    bool locationOfWindow = type == JS_TYPE_WINDOW && nameIndex == JS_NAME_LOCATION;
     const char *text = !descriptor.objectValued || locationOfWindow ? value->toText() : nullptr;
     Value *object = nullptr;  // not counted: a handler copy is handed on to the host and the caller
     if (descriptor.objectValued)

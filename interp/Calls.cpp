@@ -9,16 +9,13 @@
 
 #include <cstdint>
 
-#include "api/Engine.h"
-#include "builtins/Dispatch.h"
 #include "builtins/MethodCodes.h"
 #include "core/ArrayObject.h"
+#include "core/Engine.h"
 #include "core/ObjectValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
 #include "front/SyntaxNode.h"
-#include "host/HostCatalogue.h"
-#include "host/HostObject.h"
 #include "interp/EvalContext.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
@@ -55,7 +52,7 @@ Outcome finishWithNew(EvalFrame &frame, Value *made) {
 // Image instances are the host's; the answer, if any, is the new object.
 Outcome constructImage(EvalContext &context, EvalFrame &frame) {
     if (engine.host.callMethod == nullptr) return finishWithout(frame);
-    int32_t handle = hostHandleOf(context.globalObject);
+    int32_t handle = interpreterHooks.hostHandleOf(context.globalObject);
     intptr_t scratchWord = 0;
     int32_t scratchOut = 0;
     Value *image = engine.host.callMethod(handle, handle, JS_CONSTRUCTOR_IMAGE, frame.arguments, &scratchWord, &scratchOut);
@@ -115,7 +112,7 @@ Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
         ObjectValue *instance = newObject(function, asObject(frame.arguments));
         if (instance == nullptr) return failAt(frame);
         assignReference(frame.thisObject, instance);
-    } else if (receiver != nullptr && receiver->isTyped() && receiver->typeNumber() == TYPE_WINDOW) {
+    } else if (receiver != nullptr && receiver->isTyped() && receiver->typeNumber() == JS_TYPE_WINDOW) {
         // A method of another window runs against that window; this stays unset.
         switchGlobal(context, frame, receiver);
         assignReference(frame.thisObject, nullptr);
@@ -296,7 +293,7 @@ Outcome handleNativeBody(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     // The root of an eval's Script is back.
     if (returned != nullptr) return finishWith(frame, frame.operand1);
     Script *script = nullptr;
-    Value *result = callBuiltin(context, frame, &script);
+    Value *result = interpreterHooks.callBuiltin(context, frame, &script);
     if (script == nullptr) return result != nullptr ? finishWith(frame, result) : finishWithout(frame);
     // The Script comes with the count the dispatcher gave it. It runs in this frame's
     // scopes: the call's fresh locals, its arguments, the global object.

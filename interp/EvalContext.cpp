@@ -3,17 +3,18 @@
 
 #include <new>
 
-#include "api/Engine.h"
-#include "api/Script.h"
 #include "core/Cycles.h"
+#include "core/Engine.h"
 #include "core/ObjectValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
+#include "front/Script.h"
 #include "front/SyntaxNode.h"
-#include "host/HostObject.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
 #include "regen/Regenerate.h"
+
+InterpreterHooks interpreterHooks;
 
 namespace {
 
@@ -27,7 +28,7 @@ EvalFrame *frameBelow(EvalFrame *frame) { return static_cast<EvalFrame *>(previo
 
 // The handle the host knows the global object by. Only host objects carry one; a
 // global object of another class is reported with 0, as syntax errors are.
-int32_t globalHandle(EvalContext &context) { return hostHandleOf(context.globalObject); }
+int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleOf(context.globalObject); }
 
 // The pushed frame inherits the parent's scopes unless the handler chose others; it
 // runs against the global object the parent runs against now.
@@ -56,23 +57,6 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     return child;
 }
 
-// Only the leading definitions of the start node are installed; the first one that
-// has no name ends the walk. Two of one name: the later wins, being stored last.
-void hoistFunctions(EvalContext &context, SyntaxNode *start) {
-    if (start == nullptr) return;
-    for (SyntaxNode *child = start->firstChild(); child != nullptr; child = child->nextSibling()) {
-        if (child->kind != KIND_FUNCTION) continue;
-        SyntaxNode *name = child->firstChild();
-        if (name == nullptr || name->kind != KIND_IDENTIFIER) break;
-        Value *function = nullptr;  // counted until the global object holds it
-        assignReference(function, newScriptFunction(child, context.script, context.globalObject));
-        // A host property of that name (a window's onload) answers a new text.
-        if (function != nullptr)
-            dropValue(context.globalObject->putProperty(name->text, function, KIND_ASSIGN, true));
-        assignReference(function, nullptr);
-    }
-}
-
 // A run enters the top frame fresh. After a pause that frame was just pushed and
 // holds nothing yet; after an error it is the failing frame, whose half-done work
 // would otherwise be taken for the results of its children.
@@ -90,6 +74,23 @@ int32_t finalStatus(Value *finalValue) {
 }
 
 }  // namespace
+
+// Only the leading definitions of the start node are installed; the first one that
+// has no name ends the walk. Two of one name: the later wins, being stored last.
+void hoistFunctions(EvalContext &context, SyntaxNode *start) {
+    if (start == nullptr) return;
+    for (SyntaxNode *child = start->firstChild(); child != nullptr; child = child->nextSibling()) {
+        if (child->kind != KIND_FUNCTION) continue;
+        SyntaxNode *name = child->firstChild();
+        if (name == nullptr || name->kind != KIND_IDENTIFIER) break;
+        Value *function = nullptr;  // counted until the global object holds it
+        assignReference(function, newScriptFunction(child, context.script, context.globalObject));
+        // A host property of that name (a window's onload) answers a new text.
+        if (function != nullptr)
+            dropValue(context.globalObject->putProperty(name->text, function, KIND_ASSIGN, true));
+        assignReference(function, nullptr);
+    }
+}
 
 void EvalFrame::destroy(int32_t flags) {
     clearFrame(this, true);
@@ -228,84 +229,4 @@ int32_t runContext(EvalContext &context, Value *&result) {
         }
         }
     }
-}
-
-EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *handlerFunction, Value *thisObject) {
-    if (globalObject == nullptr) return nullptr;
-    FunctionObject *handler = nullptr;
-    if (handlerFunction != nullptr && handlerFunction->isFunction()) {
-        handler = static_cast<FunctionObject *>(handlerFunction);
-        if (handler->globalObject != nullptr) globalObject = handler->globalObject;
-    }
-    SyntaxNode *start = nullptr;
-    if (script != nullptr) {
-        start = script->root;
-    } else {
-        if (handler == nullptr) return nullptr;
-        script = handler->script;
-        start = handler->body();
-    }
-
-    EvalContext *context = new (std::nothrow) EvalContext;
-    if (context == nullptr) return nullptr;
-    EvalFrame *frame = allocateFrame();
-    if (frame == nullptr) {
-        delete context;
-        return nullptr;
-    }
-    context->globalObject = nullptr;
-    context->script = script;
-    context->stepBudget = 0;
-    context->busy = false;
-    if (script != nullptr) ++script->count;
-
-    frame->node = start;
-    insertBefore(frame, &context->frames);
-    assignReference(frame->thisObject, thisObject);
-    assignReference(context->globalObject, globalObject);
-    assignReference(frame->globalObject, globalObject);
-
-    hoistFunctions(*context, start);
-    return context;
-}
-
-void JS_DeleteEvalContext(EvalContext *context) {
-    if (context == nullptr) return;
-    while (ListLink *link = context->frames.first()) {
-        unlink(link);
-        releaseFrame(static_cast<EvalFrame *>(link));
-    }
-    if (context->script != nullptr) releaseScript(context->script);
-    // The context's count passes to the release. Once the host has let go of the
-    // global object, it may be held only by its own functions now; while the host
-    // holds it, everything it reaches is alive and a collection would only walk it.
-    Value *global = context->globalObject;
-    context->globalObject = nullptr;
-    delete context;
-    if (global != nullptr && (global->hostLetGo || !global->isHost()))
-        releaseAndCollect(global);
-    else
-        assignReference(global, nullptr);
-    collectIfGrown();
-}
-
-int32_t JS_Evaluate(EvalContext *context, Value **result) {
-    if (result != nullptr) *result = nullptr;
-    if (context == nullptr) return STATUS_NULL_ARGUMENT;
-    if (engine.modalCallActive || context->busy) return STATUS_PAUSED;
-    context->busy = true;
-    Value *finalValue = nullptr;  // counted; the count passes to the host with the value
-    int32_t status;
-    {
-        CollectionBarrier running;
-        status = runContext(*context, finalValue);
-    }
-    context->busy = false;
-    if (finalValue != nullptr && !finalValue->isNull() && !finalValue->isUndefined() && result != nullptr)
-        *result = finalValue;
-    else
-        assignReference(finalValue, nullptr);
-    // Between slices every value a paused run keeps is in its frames, counted.
-    collectIfGrown();
-    return status;
 }

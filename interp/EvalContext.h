@@ -17,6 +17,21 @@ struct Value;
 
 constexpr int32_t STEP_BUDGET = 8000;  // frame pushes per JS_Evaluate
 
+struct EvalContext;
+struct Script;
+class EvalFrame;
+
+// What the interpreter needs of the built-in library and the host objects beside it.
+// JS_Init hands it in, so that the interpreter includes neither; both are set before
+// anything runs.
+struct InterpreterHooks {
+    // Runs the built-in method the frame's function carries (builtins/Dispatch.h).
+    Value *(*callBuiltin)(EvalContext &context, EvalFrame &frame, Script **scriptOut);
+    // The host's handle of a value that is a host object, else 0.
+    int32_t (*hostHandleOf)(Value *value);
+};
+extern InterpreterHooks interpreterHooks;
+
 class EvalFrame final : public ListLink {
 public:
     // Releases what the frame still holds; with DESTROY_FREE also frees it. A frame in
@@ -62,6 +77,10 @@ void pushOperand(EvalFrame *frame, Value *value);
 
 // Frames ever taken from the heap rather than the pool, since the process started.
 uint64_t framesMadeOnHeap();
+
+// Installs the leading function definitions of the start node on the context's global
+// object, the way a context made for it begins.
+void hoistFunctions(EvalContext &context, SyntaxNode *start);
 
 // The loop itself; JS_Evaluate calls it with busy set. The result cell receives the
 // final value, counted, when the run completes at the root.

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <cstring>
 
-#include "api/Engine.h"
 #include "core/Arithmetic.h"
+#include "core/Engine.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
+#include "front/NumberLiteral.h"
 #include "front/SyntaxNode.h"
-#include "host/HostCatalogue.h"
 #include "interp/EvalContext.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
@@ -217,7 +217,7 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     }
     if (found == nullptr) found = sharedNull();
     else if (identifierKey && key->isNumber() && found->isTyped() &&
-             found->typeNumber() == TYPE_ELEMENT_GROUP)
+             found->typeNumber() == JS_TYPE_ELEMENT_GROUP)
         found = memberOfGroup(lookup, found, foundAt);
     if (key != found) dropValue(key);
     return finishWith(frame, found);
@@ -365,7 +365,7 @@ Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *return
     const NumberOperation &operation = numberOperations[size_t(kind)];
     if (operation.arithmetic == ARITH_NONE) return failAt(frame);
     if (returned == nullptr) {
-        if (operation.fromZero) pushOperand(&frame, engine.shared.zero);
+        if (operation.fromZero) pushOperand(&frame, engine.shared[SHARED_ZERO]);
         return descendInto(frame, frame.node->firstChild());
     }
     if (returned->parentNode() == frame.node && returned->nextSibling() != nullptr)
@@ -538,7 +538,7 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
             // Increments subtract -1, decrements 1; the store answers the old value
             // for the postfix forms and the new one for the prefix forms.
             bool increments = op == KIND_INC || op == KIND_POST_INC;
-            pushOperand(&frame, increments ? engine.shared.minusOne : engine.shared.one);
+            pushOperand(&frame, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
             return revisitWith(frame, target);
         }
         if (frame.node->childCount() != 2) return failAt(frame);

@@ -8,11 +8,12 @@
 #pragma once
 #include <cstdint>
 
-#include "api/Engine.h"
-#include "api/Script.h"
 #include "core/Cycles.h"
+#include "core/Engine.h"
 #include "core/ObjectValue.h"
+#include "core/StringValue.h"
 #include "core/Value.h"
+#include "front/Script.h"
 
 class EvalFrame;
 class SyntaxNode;
@@ -28,7 +29,7 @@ public:
     // The text lives in one static buffer, valid until the next function's text.
     const char *toText() override;
     bool isFunction() override { return true; }
-    StringValue *typeName() override { return engine.shared.functionName; }
+    StringValue *typeName() override { return sharedString(SHARED_FUNCTION_NAME); }
     Value *callable() override { return this; }
     // The prototype object, the own properties and the global object. The Script's
     // count is not a value's and stays until the function goes.
@@ -59,7 +60,7 @@ public:
     ObjectValue *prototype() const {
         if (prototypeObject != nullptr) return prototypeObject;
         int32_t typeNumber = methodCode - CONSTRUCTOR_CODE_BASE;
-        if (typeNumber < 0 || typeNumber >= TYPE_NUMBER_COUNT) return nullptr;
+        if (typeNumber < 0 || typeNumber >= JS_TYPE_COUNT) return nullptr;
         Value *classObject = engine.classObjectTable[typeNumber];
         if (classObject == nullptr || !classObject->isObject()) return nullptr;
         return static_cast<ObjectValue *>(classObject);

@@ -57,13 +57,13 @@ protected:
         EngineTest::SetUp();
         environment = std::make_unique<EnvironmentGuard>();
         EnvironmentGuard::setZone("EST5EDT");
-        Value *&classSlot = engine.classObjectTable[DATE_TYPE_NUMBER];
+        Value *&classSlot = engine.classObjectTable[JS_TYPE_DATE];
         if (classSlot == nullptr) {
             assignReference(classSlot, new (std::nothrow) DateClass);
             installedClass = true;
         }
         ASSERT_NE(classSlot, nullptr);
-        Value *existing = engine.constructorTable[DATE_TYPE_NUMBER];
+        Value *existing = engine.constructorTable[JS_TYPE_DATE];
         if (existing != nullptr && existing->isFunction())
             assignReference(constructor, static_cast<FunctionObject *>(existing));
         else
@@ -73,7 +73,7 @@ protected:
 
     void TearDown() override {
         assignReference(constructor, nullptr);
-        if (installedClass) assignReference(engine.classObjectTable[DATE_TYPE_NUMBER], nullptr);
+        if (installedClass) assignReference(engine.classObjectTable[JS_TYPE_DATE], nullptr);
         environment.reset();
         EngineTest::TearDown();
     }
@@ -126,7 +126,7 @@ constexpr int32_t GET_DATE = 1064, GET_DAY = 1065, GET_HOURS = 1066, GET_MINUTES
                   SET_TIME = 1079, SET_YEAR = 1080, TO_GMT_STRING = 1081, TO_LOCALE_STRING = 1082, UTC = 1083;
 
 TEST_F(DateTest, MemberNamesMatchTheNameTableAndTheirCodes) {
-    DateClass *dateClass = static_cast<DateClass *>(engine.classObjectTable[DATE_TYPE_NUMBER]);
+    DateClass *dateClass = static_cast<DateClass *>(engine.classObjectTable[JS_TYPE_DATE]);
     for (const MemberRow &row : dateMemberRows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(lookupName(row.name, strlen(row.name)), row.nameIndex);
@@ -182,7 +182,7 @@ TEST_F(DateTest, UnrenderableDatesHaveNoGmtTextButKeepTheirNumber) {
     }
     // A class's text is for numbers only.
     Held text(newString("0"));
-    EXPECT_EQ(engine.classObjectTable[DATE_TYPE_NUMBER]->primitiveText(text.get()), nullptr);
+    EXPECT_EQ(engine.classObjectTable[JS_TYPE_DATE]->primitiveText(text.get()), nullptr);
 }
 
 TEST_F(DateTest, GmtTextNeverPassesItsBuffer) {

@@ -173,12 +173,12 @@ TEST_F(Dispatch, EvalHandsBackACompiledScript) {
     }
     {
         Called called(1023, {engine.methodTable[15]});  // parseInt
-        EXPECT_EQ(called.result.get(), engine.shared.functionName);
+        EXPECT_EQ(called.result.get(), engine.shared[SHARED_FUNCTION_NAME]);
         EXPECT_EQ(called.script, nullptr);
     }
     {
         Called called(1023, {engine.constructorTable[9]});
-        EXPECT_EQ(called.result.get(), engine.shared.functionName);
+        EXPECT_EQ(called.result.get(), engine.shared[SHARED_FUNCTION_NAME]);
     }
     Called none(1023, {});
     EXPECT_EQ(none.result.get(), nullptr);
@@ -287,7 +287,7 @@ TEST_F(Dispatch, NewFunctionCompilesTheLastArgumentWithTheOthersAsParameters) {
 namespace {
 
 void expectFreshTables() {
-    for (int32_t i = 0; i < TYPE_NUMBER_COUNT; ++i) {
+    for (int32_t i = 0; i < JS_TYPE_COUNT; ++i) {
         SCOPED_TRACE(i);
         Value *constructor = engine.constructorTable[i];
         ASSERT_NE(constructor, nullptr);
@@ -317,13 +317,7 @@ void expectFreshTables() {
         EXPECT_EQ(static_cast<FunctionObject *>(method)->methodCode, METHOD_CODE_BASE + i);
         EXPECT_EQ(static_cast<FunctionObject *>(method)->body(), engine.builtinBody);
     }
-    const SharedValues &shared = engine.shared;
-    Value *const sharedValues[] = {
-        shared.trueValue, shared.falseValue, shared.undefinedValue, shared.nullValue, shared.minusOne,
-        shared.one,       shared.zero,       shared.emptyString,    shared.stringName, shared.booleanName,
-        shared.numberName, shared.nullName,  shared.undefinedName,  shared.objectName, shared.functionName,
-    };
-    for (Value *value : sharedValues) {
+    for (Value *value : engine.shared) {
         ASSERT_NE(value, nullptr);
         EXPECT_EQ(value->count, 1);
     }

@@ -84,7 +84,7 @@ public:
         outcome.hasValue = true;
         outcome.type = textOf(result->typeName());
         outcome.text = textOf(result.get());
-        if (result->isTyped() && result->typeNumber() == ARRAY_TYPE_NUMBER) {
+        if (result->isTyped() && result->typeNumber() == JS_TYPE_ARRAY) {
             ArrayObject *array = static_cast<ArrayObject *>(result.get());
             for (int32_t i = 0; PropertySlot *slot = array->propertyAt(i); ++i) {
                 EXPECT_EQ(std::string(slot->name), std::to_string(i));

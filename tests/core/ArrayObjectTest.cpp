@@ -64,7 +64,7 @@ TEST_F(ArrayObjectConstruction, NewArrayFromItsArguments) {
     Held none(arrayFromArguments(nullptr));
     EXPECT_EQ(none.array()->length, 0);
     EXPECT_TRUE(none.array()->properties.isEmpty());
-    EXPECT_EQ(none->typeNumber(), ARRAY_TYPE_NUMBER);
+    EXPECT_EQ(none->typeNumber(), JS_TYPE_ARRAY);
     EXPECT_TRUE(none->isTyped());
 }
 
@@ -165,7 +165,7 @@ TEST_F(ArrayObjectProperties, PredefinedMethodsAndLength) {
             EXPECT_EQ(lookupName(row.name, strlen(row.name)), row.nameIndex);
             EXPECT_EQ(array->getProperty(row.name), standIns[row.methodCode - METHOD_CODE_BASE]);
         }
-        EXPECT_EQ(lookupName("length", 6), LENGTH_NAME_INDEX);
+        EXPECT_EQ(lookupName("length", 6), JS_NAME_LENGTH);
         // An array answers none of the methods every plain object has.
         EXPECT_EQ(array->getProperty("toString"), nullptr);
         EXPECT_EQ(array->getProperty("valueOf"), nullptr);
@@ -174,9 +174,9 @@ TEST_F(ArrayObjectProperties, PredefinedMethodsAndLength) {
         array.array()->appendProperty("join", text.get());
         EXPECT_EQ(array->getProperty("join"), standIns[1096 - METHOD_CODE_BASE]);
         array.array()->length = 4;
-        Held length(array->getPredefined(LENGTH_NAME_INDEX));
+        Held length(array->getPredefined(JS_NAME_LENGTH));
         EXPECT_EQ(length->toNumber(), 4.0);
-        EXPECT_EQ(array->putPredefined(LENGTH_NAME_INDEX, text.get(), KIND_ASSIGN), nullptr);
+        EXPECT_EQ(array->putPredefined(JS_NAME_LENGTH, text.get(), KIND_ASSIGN), nullptr);
     }
     for (int32_t i = 0; i < METHOD_COUNT; ++i) {
         engine.methodTable[i] = saved[i];

@@ -45,14 +45,8 @@ void letGo(Value *value) {
 
 // The counts the engine itself holds: its shared values and the built-in tables.
 std::vector<int32_t> engineCounts() {
-    const SharedValues &shared = engine.shared;
-    Value *const sharedValues[] = {
-        shared.trueValue,  shared.falseValue,  shared.undefinedValue, shared.nullValue,   shared.minusOne,
-        shared.one,        shared.zero,        shared.emptyString,    shared.stringName,  shared.booleanName,
-        shared.numberName, shared.nullName,    shared.undefinedName,  shared.objectName,  shared.functionName,
-    };
     std::vector<int32_t> counts;
-    for (Value *value : sharedValues) counts.push_back(value->count);
+    for (Value *value : engine.shared) counts.push_back(value->count);
     for (Value *value : engine.constructorTable) counts.push_back(value != nullptr ? value->count : -1);
     for (Value *value : engine.classObjectTable) counts.push_back(value != nullptr ? value->count : -1);
     for (Value *value : engine.methodTable) counts.push_back(value != nullptr ? value->count : -1);
@@ -67,7 +61,7 @@ Value *pageDocument = nullptr;  // not counted: the test holds the host's count
 std::vector<std::string> errorReports;
 
 Value *getObject(int32_t handle, int32_t propertyCode, int32_t) {
-    return handle == WINDOW_HANDLE && propertyCode == HOST_NAME_DOCUMENT ? pageDocument : nullptr;
+    return handle == WINDOW_HANDLE && propertyCode == JS_NAME_DOCUMENT ? pageDocument : nullptr;
 }
 int32_t getValue(int32_t, int32_t, int32_t, const char **, int32_t *) { return 0; }
 void reportError(int32_t, int32_t code, const char *text) {
@@ -185,8 +179,8 @@ TEST_F(Cycles, SharedValuesAndBuiltinObjectsStayExternal) {
     refer(b, "a", a);
     refer(a, "nothing", sharedNull());
     refer(a, "undefined", sharedUndefined());
-    refer(b, "empty", engine.shared.emptyString);
-    refer(b, "typeName", engine.shared.objectName);
+    refer(b, "empty", engine.shared[SHARED_EMPTY_STRING]);
+    refer(b, "typeName", engine.shared[SHARED_OBJECT_NAME]);
     refer(a, "parseInt", parseIntObject);
     refer(b, "parseIntAgain", parseIntObject);
     refer(a, "Object", objectConstructor);
@@ -434,9 +428,9 @@ struct Page {
 
 // Makes the page and runs its Script to the end.
 void openPage(Page &page, bool holdObject) {
-    page.window = JS_CreateObject(TYPE_WINDOW, WINDOW_HANDLE, nullptr);
+    page.window = JS_CreateObject(JS_TYPE_WINDOW, WINDOW_HANDLE, nullptr);
     ASSERT_NE(page.window, nullptr);
-    page.document = JS_CreateObject(TYPE_DOCUMENT, DOCUMENT_HANDLE, page.window);
+    page.document = JS_CreateObject(JS_TYPE_DOCUMENT, DOCUMENT_HANDLE, page.window);
     ASSERT_NE(page.document, nullptr);
     pageDocument = page.document;
     refer(page.window, "marker", newTraced());
@@ -577,7 +571,7 @@ TEST_F(Cycles, ACollectionOfEverythingFreesWhatNoCandidateReaches) {
 
 // Runs a script on a fresh window to its end and gives everything back.
 void runOnWindow(const char *source) {
-    Value *window = JS_CreateObject(TYPE_WINDOW, WINDOW_HANDLE, nullptr);
+    Value *window = JS_CreateObject(JS_TYPE_WINDOW, WINDOW_HANDLE, nullptr);
     ASSERT_NE(window, nullptr);
     int32_t status = testhost::runScript(source, window).status;
     EXPECT_TRUE(status == STATUS_FINISHED || status == STATUS_FINISHED_TRUE || status == STATUS_FINISHED_FALSE)
@@ -610,7 +604,7 @@ TEST_F(Cycles, WhatScriptsStoreOnBuiltinObjectsGoesWithTheEngine) {
 
 TEST_F(Cycles, WhatTheHostStillHoldsIsFreedByJSDestroyAllTheSame) {
     // A page whose window, final value and a method object the host never gives back.
-    Value *window = JS_CreateObject(TYPE_WINDOW, WINDOW_HANDLE, nullptr);
+    Value *window = JS_CreateObject(JS_TYPE_WINDOW, WINDOW_HANDLE, nullptr);
     ASSERT_NE(window, nullptr);
     refer(window, "marker", newTraced());
     const char source[] = "function f() { return o } o = new Object(); o.self = o; o.f = f; o.p = parseInt; f()";

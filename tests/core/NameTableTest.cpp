@@ -60,9 +60,9 @@ TEST(NameTable, EveryNameFindsItsOwnIndex) {
 TEST(NameTable, NamedIndicesFindTheirText) {
     struct Case { int32_t nameIndex; const char *text; };
     const Case cases[] = {
-        {NAME_JOIN, "join"},       {NAME_EVAL, "eval"},         {NAME_SORT, "sort"},
-        {NAME_LENGTH, "length"},   {NAME_ASSIGN, "assign"},     {NAME_VALUEOF, "valueOf"},
-        {NAME_REVERSE, "reverse"}, {NAME_TOSTRING, "toString"},
+        {JS_NAME_JOIN, "join"},       {JS_NAME_EVAL, "eval"},         {JS_NAME_SORT, "sort"},
+        {JS_NAME_LENGTH, "length"},   {JS_NAME_ASSIGN, "assign"},     {JS_NAME_VALUE_OF, "valueOf"},
+        {JS_NAME_REVERSE, "reverse"}, {JS_NAME_TO_STRING, "toString"},
     };
     for (const Case &row : cases) {
         SCOPED_TRACE(row.text);

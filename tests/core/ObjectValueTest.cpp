@@ -247,7 +247,7 @@ TEST_F(ObjectValueAssignment, StringObjectConcatenatesWithAnyOperand) {
 }
 
 TEST_F(ObjectValueAssignment, PostfixAnswersOldValuePrefixAnswersNew) {
-    Value *minusOne = engine.shared.minusOne;
+    Value *minusOne = engine.shared[SHARED_MINUS_ONE];
     {
         Slot slot(newNumber(7));
         Value *seven = slot->value;
@@ -262,7 +262,7 @@ TEST_F(ObjectValueAssignment, PostfixAnswersOldValuePrefixAnswersNew) {
     {
         Slot slot(newString("5"));
         Value *five = slot->value;
-        Held kept(applyUpdate(slot.get(), engine.shared.one, KIND_POST_DEC));
+        Held kept(applyUpdate(slot.get(), engine.shared[SHARED_ONE], KIND_POST_DEC));
         EXPECT_EQ(kept.get(), five);
         EXPECT_EQ(textOf(kept.get()), "5");
         EXPECT_EQ(typeOf(slot->value), "number");
@@ -286,7 +286,7 @@ TEST_F(ObjectValueAssignment, PostfixAnswersOldValuePrefixAnswersNew) {
         EXPECT_EQ(result, seven);  // updated in place
         EXPECT_EQ(result, slot->value);
         EXPECT_EQ(result->toNumber(), 8.0);
-        result = applyUpdate(slot.get(), engine.shared.one, KIND_DEC);
+        result = applyUpdate(slot.get(), engine.shared[SHARED_ONE], KIND_DEC);
         EXPECT_EQ(result->toNumber(), 7.0);
         Held two(newNumber(2));
         result = applyUpdate(slot.get(), two.get(), KIND_MUL_ASSIGN);
@@ -595,16 +595,16 @@ TEST_F(ObjectValueProperties, TextCallableAndStringObject) {
 // A typed class with one predefined name ("name"), writable, and a last-resort search.
 class NamedTyped final : public TypedObject {
 public:
-    Value *getPredefined(int32_t index) override { return index == nameIndex ? engine.shared.one : nullptr; }
+    Value *getPredefined(int32_t index) override { return index == nameIndex ? engine.shared[SHARED_ONE] : nullptr; }
     int32_t typeNumber() override { return 9; }
     Value *putPredefined(int32_t index, Value *value, int32_t) override {
         if (index != nameIndex) return nullptr;
         written = value;
-        return engine.shared.zero;
+        return engine.shared[SHARED_ZERO];
     }
     Value *findNamed(const char *name, int32_t index) override {
         searchedIndex = index;
-        return strcmp(name, "fallback") == 0 ? engine.shared.minusOne : nullptr;
+        return strcmp(name, "fallback") == 0 ? engine.shared[SHARED_MINUS_ONE] : nullptr;
     }
     int32_t nameIndex = lookupName("name", 4);
     int32_t searchedIndex = -2;
@@ -619,20 +619,20 @@ TEST_F(ObjectValueTyped, PredefinedNamesHideOwnPropertiesOnReadNotOnEnumeration)
     t->appendProperty("other", own.get());
 
     EXPECT_TRUE(t->isTyped());
-    EXPECT_EQ(t->getProperty("name"), engine.shared.one);
+    EXPECT_EQ(t->getProperty("name"), engine.shared[SHARED_ONE]);
     EXPECT_EQ(t->getProperty("other"), own.get());
     Held first(t->nextPropertyName(nullptr));
     EXPECT_EQ(textOf(first.get()), "name");
 
     // Neither predefined nor own: the last-resort search, told the name index.
-    EXPECT_EQ(t->getProperty("fallback"), engine.shared.minusOne);
+    EXPECT_EQ(t->getProperty("fallback"), engine.shared[SHARED_MINUS_ONE]);
     EXPECT_EQ(t->searchedIndex, -1);
     EXPECT_EQ(t->getProperty("title"), nullptr);
     EXPECT_EQ(t->searchedIndex, lookupName("title", 5));
 
     // Writes go to the predefined property first, to the list otherwise.
     Held two(newNumber(2));
-    EXPECT_EQ(t->putProperty("name", two.get(), KIND_ASSIGN, true), engine.shared.zero);
+    EXPECT_EQ(t->putProperty("name", two.get(), KIND_ASSIGN, true), engine.shared[SHARED_ZERO]);
     EXPECT_EQ(t->written, two.get());
     EXPECT_EQ(t->properties.count(), 2u);
     Value *stored = t->putProperty("title", two.get(), KIND_ASSIGN, true);

@@ -7,6 +7,7 @@
 
 #include "core/StringValue.h"
 #include "front/KindCodes.h"
+#include "front/NumberLiteral.h"
 #include "support/EngineFixture.h"
 #include "support/Values.h"
 
@@ -44,7 +45,7 @@ TEST_F(StringValueTest, NullTextMakesOneEmptyChunk) {
     EXPECT_EQ(string->toNumber(), -2147483648.0);
     EXPECT_TRUE(string->isString());
     EXPECT_FALSE(string->isNumber());
-    ASSERT_EQ(string->typeName(), engine.shared.stringName);
+    ASSERT_EQ(string->typeName(), engine.shared[SHARED_STRING_NAME]);
     ASSERT_NE(string->typeName(), nullptr);
     EXPECT_STREQ(string->typeName()->toText(), "string");
 }

@@ -20,7 +20,7 @@ public:
         assignReference(child, nullptr);
     }
     const char *toText() override { return "holder"; }
-    StringValue *typeName() override { return engine.shared.objectName; }
+    StringValue *typeName() override { return sharedString(SHARED_OBJECT_NAME); }
     Value *child = nullptr;  // counted
     int *destroyed;
 };
@@ -66,13 +66,13 @@ TEST_F(ValueTest, PrimitiveAnswers) {
     EXPECT_FALSE(nan->toBoolean());
     EXPECT_TRUE(nan->isNumeric());
     EXPECT_NE(nan->compare(nan), 0);
-    EXPECT_NE(engine.shared.one->compare(nan), 0);
+    EXPECT_NE(engine.shared[SHARED_ONE]->compare(nan), 0);
     assignReference(nan, nullptr);
 
     // One buffer for every number text.
-    const char *first = engine.shared.one->toText();
+    const char *first = engine.shared[SHARED_ONE]->toText();
     EXPECT_STREQ(first, "1");
-    engine.shared.minusOne->toText();
+    engine.shared[SHARED_MINUS_ONE]->toText();
     EXPECT_STREQ(first, "-1");
 }
 
@@ -89,9 +89,9 @@ TEST_F(ValueTest, NumberCompare) {
         assignReference(left, nullptr);
         assignReference(right, nullptr);
     }
-    EXPECT_EQ(engine.shared.one->compare(nullptr), 1);
-    EXPECT_EQ(engine.shared.trueValue->compare(engine.shared.one), 0);
-    EXPECT_EQ(engine.shared.falseValue->compare(engine.shared.one), 1);
+    EXPECT_EQ(engine.shared[SHARED_ONE]->compare(nullptr), 1);
+    EXPECT_EQ(engine.shared[SHARED_TRUE]->compare(engine.shared[SHARED_ONE]), 0);
+    EXPECT_EQ(engine.shared[SHARED_FALSE]->compare(engine.shared[SHARED_ONE]), 1);
 }
 
 TEST_F(ValueTest, NumberTruthTreatsEveryNaNAsZero) {
@@ -185,34 +185,28 @@ TEST(Engine, SharedValuesHoldOneCountAndRestartFromScratch) {
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
         JS_Init(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
-        const SharedValues &shared = engine.shared;
-        Value *const values[] = {shared.trueValue, shared.falseValue, shared.undefinedValue,
-                                 shared.nullValue, shared.minusOne, shared.one, shared.zero,
-                                 shared.emptyString, shared.stringName, shared.booleanName,
-                                 shared.numberName, shared.nullName, shared.undefinedName,
-                                 shared.objectName, shared.functionName};
-        for (Value *value : values) {
+        for (Value *value : engine.shared) {
             ASSERT_NE(value, nullptr);
             EXPECT_EQ(value->count, 1);
         }
-        EXPECT_STREQ(shared.functionName->toText(), "function");
-        EXPECT_EQ(shared.minusOne->toNumber(), -1.0);
+        EXPECT_STREQ(engine.shared[SHARED_FUNCTION_NAME]->toText(), "function");
+        EXPECT_EQ(engine.shared[SHARED_MINUS_ONE]->toNumber(), -1.0);
         EXPECT_EQ(pooledNumberCount(), 0);
         EXPECT_FALSE(engine.randomSeeded);
         ASSERT_NE(engine.builtinBody, nullptr);
         EXPECT_EQ(engine.builtinBody->kind, KIND_NATIVE_BODY);
 
         EXPECT_EQ(JS_NewInstance(nullptr), nullptr);
-        EXPECT_EQ(JS_NewInstance(shared.one), shared.one);
-        EXPECT_EQ(shared.one->count, 2);
-        --shared.one->count;
+        EXPECT_EQ(JS_NewInstance(engine.shared[SHARED_ONE]), engine.shared[SHARED_ONE]);
+        EXPECT_EQ(engine.shared[SHARED_ONE]->count, 2);
+        --engine.shared[SHARED_ONE]->count;
 
         // Cells left in the pool are freed by JS_Destroy, once each.
         Value *slot = nullptr;
         assignReference(slot, newNumber(3));
         assignReference(slot, nullptr);
         JS_Destroy();
-        EXPECT_EQ(engine.shared.trueValue, nullptr);
+        for (Value *value : engine.shared) EXPECT_EQ(value, nullptr);
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 int32_t indexOf(const char *name) { return lookupName(name, strlen(name)); }
 
 TEST(HostCatalogue, EveryRowNamesItsIndexAndHasACodeOfItsKind) {
-    for (int32_t type = 0; type < TYPE_NUMBER_COUNT; ++type) {
+    for (int32_t type = 0; type < JS_TYPE_COUNT; ++type) {
         Catalogue table = catalogueOf(type);
         std::set<int32_t> seen;
         for (size_t i = 0; i < table.count; ++i) {
@@ -31,13 +31,13 @@ TEST(HostCatalogue, EveryRowNamesItsIndexAndHasACodeOfItsKind) {
                 break;
             case PROPERTY_CONSTRUCTOR:
                 EXPECT_GE(row.code, CONSTRUCTOR_CODE_BASE);
-                EXPECT_LT(row.code, CONSTRUCTOR_CODE_BASE + TYPE_NUMBER_COUNT);
+                EXPECT_LT(row.code, CONSTRUCTOR_CODE_BASE + JS_TYPE_COUNT);
                 break;
             case PROPERTY_FIXED:
                 EXPECT_GE(row.code, FIXED_CLOSED);
                 EXPECT_FALSE(row.writable) << "a fixed value is never assigned";
                 if (row.code == FIXED_CLOSED) {
-                    EXPECT_EQ(type, TYPE_WINDOW);
+                    EXPECT_EQ(type, JS_TYPE_WINDOW);
                 }
                 break;
             case PROPERTY_HOST_OBJECT:
@@ -52,9 +52,9 @@ TEST(HostCatalogue, EveryRowNamesItsIndexAndHasACodeOfItsKind) {
 TEST(HostCatalogue, NamesUsedInCodeMatchTheNameTable) {
     struct NamedIndex { const char *name; int32_t index; };
     const NamedIndex used[] = {
-        {"name", HOST_NAME_NAME},         {"length", HOST_NAME_LENGTH},
-        {"frames", HOST_NAME_FRAMES},     {"document", HOST_NAME_DOCUMENT},
-        {"location", HOST_NAME_LOCATION}, {"elements", HOST_NAME_ELEMENTS},
+        {"name", JS_NAME_NAME},         {"length", JS_NAME_LENGTH},
+        {"frames", JS_NAME_FRAMES},     {"document", JS_NAME_DOCUMENT},
+        {"location", JS_NAME_LOCATION}, {"elements", JS_NAME_ELEMENTS},
     };
     for (const NamedIndex &entry : used) {
         SCOPED_TRACE(entry.name);
@@ -73,8 +73,8 @@ TEST(HostCatalogue, EventHandlersAreCopiedOnlyForTheListedTypesAndNames) {
     EXPECT_TRUE(isEventProperty(28, indexOf("onmouseover")));
     EXPECT_TRUE(isEventProperty(18, indexOf("onchange")));
     EXPECT_FALSE(isEventProperty(27, onerror));             // an image's onerror is passed as it is
-    EXPECT_FALSE(isEventProperty(TYPE_FORM, indexOf("onsubmit")));  // forms are not among the types
-    EXPECT_FALSE(isEventProperty(TYPE_WINDOW, indexOf("onload")));
+    EXPECT_FALSE(isEventProperty(JS_TYPE_FORM, indexOf("onsubmit")));  // forms are not among the types
+    EXPECT_FALSE(isEventProperty(JS_TYPE_WINDOW, indexOf("onload")));
     EXPECT_FALSE(isEventProperty(22, onclick));
 }
 
@@ -82,7 +82,7 @@ class HostCatalogueMakers : public EngineTest {};
 
 // Every type that makes a host object has a table, and no other type has one.
 TEST_F(HostCatalogueMakers, TypesWithATableAreTheTypesWithAHostClass) {
-    for (int32_t type = 0; type < TYPE_NUMBER_COUNT; ++type) {
+    for (int32_t type = 0; type < JS_TYPE_COUNT; ++type) {
         SCOPED_TRACE(type);
         Value *object = JS_CreateObject(type, 1, nullptr);
         bool hostClass = object != nullptr && object->isHost();
@@ -90,7 +90,7 @@ TEST_F(HostCatalogueMakers, TypesWithATableAreTheTypesWithAHostClass) {
         JS_DeleteObject(object);
     }
     EXPECT_EQ(catalogueOf(-1).count, 0u);
-    EXPECT_EQ(catalogueOf(TYPE_NUMBER_COUNT).count, 0u);
+    EXPECT_EQ(catalogueOf(JS_TYPE_COUNT).count, 0u);
 }
 
 }  // namespace

@@ -437,7 +437,7 @@ TEST_F(HostObjectTest, DocumentCollectionsAreItsOwnAndPluginsAreTheEmbeds) {
         ASSERT_NE(collection, nullptr);
         EXPECT_TRUE(collection->isTyped());
         EXPECT_FALSE(collection->isHost());
-        EXPECT_EQ(collection->typeNumber(), TYPE_COLLECTION);
+        EXPECT_EQ(collection->typeNumber(), JS_TYPE_ARRAY);
         for (Value *other : seen) EXPECT_NE(collection, other);
         seen.push_back(collection);
     }
@@ -461,8 +461,8 @@ TEST_F(HostObjectTest, CreateObjectMakesEveryHostTypeAndNothingForTheOthers) {
         EXPECT_EQ(object->count, 1);
         EXPECT_TRUE(object->isTyped());
         EXPECT_EQ(object->typeNumber(), type);
-        EXPECT_EQ(object->isHost(), type != TYPE_COLLECTION);
-        EXPECT_EQ(hostHandleOf(object.get()), type == TYPE_COLLECTION ? 0 : 600);
+        EXPECT_EQ(object->isHost(), type != JS_TYPE_ARRAY);
+        EXPECT_EQ(hostHandleOf(object.get()), type == JS_TYPE_ARRAY ? 0 : 600);
     }
 }
 
@@ -471,14 +471,14 @@ TEST_F(HostObjectTest, MimeTypeSplitsItsArgumentIntoItsHandleAndItsPlugin) {
     EXPECT_EQ(hostHandleOf(mimeType.get()), 3);
     Value *plugin = mimeType->getProperty("enabledPlugin");
     ASSERT_NE(plugin, nullptr);
-    EXPECT_EQ(plugin->typeNumber(), TYPE_PLUGIN);
+    EXPECT_EQ(plugin->typeNumber(), JS_TYPE_PLUGIN);
     EXPECT_EQ(hostHandleOf(plugin), 5);
     EXPECT_EQ(host().callbacks(), 0u);
     host().text(5, 24, "Viewer");
     Held name(plugin->getProperty("name"));
     EXPECT_EQ(textOf(name.get()), "Viewer");
     EXPECT_EQ(host().valueReads.back().handle, 5);
-    EXPECT_EQ(host().valueReads.back().type, TYPE_PLUGIN);
+    EXPECT_EQ(host().valueReads.back().type, JS_TYPE_PLUGIN);
 
     host().valueReads.clear();
     HostHeld alone(JS_CreateObject(30, -65533, nullptr));  // 0xFFFF0003
@@ -494,7 +494,7 @@ TEST_F(HostObjectTest, AddObjectIdxAppendsToACollectionOfTheOwner) {
     Value *forms = document->getProperty("forms");
     Value *form = add(document.get(), "forms", 10, 40);
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(form->typeNumber(), TYPE_FORM);
+    EXPECT_EQ(form->typeNumber(), JS_TYPE_FORM);
     EXPECT_EQ(hostHandleOf(form), 40);
     EXPECT_EQ(form->count, 1);  // the collection's only: the host got none
     EXPECT_EQ(forms->getProperty("0"), form);

@@ -22,7 +22,7 @@ if(SANITIZE)
 endif()
 
 run_checked("install" ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
-foreach(installed include/zemjs.h bin/zemjs)
+foreach(installed include/zemjs.h include/zemjs_codes.h bin/zemjs)
   if(NOT EXISTS ${prefix}/${installed})
     message(FATAL_ERROR "the install has no ${installed}")
   endif()

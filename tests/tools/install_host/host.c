@@ -1,9 +1,10 @@
-/* A host of ten lines, built against the installed engine only: it runs "6 * 7". */
+/* A host of a few lines, built against the installed engine only: it runs "6 * 7". */
 #include <stdio.h>
 #include <zemjs.h>
+#include <zemjs_codes.h>
 int main(void) {
     JS_Init(0, 0, 0, 0, 0, 0);
-    Value *window = JS_CreateObject(0, 1, 0), *result = 0;
+    Value *window = JS_CreateObject(JS_TYPE_WINDOW, 1, 0), *result = 0;
     Script *script = JS_CreateScript(0);
     const char *text = "6 * 7", *cursor = text;
     int loaded = JS_LoadScript(script, &cursor, text + 5, 0);

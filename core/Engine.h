@@ -1,0 +1,82 @@
+// core/Engine.h: the one engine instance, made by JS_Init and freed by JS_Destroy:
+// the host callbacks, the pools, the tables of built-in objects, the shared values and
+// what the layers above core hand in at start-up. Everything lives in static storage
+// and is used from the host's thread only.
+#pragma once
+#include <cstdint>
+
+#include "core/List.h"
+#include "zemjs.h"
+#include "zemjs_codes.h"
+
+struct Value;
+class NumberValue;
+class ObjectValue;
+class SyntaxNode;
+
+struct HostCallbacks {
+    HostGetValueFn getValue;        // may be null: reads as "no value"
+    HostGetObjectFn getObject;      // may be null
+    HostSetValueFn setValue;        // may be null
+    HostCallMethodFn callMethod;    // required before a script calls a host method
+    HostAllocateFn allocate;        // required before a host-memory Script is loaded
+    HostReportErrorFn reportError;  // may be null
+};
+
+constexpr int32_t METHOD_COUNT = 117;  // method codes METHOD_CODE_BASE + 0 .. + 116
+
+// The shared values, in the order JS_Init makes them (core/Engine.cpp has a row for
+// each). Each holds one count owned by the engine.
+enum SharedValueIndex : int32_t {
+    SHARED_TRUE,
+    SHARED_FALSE,
+    SHARED_UNDEFINED,
+    SHARED_NULL,
+    SHARED_MINUS_ONE,
+    SHARED_ONE,
+    SHARED_ZERO,
+    SHARED_EMPTY_STRING,
+    SHARED_STRING_NAME,  // the type names typeName answers, from here on
+    SHARED_BOOLEAN_NAME,
+    SHARED_NUMBER_NAME,
+    SHARED_NULL_NAME,
+    SHARED_UNDEFINED_NAME,
+    SHARED_OBJECT_NAME,
+    SHARED_FUNCTION_NAME,
+    SHARED_VALUE_COUNT,
+};
+
+// Behaviour core needs from the layers above it. JS_Init hands it in, so that core
+// includes nothing of theirs; every entry is set before any value exists.
+struct UpperLayerHooks {
+    // front: whether the text starts the way a number literal does (a sign allowed)
+    bool (*looksNumeric)(const char *text);
+    // interp: the method code of a constructing function, and what its instances inherit
+    int32_t (*constructorCode)(Value *constructor);
+    ObjectValue *(*prototypeOf)(Value *constructor);
+    // builtins: what new with a built-in constructor of that code does to the instance
+    void (*fillFromConstructor)(ObjectValue *instance, int32_t code, ObjectValue *arguments);
+};
+
+struct EngineState {
+    HostCallbacks host;
+    UpperLayerHooks hooks;
+    bool randomSeeded;
+    ListHead *framePool;             // free EvalFrame records
+    NumberValue **numberPool;        // NUMBER_POOL_SIZE cells at most
+    int32_t numberPoolCount;
+    Value *constructorTable[JS_TYPE_COUNT];  // counted; code 2000 + type number
+    Value *classObjectTable[JS_TYPE_COUNT];  // counted; null but for the class objects' types
+    Value *methodTable[METHOD_COUNT];        // counted; code 1000 + index
+    Value *shared[SHARED_VALUE_COUNT];       // counted; by SharedValueIndex
+    SyntaxNode *builtinBody;         // the shared body of every built-in method object
+    bool modalCallActive;            // alert, confirm or prompt is inside the host
+};
+
+extern EngineState engine;
+
+// Each shared value with the engine's one count; a value that cannot be made leaves
+// its slot null.
+void createSharedValues();
+// Destroys the shared values in the order they were made, whatever their counts.
+void destroySharedValues();

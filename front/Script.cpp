@@ -1,0 +1,42 @@
+#include "front/Script.h"
+
+#include <new>
+
+#include "core/Engine.h"
+#include "front/KindCodes.h"
+#include "front/SyntaxNode.h"
+
+Script *makeScript(bool functionBody, uint32_t allocatorHandle) {
+    // Nodes in host memory need the host's allocator; without one there is no root.
+    if (allocatorHandle != 0 && engine.host.allocate == nullptr) return nullptr;
+    Script *script = new (std::nothrow) Script;
+    if (script == nullptr) return nullptr;
+    script->count = 0;
+    script->functionBody = functionBody;
+    script->allocatorHandle = allocatorHandle;
+    script->detached = false;
+    script->failed = false;
+    script->previousToken = STATUS_COMPLETE;
+    // Made through the Script, so a host-memory Script's root is in host memory too.
+    script->root = newNode(script, KIND_PROGRAM, nullptr, 0);
+    if (script->root == nullptr) {
+        delete script;
+        return nullptr;
+    }
+    script->insertionPoint = script->root;
+    return script;
+}
+
+void releaseTree(Script *script) {
+    if (script == nullptr || script->allocatorHandle != 0 || script->root == nullptr) return;
+    script->insertionPoint = nullptr;
+    script->root->destroy(DESTROY_FREE);
+    script->root = nullptr;
+}
+
+void releaseScript(Script *script) {
+    if (script == nullptr) return;
+    if (--script->count > 0) return;
+    releaseTree(script);
+    delete script;
+}
