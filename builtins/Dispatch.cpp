@@ -9,7 +9,6 @@
 #include "builtins/ArrayMethods.h"
 #include "builtins/DateClass.h"
 #include "builtins/MathClass.h"
-#include "builtins/MethodCodes.h"
 #include "builtins/StringClass.h"
 #include "core/ArrayObject.h"
 #include "core/Engine.h"

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "zemjs_codes.h"
+
 enum Arithmetic : uint8_t {
     ARITH_NONE,
     ARITH_STORE,          // the right operand replaces the left
@@ -34,28 +36,28 @@ enum Arithmetic : uint8_t {
 bool computeArithmetic(Arithmetic arithmetic, double x, double y, double &result);
 
 // What each assignment operator applies, by its operator code: the kind code of its
-// node, which stores receive and hand on to the host. The codes and the symbols are
-// the front end's (front/KindTable.h), which checks at compile time that these are
-// exactly its assignment kinds. Deliberate: "/=" divides as the machine does, so
+// node, which stores receive and hand on to the host (include/zemjs_codes.h). The
+// symbols are the front end's (front/KindTable.h), which checks at compile time that
+// these are exactly its assignment kinds. Deliberate: "/=" divides as the machine does, so
 // x /= 0 stores an infinity where x / 0 gives NaN.
 struct AssignmentRow { int32_t operatorCode; Arithmetic arithmetic; };
 constexpr AssignmentRow assignmentRows[] = {
-    {302, ARITH_ADD},                   // +=
-    {305, ARITH_SUBTRACT},              // -=
-    {307, ARITH_DIVIDE},                // /=
-    {309, ARITH_MULTIPLY},              // *=
-    {311, ARITH_REMAINDER},             // %=
-    {314, ARITH_AND},                   // &=
-    {317, ARITH_OR},                    // |=
-    {319, ARITH_XOR},                   // ^=
-    {322, ARITH_STORE},                 // =
-    {327, ARITH_SHIFT_LEFT},            // <<=
-    {331, ARITH_SHIFT_RIGHT},           // >>=
-    {333, ARITH_SHIFT_RIGHT_UNSIGNED},  // >>>=
+    {JS_OP_ADD_ASSIGN,  ARITH_ADD},
+    {JS_OP_SUB_ASSIGN,  ARITH_SUBTRACT},
+    {JS_OP_DIV_ASSIGN,  ARITH_DIVIDE},
+    {JS_OP_MUL_ASSIGN,  ARITH_MULTIPLY},
+    {JS_OP_MOD_ASSIGN,  ARITH_REMAINDER},
+    {JS_OP_AND_ASSIGN,  ARITH_AND},
+    {JS_OP_OR_ASSIGN,   ARITH_OR},
+    {JS_OP_XOR_ASSIGN,  ARITH_XOR},
+    {JS_OP_ASSIGN,      ARITH_STORE},
+    {JS_OP_SHL_ASSIGN,  ARITH_SHIFT_LEFT},
+    {JS_OP_SHR_ASSIGN,  ARITH_SHIFT_RIGHT},
+    {JS_OP_USHR_ASSIGN, ARITH_SHIFT_RIGHT_UNSIGNED},
 };
 
-constexpr int32_t ASSIGNMENT_CODE_FIRST = 302;
-constexpr int32_t ASSIGNMENT_CODE_LAST = 333;
+constexpr int32_t ASSIGNMENT_CODE_FIRST = JS_OP_ADD_ASSIGN;
+constexpr int32_t ASSIGNMENT_CODE_LAST = JS_OP_USHR_ASSIGN;
 
 constexpr bool assignmentRowsInOrder() {
     for (size_t i = 0; i < std::size(assignmentRows); ++i) {

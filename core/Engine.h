@@ -23,6 +23,16 @@ struct HostCallbacks {
     HostReportErrorFn reportError;  // may be null
 };
 
+// The constructors whose new sets up the instance, or that the interpreter and
+// objects tell apart; a constructor's code is CONSTRUCTOR_CODE_BASE plus the type
+// number of what it makes.
+enum ConstructorCode : int32_t {
+    CONSTRUCTOR_STRING   = CONSTRUCTOR_CODE_BASE + JS_TYPE_STRING,
+    CONSTRUCTOR_ARRAY    = CONSTRUCTOR_CODE_BASE + JS_TYPE_ARRAY,
+    CONSTRUCTOR_DATE     = CONSTRUCTOR_CODE_BASE + JS_TYPE_DATE,
+    CONSTRUCTOR_FUNCTION = CONSTRUCTOR_CODE_BASE + JS_TYPE_FUNCTION,
+};
+
 constexpr int32_t METHOD_COUNT = 117;  // method codes METHOD_CODE_BASE + 0 .. + 116
 
 // The shared values, in the order JS_Init makes them (core/Engine.cpp has a row for

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 
-#include "builtins/MethodCodes.h"
 #include "core/ArrayObject.h"
 #include "core/Engine.h"
 #include "core/ObjectValue.h"

@@ -15,10 +15,6 @@ foreach(entry ${levels})
   set(level_${folder} ${level})
   list(APPEND folders ${folder})
 endforeach()
-# The one include of a folder beside its own that may stay while the other way is
-# used too: the interpreter names a few method codes from the built-in library until
-# the method codes are published in include/zemjs_codes.h. Then this goes.
-set(allowed_sideways "interp/Calls.cpp>builtins/MethodCodes.h")
 file(GLOB public_headers RELATIVE ${SOURCE_DIR}/include ${SOURCE_DIR}/include/*.h)
 
 set(failures "")
@@ -39,7 +35,7 @@ foreach(folder ${folders})
           string(APPEND failures "  ${shown} includes ${included}: not an engine folder\n")
         elseif(level_${target} GREATER level_${folder})
           string(APPEND failures "  ${shown} includes ${included}: ${target}/ is above ${folder}/\n")
-        elseif(level_${target} EQUAL level_${folder} AND NOT "${shown}>${included}" IN_LIST allowed_sideways)
+        elseif(level_${target} EQUAL level_${folder})
           list(APPEND sideways "${folder}>${target}")
           set(sideways_${folder}_${target} "${shown} includes ${included}")
         endif()

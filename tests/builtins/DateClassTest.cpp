@@ -11,7 +11,6 @@
 
 #include "builtins/DateClass.h"
 #include "builtins/Dispatch.h"
-#include "builtins/MethodCodes.h"
 #include "core/ArrayObject.h"
 #include "core/NameTable.h"
 #include "core/ObjectValue.h"
