@@ -199,12 +199,13 @@ namespace {
 
 // The argument's value is final: bind it and go on with the next argument.
 Outcome bindAndContinue(EvalFrame &frame, EvalFrame &callFrame, SyntaxNode *argument, Value *value) {
-    int32_t position = 1;
-    for (SyntaxNode *earlier = argument->previousSibling(); earlier != nullptr; earlier = earlier->previousSibling())
-        ++position;
+    // The arguments are bound in order, one each, so the count so far gives the
+    // position without walking back over the earlier ones.
+    int32_t position = frame.argumentsBound + 1;
     FunctionObject *function = calledFunction(callFrame.heldValue);
     const char *name = function != nullptr ? function->parameterName(position) : nullptr;
     if (!bindArgument(callFrame, name, value)) return failAt(frame);
+    frame.argumentsBound = position;
     SyntaxNode *next = argument->nextSibling();
     if (next == nullptr) return finishWith(frame, frame.operand1);
     clearFrame(&frame, false);
