@@ -140,6 +140,7 @@ void clearFrame(EvalFrame *frame, bool full) {
     frame->savedArgument = nullptr;
     frame->outerWithFrame = nullptr;
     frame->argumentsBound = 0;
+    frame->lastParameter = nullptr;
     frame->referenceMode = false;
     frame->convertArguments = false;
 }

@@ -39,6 +39,7 @@ public:
     SyntaxNode *nameNode = nullptr;      // name handed up by a child in reference mode
     Script *evalScript = nullptr;        // counted through the Script's own count
     int32_t argumentsBound = 0;          // an argument list's: the values it has bound so far
+    SyntaxNode *lastParameter = nullptr; // an argument list's: the callee's parameter the last one bound to
     bool referenceMode = false;          // hand up object and name instead of the value
     bool convertArguments = false;       // evaluating the arguments of write or writeln
 };
