@@ -3,7 +3,6 @@
 #include <cstring>
 #include <iterator>
 #include <new>
-#include <utility>
 
 #include "core/ArrayObject.h"
 #include "core/StringValue.h"
@@ -22,43 +21,127 @@ ObjectValue *arrayReceiver(const BuiltinCall &call) {
     return static_cast<ObjectValue *>(receiver);
 }
 
-// A value's text that stays put while another value is converted. A string's text is
-// its own; any other value's may be the one buffer that every number writes its text
-// into, so that one is copied: into the local buffer when it fits, as number texts
-// always do, else onto the heap.
-class HeldText {
-public:
-    HeldText() = default;
-    HeldText(const HeldText &) = delete;
-    HeldText &operator=(const HeldText &) = delete;
-    ~HeldText() { delete[] heap; }
+// One slot that takes part in a sort: it has a value, and the value has a text.
+struct SortEntry {
+    PropertySlot *slot;
+    const char *text;   // the value's own text, or copy
+    char *copy;         // owned: a non-string's text, which the next conversion may overwrite
+    size_t listPlace;   // the slot's place in the whole list
+};
 
-    // False when the copy could not be made; text is then null.
-    bool take(Value *value) {
-        delete[] heap;
-        heap = nullptr;
-        text = value->toText();
-        if (text == nullptr || value->isString()) return true;
-        size_t size = strlen(text) + 1;
-        char *copy = local;
-        if (size > sizeof local) {
-            copy = heap = new (std::nothrow) char[size];
-            if (copy == nullptr) {
-                text = nullptr;
-                return false;
+// Counts over places 0 to size - 1 (a Fenwick tree): how many are marked before a
+// place, and which is the k-th marked one, each in log size steps.
+class PlaceCounts {
+public:
+    PlaceCounts(size_t *cells, size_t size) : cells(cells), size(size) {}
+
+    void clear() {
+        for (size_t i = 0; i <= size; ++i) cells[i] = 0;
+    }
+    void markAll() {
+        cells[0] = 0;
+        for (size_t i = 1; i <= size; ++i) cells[i] = i & (~i + 1);
+    }
+    void mark(size_t place) {
+        for (size_t i = place + 1; i <= size; i += i & (~i + 1)) ++cells[i];
+    }
+    size_t markedBefore(size_t place) const {
+        size_t count = 0;
+        for (size_t i = place; i > 0; i -= i & (~i + 1)) count += cells[i];
+        return count;
+    }
+    // The place of the k-th marked one (from 0), which is unmarked.
+    size_t takeMarked(size_t k) {
+        size_t step = 1;
+        while (step * 2 <= size) step *= 2;
+        size_t at = 0;
+        size_t left = k + 1;
+        for (; step > 0; step /= 2)
+            if (at + step <= size && cells[at + step] < left) {
+                at += step;
+                left -= cells[at];
             }
-        }
-        memcpy(copy, text, size);
-        text = copy;
+        for (size_t i = at + 1; i <= size; i += i & (~i + 1)) --cells[i];
+        return at;
+    }
+
+private:
+    size_t *cells;  // 1-based inside; cells[0] unused
+    size_t size;
+};
+
+// What a sort works on, freed as a whole.
+class SortWork {
+public:
+    SortWork() = default;
+    SortWork(const SortWork &) = delete;
+    SortWork &operator=(const SortWork &) = delete;
+    ~SortWork() {
+        for (size_t i = 0; i < entryCount; ++i) delete[] entries[i].copy;
+        delete[] entries;
+        delete[] slots;
+        delete[] numbers;
+    }
+
+    // Room for a list of slotCount slots. False when memory is refused.
+    bool reserve(size_t slotCount) {
+        entries = new (std::nothrow) SortEntry[slotCount];
+        slots = new (std::nothrow) PropertySlot *[slotCount];
+        numbers = new (std::nothrow) size_t[NUMBER_ROWS * (slotCount + 1)];
+        if (entries == nullptr || slots == nullptr || numbers == nullptr) return false;
+        for (size_t row = 0; row < NUMBER_ROWS; ++row) rows[row] = numbers + row * (slotCount + 1);
         return true;
     }
 
-    const char *text = nullptr;
+    // Takes the slot when it has a value with a text. False when memory is refused.
+    bool take(PropertySlot *slot, size_t listPlace) {
+        slots[listPlace] = slot;
+        if (slot->value == nullptr) return true;
+        const char *text = slot->value->toText();
+        if (text == nullptr) return true;
+        SortEntry &entry = entries[entryCount];
+        entry = {slot, text, nullptr, listPlace};
+        if (!slot->value->isString()) {
+            size_t size = strlen(text) + 1;
+            entry.copy = new (std::nothrow) char[size];
+            if (entry.copy == nullptr) return false;
+            memcpy(entry.copy, text, size);
+            entry.text = entry.copy;
+        }
+        ++entryCount;
+        return true;
+    }
 
-private:
-    char local[64];
-    char *heap = nullptr;  // owned
+    static constexpr size_t NUMBER_ROWS = 6;
+    SortEntry *entries = nullptr;  // owned: the slots with texts, in list order
+    size_t entryCount = 0;
+    PropertySlot **slots = nullptr;  // owned: every slot, in list order, then in the new one
+    size_t *numbers = nullptr;       // owned: the rows below
+    size_t *rows[NUMBER_ROWS] = {};
 };
+
+bool textBefore(const SortWork &work, size_t a, size_t b) {
+    return strcmp(work.entries[a].text, work.entries[b].text) < 0;
+}
+
+// The entries by text, those of one text in list order: a merge sort, n log n
+// comparisons.
+void orderByText(const SortWork &work, size_t *order, size_t *scratch) {
+    size_t count = work.entryCount;
+    for (size_t i = 0; i < count; ++i) order[i] = i;
+    for (size_t width = 1; width < count; width *= 2) {
+        for (size_t from = 0; from < count; from += 2 * width) {
+            size_t middle = from + width < count ? from + width : count;
+            size_t to = middle + width < count ? middle + width : count;
+            size_t left = from, right = middle, out = from;
+            while (left < middle && right < to)
+                scratch[out++] = textBefore(work, order[right], order[left]) ? order[right++] : order[left++];
+            while (left < middle) scratch[out++] = order[left++];
+            while (right < to) scratch[out++] = order[right++];
+        }
+        for (size_t i = 0; i < count; ++i) order[i] = scratch[i];
+    }
+}
 
 }  // namespace
 
@@ -110,24 +193,72 @@ void exchangeEntries(PropertySlot *p, PropertySlot *q) {
 }
 
 bool sortArray(ObjectValue *array) {
+    // The order is the exchange sort's: for each position i, every later position j
+    // whose text is below the one now at i trades places with it. Across texts that
+    // is byte order. Among slots of one text the exchanges leave an order of their
+    // own, which follows from where the smaller texts stood, so it is worked out for
+    // each text in turn instead of making the exchanges, whose number grows with the
+    // square of the length.
+    //
+    // While smaller texts are being placed, a turn moves a slot of text T only when
+    // the first T slot not yet placed comes before every smaller slot not yet placed;
+    // that slot then goes to where the first of those smaller slots stood, behind the
+    // T slots between. In terms of the list as it was: the turn that places the i-th
+    // smaller slot moves the front T slot behind k - 1 others, k being the number of
+    // T slots before that smaller slot. With e1, e2, ... the T slots in list order and
+    // t(j) the number of smaller slots between ej and the next (after the last: up to
+    // the end), T's order is a ring built by adding e1, e2, ... at its end, turning
+    // its start on by t(j) mod j after adding ej, and read from the start. The ring
+    // is a row with a start place; ej goes in at the start place, pushing the rest
+    // on. Where each slot ends up in the row follows from those places, taken from
+    // the last slot added back to the first: each takes its place counted among the
+    // places the later ones left free.
     array->slotsMoved();
-    bool copied = true;
-    HeldText first;
-    for (PropertySlot *atI = firstSlot(array); atI != nullptr; atI = nextSlot(atI)) {
-        if (atI->value == nullptr) continue;
-        if (!first.take(atI->value)) copied = false;
-        for (PropertySlot *atJ = nextSlot(atI); atJ != nullptr && first.text != nullptr; atJ = nextSlot(atJ)) {
-            if (atJ->value == nullptr) continue;
-            const char *second = atJ->value->toText();
-            if (second == nullptr || strcmp(first.text, second) <= 0) continue;
-            exchangeEntries(atI, atJ);
-            // Position i now holds the former slot at j, and the walk goes on after
-            // position j, where the former slot at i stands.
-            std::swap(atI, atJ);
-            if (!first.take(atI->value)) copied = false;
+    size_t slotCount = 0;
+    for (PropertySlot *slot = firstSlot(array); slot != nullptr; slot = nextSlot(slot)) ++slotCount;
+    if (slotCount < 2) return true;
+    SortWork work;
+    if (!work.reserve(slotCount)) return false;
+    size_t listPlace = 0;
+    for (PropertySlot *slot = firstSlot(array); slot != nullptr; slot = nextSlot(slot))
+        if (!work.take(slot, listPlace++)) return false;
+
+    const size_t count = work.entryCount;
+    size_t *byText = work.rows[0];    // entries by text
+    size_t *sorted = work.rows[1];    // entries in their new order
+    size_t *ringPlace = work.rows[2]; // per slot of one text: the place in the row it went in at
+    size_t *ringEntry = work.rows[3]; // per place in that row at the end: its entry
+    PlaceCounts smaller(work.rows[4], count);
+    orderByText(work, byText, sorted);
+    smaller.clear();
+    for (size_t first = 0; first < count;) {
+        size_t last = first + 1;
+        while (last < count && strcmp(work.entries[byText[last]].text, work.entries[byText[first]].text) == 0) ++last;
+        const size_t size = last - first;
+        size_t start = 0;
+        for (size_t j = 1; j <= size; ++j) {
+            size_t entry = byText[first + j - 1];
+            size_t next = j < size ? byText[first + j] : count;
+            size_t between = smaller.markedBefore(next) - smaller.markedBefore(entry);
+            ringPlace[j - 1] = start;
+            start = (start + 1 + between % j) % j;
         }
+        PlaceCounts ring(work.rows[5], size);
+        ring.markAll();
+        for (size_t j = size; j > 0; --j) ringEntry[ring.takeMarked(ringPlace[j - 1])] = byText[first + j - 1];
+        for (size_t i = 0; i < size; ++i) sorted[first + i] = ringEntry[(start + i) % size];
+        for (size_t i = first; i < last; ++i) smaller.mark(byText[i]);
+        first = last;
     }
-    return copied;
+
+    // The slots with texts take their new order in the places such slots held;
+    // the others stay where they were.
+    for (size_t i = 0; i < count; ++i) work.slots[work.entries[i].listPlace] = work.entries[sorted[i]].slot;
+    for (size_t i = 0; i < slotCount; ++i) {
+        unlink(work.slots[i]);
+        insertBefore(work.slots[i], &array->properties);
+    }
+    return true;
 }
 
 Value *arrayJoin(BuiltinCall &call) {

@@ -23,10 +23,11 @@ StringValue *joinArray(ObjectValue *array, const char *separator);
 // unlinked and appended at the end.
 void reverseArray(ObjectValue *array);
 
-// An exchange sort by text in byte order; slots whose value has no text keep their
-// places, and numbers compare by their texts (10 before 9). One comparison per pair
-// of positions. False when memory for a text copy was refused; the list then holds
-// its slots in an order between the old and the sorted one.
+// By text in byte order, in exactly the order an exchange sort gives (for each
+// position, every later one with a smaller text trades places with it), equal texts
+// included, with n log n comparisons; slots whose value has no text keep their
+// places, and numbers compare by their texts (10 before 9). False when memory for
+// the work was refused; the list is then as it was.
 bool sortArray(ObjectValue *array);
 
 // Puts q where p stood and p where q stood; p comes before q in one list, and q may

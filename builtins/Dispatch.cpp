@@ -418,8 +418,10 @@ void initFunctionInstance(ObjectValue *instance, ObjectValue *arguments) {
     ConstructedFunction *function = compileFunction(bodyText != nullptr ? bodyText : "", nullptr);
     if (function == nullptr) return;
     instance->setInner(function);
-    for (int32_t n = 1; n < given; ++n)
-        if (Value *parameter = arguments->argumentAt(n)) addParameter(function, parameter->toText());
+    // The slots before the last, walked once rather than found by position each.
+    ListLink *link = arguments != nullptr ? arguments->properties.first() : nullptr;
+    for (int32_t n = 1; n < given && link != nullptr; ++n, link = nextOf(link))
+        if (Value *parameter = static_cast<PropertySlot *>(link)->value) addParameter(function, parameter->toText());
 }
 
 }  // namespace

@@ -35,9 +35,12 @@ bool storeNew(PropertySlot *slot, Value *made) {
 // old's text followed by the operand's. A string on the left keeps its own text, so
 // only then may the right side be converted while the left text is in use: number
 // texts share one buffer, and an object's text may be its inner number's.
+// A string only the slot holds is extended in place instead, which reads the same:
+// appending in a loop then costs time in proportion to the text, not its square.
 StringValue *concatenate(Value *old, Value *operand) {
     if (old->isString()) {
         StringValue *left = static_cast<StringValue *>(old);
+        if (old->count == 1 && left->appendInPlace(operand)) return left;
         if (operand->isString()) return joinStrings(left, static_cast<StringValue *>(operand));
         return newStringThenText(left, operand->toText());
     }

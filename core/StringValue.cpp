@@ -57,7 +57,41 @@ bool addChunk(StringValue &string, const TextPiece *pieces, size_t count) {
     *end = '\0';
     chunk->text = text;
     chunk->length = uint32_t(total);
+    chunk->capacity = uint32_t(total);
     insertBefore(chunk, &string.chunks);
+    return true;
+}
+
+// Appends a non-empty piece to the chunk, whose joined length stays below the
+// extension limit. A chunk without room to spare moves to a buffer twice its length,
+// so that a text built by appending is copied a bounded number of times per
+// character; when that much is refused, one of the exact size is tried. False (the
+// chunk as it was) when memory is refused.
+bool extendChunk(TextChunk &chunk, TextPiece piece) {
+    uint64_t total = chunk.length + piece.length;
+    if (chunk.capacity >= total) {
+        // memmove: the piece may be this chunk's own text.
+        memmove(chunk.text + chunk.length, piece.text, size_t(piece.length));
+        chunk.text[total] = '\0';
+        chunk.length = uint32_t(total);
+        return true;
+    }
+    uint64_t roomy = 2 * uint64_t(chunk.length);
+    if (roomy >= EXTEND_LENGTH_LIMIT) roomy = EXTEND_LENGTH_LIMIT - 1;
+    uint64_t capacity = roomy > total ? roomy : total;
+    char *joined = new (std::nothrow) char[size_t(capacity) + 1];
+    if (joined == nullptr && capacity > total) {
+        capacity = total;
+        joined = new (std::nothrow) char[size_t(capacity) + 1];
+    }
+    if (joined == nullptr) return false;
+    memcpy(joined, chunk.text, chunk.length);
+    memcpy(joined + chunk.length, piece.text, size_t(piece.length));
+    joined[total] = '\0';
+    delete[] chunk.text;
+    chunk.text = joined;
+    chunk.length = uint32_t(total);
+    chunk.capacity = uint32_t(capacity);
     return true;
 }
 
@@ -119,22 +153,25 @@ int32_t StringValue::compare(Value *other) {
     return textIsEmpty ? 0 : 1;
 }
 
-void StringValue::appendText(const char *text) {
+bool StringValue::appendText(const char *text) {
     TextChunk *last = static_cast<TextChunk *>(chunks.last());
     TextPiece piece = pieceOfText(text);
-    if (last == nullptr || (text != nullptr && last->length + piece.length >= EXTEND_LENGTH_LIMIT)) {
-        addChunk(*this, &piece, 1);
-        return;
-    }
-    if (piece.length == 0) return;
-    uint64_t total = last->length + piece.length;
-    char *joined = new (std::nothrow) char[size_t(total) + 1];
-    if (joined == nullptr) return;  // the string keeps its text as it was
-    memcpy(joined, last->text, last->length);
-    memcpy(joined + last->length, text, size_t(piece.length) + 1);
-    delete[] last->text;
-    last->text = joined;
-    last->length = uint32_t(total);
+    if (last == nullptr || (text != nullptr && last->length + piece.length >= EXTEND_LENGTH_LIMIT))
+        return addChunk(*this, &piece, 1);
+    if (piece.length == 0) return true;
+    return extendChunk(*last, piece);
+}
+
+bool StringValue::appendInPlace(Value *operand) {
+    TextChunk *only = static_cast<TextChunk *>(chunks.first());
+    if (only == nullptr || nextOf(only) != nullptr || operand == nullptr) return false;
+    // The pieces a join reads: a string's first chunk with its length, any other
+    // value's text up to its terminator.
+    TextPiece piece = operand->isString() ? pieceOfString(static_cast<StringValue *>(operand))
+                                          : pieceOfText(operand->toText());
+    if (only->length + piece.length >= EXTEND_LENGTH_LIMIT) return false;
+    if (piece.length == 0) return true;
+    return extendChunk(*only, piece);
 }
 
 uint32_t StringValue::length() const {

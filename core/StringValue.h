@@ -2,6 +2,8 @@
 // numbers that the whole engine uses. A string's text is a list of chunks; in practice
 // one, because appending extends the last chunk. Texts are 8-bit and NUL-terminated.
 // Every maker answers a string with count 0, or null when memory is refused.
+// A chunk that has been appended to keeps room to spare, doubling as it grows, so a
+// text built by appending costs time in proportion to its length.
 #pragma once
 #include "core/List.h"
 #include "core/Value.h"
@@ -9,8 +11,9 @@
 class TextChunk final : public ListLink {
 public:
     ~TextChunk() override;
-    char *text = nullptr;  // owned, NUL-terminated
-    uint32_t length = 0;   // characters before the terminator
+    char *text = nullptr;   // owned, NUL-terminated
+    uint32_t length = 0;    // characters before the terminator
+    uint32_t capacity = 0;  // characters the buffer holds before its terminator; 0: exactly length
 };
 
 class StringValue final : public Value {
@@ -27,8 +30,14 @@ public:
 
     // Appends to the last chunk (a new chunk when there is none, or when the joined
     // length would pass the 32-bit limit). A null text changes nothing on a string
-    // that has a chunk.
-    void appendText(const char *text);
+    // that has a chunk. False when memory was refused: the text is then as it was.
+    bool appendText(const char *text);
+    // `s += t` on a string nobody else holds: the operand's text (a string's first
+    // chunk, as a join reads it) is appended to this string's only chunk, which then
+    // reads exactly as the join of the two would. False, and nothing changed, where
+    // the join would not give one chunk of both texts (more chunks, the length limit)
+    // or memory is refused: the caller then makes the join.
+    bool appendInPlace(Value *operand);
     uint32_t length() const;  // the sum over all chunks
 
     ListHead chunks;

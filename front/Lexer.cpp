@@ -149,6 +149,40 @@ const OperatorRow *operatorRowOf(char c) {
 
 bool isPunctuation(char c) { return c > 0 && punctuation[size_t(c)]; }
 
+// What a scan cut short by the end had seen, kept in TokenProgress::scanner. A
+// decimal scan adds which of the "." and the exponent mark it has taken.
+enum ScanState : uint8_t {
+    SCAN_NONE           = 0,
+    SCAN_WORD           = 1,
+    SCAN_STRING         = 2,
+    SCAN_ESCAPED_STRING = 3,   // a backslash was met
+    SCAN_LINE_COMMENT   = 4,
+    SCAN_BLOCK_COMMENT  = 5,
+    SCAN_HEX            = 6,
+    SCAN_OCTAL          = 7,
+    SCAN_OCTAL_DECIMAL  = 8,   // a leading zero, but an 8 or 9 came
+    SCAN_DECIMAL        = 16,  // plus SCAN_DOT_TAKEN and SCAN_EXPONENT_TAKEN
+};
+constexpr uint8_t SCAN_DOT_TAKEN = 1;
+constexpr uint8_t SCAN_EXPONENT_TAKEN = 2;
+
+constexpr bool isDecimalState(uint8_t state) { return (state & ~3u) == SCAN_DECIMAL; }
+
+// Where a scan of the token at s goes on: the point the last call stopped at when that
+// call stopped in this scanner's states, else the given start.
+const char *resumePoint(const TokenProgress *resume, const char *s, const char *start, bool (*mine)(uint8_t)) {
+    if (resume == nullptr || !mine(resume->scanner)) return start;
+    return s + resume->scanned > start ? s + resume->scanned : start;
+}
+
+// Notes a cut: the next call reads on from s + scanned in the given state.
+void noteCut(TokenProgress *progress, const char *s, size_t scanned, uint8_t state) {
+    if (progress == nullptr || scanned == 0) return;
+    progress->scanned = scanned;
+    progress->first = s[0];
+    progress->scanner = state;
+}
+
 int32_t takeOperator(const char *&cursor, size_t length, int32_t kind) {
     cursor += length;
     return kind;
@@ -175,7 +209,7 @@ int32_t scanOperator(const OperatorRow &row, const char *&cursor, size_t n, bool
 
 // A string at the cursor's quote, with n >= 1 characters left.
 int32_t scanString(const char *&cursor, const char *&tokenText, size_t &tokenLength,
-                   const char *end, bool moreFollows) {
+                   const char *end, bool moreFollows, const TokenProgress *resume, TokenProgress *progress) {
     const char *s = cursor;
     const char quote = s[0];
     if (end - s < 2) {
@@ -184,9 +218,10 @@ int32_t scanString(const char *&cursor, const char *&tokenText, size_t &tokenLen
         cursor = s + 1;
         return static_cast<unsigned char>(quote);
     }
-    bool escaped = false;
+    const char *p = resumePoint(resume, s, s + 1,
+                                [](uint8_t state) { return state == SCAN_STRING || state == SCAN_ESCAPED_STRING; });
+    bool escaped = p != s + 1 && resume->scanner == SCAN_ESCAPED_STRING;
     bool cutAfterBackslash = false;
-    const char *p = s + 1;
     while (p < end && *p != quote) {
         if (*p != '\\') {
             ++p;
@@ -201,7 +236,12 @@ int32_t scanString(const char *&cursor, const char *&tokenText, size_t &tokenLen
         p += 2;  // the escaped character, so an escaped quote does not end the string
     }
     if (p == end) {
-        if (moreFollows) return KIND_END_OF_INPUT;
+        if (moreFollows) {
+            // Cut right after a backslash, the next call starts at the backslash again.
+            size_t scanned = size_t(end - s) - (cutAfterBackslash ? 1 : 0);
+            noteCut(progress, s, scanned, escaped ? SCAN_ESCAPED_STRING : SCAN_STRING);
+            return KIND_END_OF_INPUT;
+        }
         // Unterminated final text: the string runs to the end. Cut right after a
         // backslash it is kept as written, so escape resolution never meets a
         // backslash with nothing behind it.
@@ -218,12 +258,15 @@ int32_t scanString(const char *&cursor, const char *&tokenText, size_t &tokenLen
 
 // An identifier or keyword at the cursor, or KIND_ERROR when the character starts none.
 int32_t scanWord(const char *&cursor, const char *&tokenText, size_t &tokenLength,
-                 const char *end, bool moreFollows) {
+                 const char *end, bool moreFollows, const TokenProgress *resume, TokenProgress *progress) {
     const char *s = cursor;
-    const char *p = s;
+    const char *p = resumePoint(resume, s, s, [](uint8_t state) { return state == SCAN_WORD; });
     while (p < end && isIdentifierChar(*p)) ++p;
     if (p == s) return KIND_ERROR;
-    if (p == end && moreFollows) return KIND_END_OF_INPUT;
+    if (p == end && moreFollows) {
+        noteCut(progress, s, size_t(p - s), SCAN_WORD);
+        return KIND_END_OF_INPUT;
+    }
     cursor = p;
     const int32_t keyword = keywordCode(s, size_t(p - s));
     if (keyword >= 0) return keyword;
@@ -244,40 +287,53 @@ int32_t keywordCode(const char *text, size_t length) {
     return -1;
 }
 
-int32_t skipComment(const char *&cursor, const char *end, bool moreFollows, bool block) {
+namespace {
+
+int32_t skipCommentFrom(const char *&cursor, const char *end, bool moreFollows, bool block,
+                        const TokenProgress *resume, TokenProgress *progress) {
     const char *s = cursor;
     if (block) {
         // Searched from the opening "/", so "/*/" is already a whole comment.
-        for (const char *p = s; p + 1 < end; ++p)
+        for (const char *p = resumePoint(resume, s, s, [](uint8_t state) { return state == SCAN_BLOCK_COMMENT; });
+             p + 1 < end; ++p)
             if (p[0] == '*' && p[1] == '/') {
                 cursor = p + 2;
                 return KIND_COMMENT;
             }
     } else {
         // The line end stays behind as white space for the next call.
-        for (const char *p = s; p < end; ++p)
+        for (const char *p = resumePoint(resume, s, s, [](uint8_t state) { return state == SCAN_LINE_COMMENT; });
+             p < end; ++p)
             if (isLineEnd(*p)) {
                 cursor = p;
                 return KIND_COMMENT;
             }
     }
-    if (moreFollows) return KIND_END_OF_INPUT;
+    if (moreFollows) {
+        // A block comment's last character may be the "*" of its close: it is read again.
+        size_t scanned = size_t(end - s);
+        if (block) noteCut(progress, s, scanned - 1, SCAN_BLOCK_COMMENT);
+        else noteCut(progress, s, scanned, SCAN_LINE_COMMENT);
+        return KIND_END_OF_INPUT;
+    }
     // Final text: an unclosed comment, also one whose last character is a "*" that
     // would have needed a "/", runs to the end.
     cursor = end;
     return KIND_COMMENT;
 }
 
-int32_t scanNumber(const char *&cursor, const char *&tokenText, size_t &tokenLength,
-                   const char *end, bool moreFollows) {
+int32_t scanNumberFrom(const char *&cursor, const char *&tokenText, size_t &tokenLength,
+                       const char *end, bool moreFollows, const TokenProgress *resume, TokenProgress *progress) {
     tokenText = nullptr;
     tokenLength = 0;
     const char *s = cursor;
     if (s >= end) return moreFollows ? KIND_END_OF_INPUT : KIND_ERROR;
     if (!isDigit(s[0]) && s[0] != '.') return KIND_ERROR;
+    const uint8_t resumed = resume != nullptr ? resume->scanner : uint8_t(SCAN_NONE);
     const char *p = s;
     int32_t kind = KIND_NUMBER;
     bool decimalPart = true;
+    uint8_t state = SCAN_DECIMAL;
     if (end - s < 2) {
         if (moreFollows) return KIND_END_OF_INPUT;
         if (s[0] == '.') return KIND_ERROR;
@@ -286,21 +342,28 @@ int32_t scanNumber(const char *&cursor, const char *&tokenText, size_t &tokenLen
         decimalPart = false;
     } else if (s[0] == '0' && s[1] == 'x') {
         // Deliberate: only a lower-case "x", and "0x" without digits is still a number.
-        p = s + 2;
+        p = resumePoint(resume, s, s + 2, [](uint8_t scanState) { return scanState == SCAN_HEX; });
         while (p < end && isHexDigit(*p)) ++p;
         kind = KIND_HEX_NUMBER;
         decimalPart = false;
-    } else if (s[0] == '0') {
+        state = SCAN_HEX;
+    } else if (s[0] == '0' && !isDecimalState(resumed)) {
         // A leading zero makes octal text, unless an 8 or 9 shows it to be decimal.
-        kind = KIND_OCTAL_NUMBER;
-        for (p = s + 1; p < end && isDigit(*p); ++p)
+        p = resumePoint(resume, s, s + 1,
+                        [](uint8_t scanState) { return scanState == SCAN_OCTAL || scanState == SCAN_OCTAL_DECIMAL; });
+        kind = p != s + 1 && resumed == SCAN_OCTAL_DECIMAL ? KIND_NUMBER : KIND_OCTAL_NUMBER;
+        for (; p < end && isDigit(*p); ++p)
             if (*p == '8' || *p == '9') kind = KIND_NUMBER;
         decimalPart = p < end && (*p == '.' || *p == 'e' || *p == 'E');
+        state = kind == KIND_OCTAL_NUMBER ? SCAN_OCTAL : SCAN_OCTAL_DECIMAL;
     }
     if (decimalPart) {
         // One "." and one exponent mark, in either order; a second one ends the literal.
-        bool sawDot = false;
-        bool sawExponent = false;
+        const char *from = resumePoint(resume, s, p, isDecimalState);
+        bool sawDot = from != p && (resumed & SCAN_DOT_TAKEN) != 0;
+        bool sawExponent = from != p && (resumed & SCAN_EXPONENT_TAKEN) != 0;
+        p = from;
+        const char *bareMark = nullptr;  // an exponent mark the end cut from its sign
         while (p < end) {
             if (isDigit(*p)) {
                 ++p;
@@ -312,23 +375,54 @@ int32_t scanNumber(const char *&cursor, const char *&tokenText, size_t &tokenLen
                 ++p;
                 // Deliberate: the sign is taken even with no digit after it ("1e+").
                 if (p < end && (*p == '+' || *p == '-')) ++p;
+                else if (p == end) bareMark = p - 1;
             } else {
                 break;
             }
         }
         if (sawDot || sawExponent) kind = KIND_FLOAT_NUMBER;
+        if (p == end && moreFollows) {
+            // The next call reads a bare mark again, to see whether a sign follows it.
+            if (bareMark != nullptr) {
+                p = bareMark;
+                sawExponent = false;
+            }
+            state = uint8_t(SCAN_DECIMAL | (sawDot ? SCAN_DOT_TAKEN : 0) | (sawExponent ? SCAN_EXPONENT_TAKEN : 0));
+            noteCut(progress, s, size_t(p - s), state);
+            return KIND_END_OF_INPUT;
+        }
     }
-    if (p == end && moreFollows) return KIND_END_OF_INPUT;
+    if (p == end && moreFollows) {
+        noteCut(progress, s, size_t(p - s), state);
+        return KIND_END_OF_INPUT;
+    }
     cursor = p;
     tokenText = s;
     tokenLength = size_t(p - s);
     return kind;
 }
 
+}  // namespace
+
+int32_t skipComment(const char *&cursor, const char *end, bool moreFollows, bool block) {
+    return skipCommentFrom(cursor, end, moreFollows, block, nullptr, nullptr);
+}
+
+int32_t scanNumber(const char *&cursor, const char *&tokenText, size_t &tokenLength,
+                   const char *end, bool moreFollows) {
+    return scanNumberFrom(cursor, tokenText, tokenLength, end, moreFollows, nullptr, nullptr);
+}
+
 int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLength,
-                  const char *end, bool moreFollows) {
+                  const char *end, bool moreFollows, TokenProgress *progress) {
     tokenText = nullptr;
     tokenLength = 0;
+    // What the last call saw is used once: this call leaves its own cut, or none.
+    TokenProgress last;
+    if (progress != nullptr) {
+        last = *progress;
+        *progress = TokenProgress{};
+    }
     // Line ends carry no meaning, so white space is consumed even when the end follows:
     // nothing of it has to be read again with the next piece of text.
     while (cursor < end && isSpace(*cursor)) ++cursor;
@@ -336,6 +430,9 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
     const char *s = cursor;
     const size_t n = size_t(end - s);
     const char c = s[0];
+    // Only a cut of a token that starts with the same character, and that this text
+    // reaches as far as, is gone on from.
+    const TokenProgress *resume = last.scanned > 0 && last.first == c && last.scanned <= n ? &last : nullptr;
     // Before the punctuation: a "." may begin a number.
     if (c == '.') {
         if (n < 2) {
@@ -343,7 +440,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
             cursor = s + 1;
             return KIND_DOT;
         }
-        if (isDigit(s[1])) return scanNumber(cursor, tokenText, tokenLength, end, moreFollows);
+        if (isDigit(s[1])) return scanNumberFrom(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
         cursor = s + 1;
         return KIND_DOT;
     }
@@ -351,28 +448,28 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
         cursor = s + 1;
         return static_cast<unsigned char>(c);
     }
-    if (c == '"' || c == '\'') return scanString(cursor, tokenText, tokenLength, end, moreFollows);
-    if (isDigit(c)) return scanNumber(cursor, tokenText, tokenLength, end, moreFollows);
+    if (c == '"' || c == '\'') return scanString(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
+    if (isDigit(c)) return scanNumberFrom(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
     if (c == '/') {
         if (n < 2) {
             if (moreFollows) return KIND_END_OF_INPUT;
             cursor = s + 1;
             return KIND_DIV;
         }
-        if (s[1] == '/') return skipComment(cursor, end, moreFollows, false);
-        if (s[1] == '*') return skipComment(cursor, end, moreFollows, true);
+        if (s[1] == '/') return skipCommentFrom(cursor, end, moreFollows, false, resume, progress);
+        if (s[1] == '*') return skipCommentFrom(cursor, end, moreFollows, true, resume, progress);
     }
     if (c == '<') {
         // "<!--" opens a line comment; a shorter final piece of it may still become one.
         static constexpr char commentOpener[] = "<!--";
         const size_t compared = n < 4 ? n : 4;
         if (memcmp(s, commentOpener, compared) == 0) {
-            if (compared == 4) return skipComment(cursor, end, moreFollows, false);
+            if (compared == 4) return skipCommentFrom(cursor, end, moreFollows, false, resume, progress);
             if (moreFollows) return KIND_END_OF_INPUT;
         }
     }
     if (const OperatorRow *row = operatorRowOf(c)) return scanOperator(*row, cursor, n, moreFollows);
-    return scanWord(cursor, tokenText, tokenLength, end, moreFollows);
+    return scanWord(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
 }
 
 bool looksNumeric(const char *text) {

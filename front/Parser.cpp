@@ -558,7 +558,7 @@ int32_t parseText(Script *script, const char *&cursor, const char *end, bool mor
     for (;;) {
         call.text = nullptr;
         call.length = 0;
-        int32_t token = nextToken(cursor, call.text, call.length, end, moreFollows);
+        int32_t token = nextToken(cursor, call.text, call.length, end, moreFollows, &script->cutToken);
         // Checked before anything else, so a comment or the end of the text where a
         // name must follow is an error too.
         if (call.expectation != EXPECT_NOTHING) {

@@ -17,6 +17,7 @@ Script *makeScript(bool functionBody, uint32_t allocatorHandle) {
     script->detached = false;
     script->failed = false;
     script->previousToken = STATUS_COMPLETE;
+    script->cutToken = TokenProgress{};
     // Made through the Script, so a host-memory Script's root is in host memory too.
     script->root = newNode(script, KIND_PROGRAM, nullptr, 0);
     if (script->root == nullptr) {

@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "front/Lexer.h"
+
 class SyntaxNode;
 
 struct Script {
@@ -11,6 +13,7 @@ struct Script {
     SyntaxNode *root;           // KIND_PROGRAM (or KIND_FUNCTION); null once a host-memory Script is deleted
     SyntaxNode *insertionPoint; // parse state; null after some syntax errors
     int32_t previousToken;      // parse state; STATUS_COMPLETE means none yet
+    TokenProgress cutToken;     // parse state: how far the lexer read into a token the last piece cut
     bool functionBody;          // body of a handler, an eval or a Function constructor: return allowed anywhere
     uint32_t allocatorHandle;   // 0: nodes on the engine heap; else from hostAllocate with this handle
     bool detached;              // a deleted host-memory Script: its tree must not be touched

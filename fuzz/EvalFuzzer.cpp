@@ -22,6 +22,7 @@
 #include "core/Cycles.h"
 #include "core/NameTable.h"
 #include "zemjs.h"
+#include "zemjs_codes.h"
 
 namespace {
 
@@ -33,13 +34,7 @@ constexpr int32_t NESTED_SLICE_BUDGET = 10; // slices all nested runs of one inp
 constexpr int32_t MAX_NESTING = 2;          // scripts run from inside a host call, one within another
 constexpr size_t MAX_OBJECTS = 96;          // host objects made per input; then old ones are answered
 constexpr uint32_t HOST_MEMORY = 9;         // the allocator handle of host-memory Scripts
-constexpr int32_t TYPE_NUMBERS = 34;
-constexpr int32_t WINDOW_TYPE = 0;
-constexpr int32_t DOCUMENT_TYPE = 1;
-constexpr int32_t IMAGE_TYPE = 27;
 
-constexpr int32_t ALERT = 1000, CONFIRM = 1004, OPEN = 1006, PROMPT = 1007, SET_TIMEOUT = 1009;
-constexpr int32_t WRITE = 1020, WRITELN = 1021, IMAGE_CONSTRUCTOR = 2027;
 
 const char *const hostTexts[] = {
     "", "0", "12", "-7", "3.5e2x", "text", "a b.c", "%41%zz%00", "javascript:1+1", "name", "0x1F",
@@ -90,7 +85,7 @@ Value *makeObject(int32_t type, Value *link) {
     for (int32_t nameIndex : host.collectionIndices) {
         uint32_t elements = nextTurn() % 3;
         for (uint32_t i = 0; i < elements && host.objects.size() < MAX_OBJECTS; ++i) {
-            int32_t elementType = int32_t(nextTurn() % TYPE_NUMBERS);
+            int32_t elementType = int32_t(nextTurn() % JS_TYPE_COUNT);
             // Sometimes an object the host already has, as a form's element sits in a group.
             Value *existing = nextTurn() % 4 == 0 ? objectOf(int32_t(nextTurn() % host.objects.size()) + 1) : nullptr;
             Value *element = JS_AddObjectIdx(object, nameIndex, elementType, 0,
@@ -109,8 +104,8 @@ Value *answerObject(int32_t code) {
     case 2: return objectOf(2);
     case 3: return objectOf(int32_t(nextTurn() % host.objects.size()) + 1);
     default: {
-        int32_t type = int32_t((uint32_t(code) + nextTurn()) % TYPE_NUMBERS);
-        Value *made = makeObject(type, type == DOCUMENT_TYPE ? objectOf(1) : nullptr);
+        int32_t type = int32_t((uint32_t(code) + nextTurn()) % JS_TYPE_COUNT);
+        Value *made = makeObject(type, type == JS_TYPE_DOCUMENT ? objectOf(1) : nullptr);
         return made != nullptr ? made : objectOf(int32_t(nextTurn() % host.objects.size()) + 1);
     }
     }
@@ -130,7 +125,7 @@ void runNested(const char *text, size_t length, bool asHandler, Value *thisObjec
     Value *handler = nullptr;
     EvalContext *context = nullptr;
     if (asHandler) {
-        handler = JS_LoadEventHandler(ALERT + int32_t(nextTurn() % 117), text, int32_t(length), objectOf(1));
+        handler = JS_LoadEventHandler(METHOD_CODE_BASE + int32_t(nextTurn() % 117), text, int32_t(length), objectOf(1));
         if (handler != nullptr) context = JS_CreateEvalContext(objectOf(1), nullptr, handler, thisObject);
     } else {
         script = JS_CreateScript(0);
@@ -202,8 +197,8 @@ Value *callMethod(int32_t receiverHandle, int32_t secondHandle, int32_t code, Va
         Value *result = nullptr;
         if (JS_Evaluate(host.runningContext, &result) != STATUS_PAUSED || result != nullptr) abort();
     }
-    if (firstText != nullptr && (code == WRITE || code == WRITELN || code == SET_TIMEOUT || code == OPEN ||
-                                 code == ALERT || code == PROMPT)) {
+    if (firstText != nullptr && (code == JS_METHOD_WRITE || code == JS_METHOD_WRITELN || code == JS_METHOD_SET_TIMEOUT || code == JS_METHOD_OPEN ||
+                                 code == JS_METHOD_ALERT || code == JS_METHOD_PROMPT)) {
         // Copied: the argument's text may go while the nested script runs.
         size_t length = strlen(firstText);
         std::vector<char> copy(firstText, firstText + length + 1);
@@ -212,10 +207,10 @@ Value *callMethod(int32_t receiverHandle, int32_t secondHandle, int32_t code, Va
 
     uint32_t choice = nextTurn() + uint32_t(code);
     if (code == WINDOW_CLOSED_QUERY) return choice % 2 == 0 ? objectOf(1) : nullptr;
-    if (code == PROMPT && choice % 3 != 0) *inOutWord = choice % 3 == 1 ? reinterpret_cast<intptr_t>(promptAnswer) : 0;
-    if (code == SET_TIMEOUT) *outWord = int32_t(choice % 1000);
-    if (code == IMAGE_CONSTRUCTOR) return choice % 4 == 0 ? nullptr : makeObject(IMAGE_TYPE, nullptr);
-    if (code == CONFIRM) return choice % 2 == 0 ? objectOf(1) : nullptr;
+    if (code == JS_METHOD_PROMPT && choice % 3 != 0) *inOutWord = choice % 3 == 1 ? reinterpret_cast<intptr_t>(promptAnswer) : 0;
+    if (code == JS_METHOD_SET_TIMEOUT) *outWord = int32_t(choice % 1000);
+    if (code == JS_CONSTRUCTOR_IMAGE) return choice % 4 == 0 ? nullptr : makeObject(JS_TYPE_IMAGE, nullptr);
+    if (code == JS_METHOD_CONFIRM) return choice % 2 == 0 ? objectOf(1) : nullptr;
     switch (choice % 4) {
     case 0: return nullptr;
     case 1: return JS_GetObjectHandleValue(arguments, 1, 1);  // held by the arguments while the call lasts
@@ -270,8 +265,8 @@ void resetHost() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     JS_Init(getValue, getObject, setValue, callMethod, allocate, reportError);
     resetHost();
-    Value *window = makeObject(WINDOW_TYPE, nullptr);
-    makeObject(DOCUMENT_TYPE, window);
+    Value *window = makeObject(JS_TYPE_WINDOW, nullptr);
+    makeObject(JS_TYPE_DOCUMENT, window);
     const char *text = reinterpret_cast<const char *>(data);
 
     // Half the inputs keep their nodes in host memory.

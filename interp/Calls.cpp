@@ -195,12 +195,18 @@ namespace {
 
 // The argument's value is final: bind it and go on with the next argument.
 Outcome bindAndContinue(EvalFrame &frame, EvalFrame &callFrame, SyntaxNode *argument, Value *value) {
-    int32_t position = 1;
-    for (SyntaxNode *earlier = argument->previousSibling(); earlier != nullptr; earlier = earlier->previousSibling())
-        ++position;
+    // The arguments are bound in order, one each, so the count so far gives the
+    // position and the parameter of the last one leads to this one's, without
+    // walking over the earlier ones again.
+    int32_t position = frame.argumentsBound + 1;
     FunctionObject *function = calledFunction(callFrame.heldValue);
-    const char *name = function != nullptr ? function->parameterName(position) : nullptr;
+    SyntaxNode *parameter = nullptr;
+    if (function != nullptr && (position == 1 || frame.lastParameter != nullptr))
+        parameter = function->parameterAfter(position == 1 ? nullptr : frame.lastParameter);
+    const char *name = parameter != nullptr ? parameter->text : nullptr;
     if (!bindArgument(callFrame, name, value)) return failAt(frame);
+    frame.argumentsBound = position;
+    frame.lastParameter = parameter;
     SyntaxNode *next = argument->nextSibling();
     if (next == nullptr) return finishWith(frame, frame.operand1);
     clearFrame(&frame, false);

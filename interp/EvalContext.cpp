@@ -52,6 +52,9 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
         assignReference(child->withObject, outcome.withObject);
     else if (outcome.scope == SCOPE_INHERIT)
         assignReference(child->withObject, parent.withObject);
+    // A name lookup asks each run of frames with one with object once; this lets it
+    // step over a run at once instead of frame by frame.
+    child->outerWithFrame = child->withObject == parent.withObject ? parent.outerWithFrame : &parent;
     assignReference(child->arguments, parent.arguments);
     insertAfter(child, &parent);
     return child;
@@ -65,6 +68,8 @@ void enterFresh(EvalFrame *frame) {
     assignReference(frame->heldValue, nullptr);
     assignReference(frame->pendingArguments, nullptr);
     frame->savedArgument = nullptr;
+    // An argument list entered fresh starts again at its first argument.
+    frame->argumentsBound = 0;
 }
 
 int32_t finalStatus(Value *finalValue) {
@@ -134,6 +139,9 @@ void clearFrame(EvalFrame *frame, bool full) {
     frame->node = nullptr;
     assignReference(frame->globalObject, nullptr);
     frame->savedArgument = nullptr;
+    frame->outerWithFrame = nullptr;
+    frame->argumentsBound = 0;
+    frame->lastParameter = nullptr;
     frame->referenceMode = false;
     frame->convertArguments = false;
 }

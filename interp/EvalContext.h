@@ -44,6 +44,7 @@ public:
     Value *arguments = nullptr;          // counted; the running call's arguments object
     Value *pendingArguments = nullptr;   // counted; filled for a call this frame prepares
     Value *withObject = nullptr;         // counted; innermost `with` object in effect
+    EvalFrame *outerWithFrame = nullptr; // not counted: lies below. The highest frame below with another withObject
     Value *globalObject = nullptr;       // counted: a call into another window may outlive its holders
     SyntaxNode *node = nullptr;          // the node this frame evaluates
     SyntaxNode *savedArgument = nullptr; // argument whose toString body is running
@@ -52,6 +53,8 @@ public:
     Value *heldValue = nullptr;          // counted; kept while further children run
     SyntaxNode *nameNode = nullptr;      // name handed up by a child in reference mode
     Script *evalScript = nullptr;        // counted through the Script's own count
+    int32_t argumentsBound = 0;          // an argument list's: the values it has bound so far
+    SyntaxNode *lastParameter = nullptr; // an argument list's: the callee's parameter the last one bound to
     bool referenceMode = false;          // hand up object and name instead of the value
     bool convertArguments = false;       // evaluating the arguments of write or writeln
 };

@@ -59,19 +59,8 @@ Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject) {
     // Every distinct `with` object on the stack is asked once, innermost first. The
     // frames of one with body share its object; a called body starts without one, so
     // the walk stops at the call.
-    EvalFrame *current = &frame;
-    Value *withObject = frame.withObject;
-    while (withObject != nullptr) {
-        EvalFrame *below = frameBelow(*current);
-        if (below != nullptr && below->withObject == withObject) {
-            current = below;
-            continue;
-        }
-        if (Value *found = withObject->getProperty(name)) return found;
-        if (below == nullptr) break;
-        current = below;
-        withObject = below->withObject;
-    }
+    for (EvalFrame *run = &frame; run != nullptr && run->withObject != nullptr; run = run->outerWithFrame)
+        if (Value *found = run->withObject->getProperty(name)) return found;
     Value *found = nullptr;
     if (frame.function != nullptr)
         found = lookupInFrameScopes(frame, name);

@@ -62,6 +62,8 @@ SyntaxNode *FunctionObject::body() {
 
 const char *FunctionObject::parameterName(int32_t) { return nullptr; }
 
+SyntaxNode *FunctionObject::parameterAfter(SyntaxNode *) { return nullptr; }
+
 SyntaxNode *ScriptFunction::body() {
     // Built-in methods share one body, whose handler dispatches on the code;
     // constructors have none.
@@ -71,18 +73,22 @@ SyntaxNode *ScriptFunction::body() {
 }
 
 const char *ScriptFunction::parameterName(int32_t n) {
-    if (node == nullptr || treeDiscarded() || n < 1) return nullptr;
+    if (n < 1) return nullptr;
+    SyntaxNode *parameter = parameterAfter(nullptr);
+    for (int32_t i = 1; parameter != nullptr && i < n; ++i) parameter = parameterAfter(parameter);
+    return parameter != nullptr ? parameter->text : nullptr;
+}
+
+SyntaxNode *ScriptFunction::parameterAfter(SyntaxNode *previous) {
+    // Checked before previous is touched: it may lie in a tree the host took back.
+    if (node == nullptr || treeDiscarded()) return nullptr;
     SyntaxNode *name = node->firstChild();
     SyntaxNode *parameters = name != nullptr ? name->nextSibling() : nullptr;
     if (parameters == nullptr) return nullptr;
-    if (parameters->kind == KIND_COMMA) {
-        SyntaxNode *parameter = parameters->firstChild();
-        for (int32_t i = 1; parameter != nullptr && i < n; ++i) parameter = parameter->nextSibling();
-        return parameter != nullptr ? parameter->text : nullptr;
-    }
+    if (parameters->kind == KIND_COMMA) return previous == nullptr ? parameters->firstChild() : previous->nextSibling();
     // A single parameter is the identifier itself; an empty list or the body block
     // in its place has no text.
-    return n == 1 ? parameters->text : nullptr;
+    return previous == nullptr ? parameters : nullptr;
 }
 
 ScriptFunction *newScriptFunction(SyntaxNode *definition, Script *script, Value *globalObject) {

@@ -53,6 +53,10 @@ public:
     virtual SyntaxNode *body();
     // The text of the n-th parameter, counting from 1, or null. A handler has none.
     virtual const char *parameterName(int32_t n);
+    // The parameter node after the given one (the first for null), or null past the
+    // last: a call binding its arguments in turn steps through them in this way.
+    // Whatever its text, a node stands for one position.
+    virtual SyntaxNode *parameterAfter(SyntaxNode *previous);
 
     // The object whose properties instances of this function inherit: its own
     // prototype object, else for a built-in constructor the class object of its type
@@ -95,6 +99,7 @@ public:
     explicit ScriptFunction(int32_t methodCode = 0) : FunctionObject(methodCode) {}
     SyntaxNode *body() override;
     const char *parameterName(int32_t n) override;
+    SyntaxNode *parameterAfter(SyntaxNode *previous) override;
 
 protected:
     ~ScriptFunction() override = default;

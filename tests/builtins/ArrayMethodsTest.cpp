@@ -18,7 +18,9 @@
 #include "core/StringValue.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
+#include "host/HostCatalogue.h"
 #include "support/EngineFixture.h"
+#include "support/TestHost.h"
 #include "support/Values.h"
 
 namespace {
@@ -87,6 +89,32 @@ std::map<std::string, Value *> valuesByName(ObjectValue *array) {
 }
 
 class ArrayMethodsTest : public EngineTest {};
+
+// The exchange sort as it was first written, and the reference for the order sortArray
+// gives: for each position i with a text, every later position j whose text is below
+// the one now at i trades places with it, and the walk goes on after j.
+void exchangeSort(ObjectValue *array) {
+    auto next = [](PropertySlot *slot) { return static_cast<PropertySlot *>(nextOf(slot)); };
+    for (PropertySlot *atI = static_cast<PropertySlot *>(array->properties.first()); atI != nullptr; atI = next(atI)) {
+        if (atI->value == nullptr || atI->value->toText() == nullptr) continue;
+        std::string first = atI->value->toText();
+        for (PropertySlot *atJ = next(atI); atJ != nullptr; atJ = next(atJ)) {
+            if (atJ->value == nullptr) continue;
+            const char *second = atJ->value->toText();
+            if (second == nullptr || strcmp(first.c_str(), second) <= 0) continue;
+            exchangeEntries(atI, atJ);
+            std::swap(atI, atJ);
+            first = atI->value->toText();
+        }
+    }
+}
+
+std::string namesInOrder(ObjectValue *object) {
+    std::string out;
+    for (ListLink *link = object->properties.first(); link != nullptr; link = nextOf(link))
+        out += std::string(out.empty() ? "" : " ") + static_cast<PropertySlot *>(link)->name;
+    return out;
+}
 
 }  // namespace
 
@@ -255,6 +283,107 @@ TEST_F(ArrayMethodsTest, SortOrdersAnyListByBytes) {
         EXPECT_EQ(valuesByName(array.array()), before);
         EXPECT_EQ(array.array()->length, int32_t(count));
     }
+}
+
+TEST_F(ArrayMethodsTest, SortGivesTheExchangeSortsOrderAmongEqualTexts) {
+    // Equal texts are where the exchanges leave their own order: the same string many
+    // times, numbers and strings of one text (10 and "10"), values without text among
+    // them, and slots that are no elements. Each list is sorted both ways and the
+    // slots, told apart by their names, must stand in the same order.
+    std::mt19937 generator(17);
+    enum Mix { FEW_TEXTS, STRINGS_AND_NUMBERS, MIXED_VALUES, MIX_COUNT };
+    auto makeElement = [&](Mix mix) -> Value * {
+        unsigned pick = generator() % 16;
+        if (mix == FEW_TEXTS) return newString(std::string(1, char('a' + pick % 3)).c_str());
+        if (mix == STRINGS_AND_NUMBERS || pick < 8) {
+            int number = int(generator() % 13);
+            if (pick % 2 == 0) return newNumber(double(number));
+            return newString(std::to_string(number).c_str());
+        }
+        switch (pick) {
+        case 8: return sharedBoolean(true);
+        case 9: return sharedBoolean(false);
+        case 10: return sharedNull();
+        case 11: return sharedUndefined();
+        case 12: return new (std::nothrow) StringValue;  // no text
+        case 13: return newObject();
+        case 14: return newString("");
+        default: return nullptr;  // a slot without value
+        }
+    };
+    for (int round = 0; round < 240; ++round) {
+        const Mix mix = Mix(round % MIX_COUNT);
+        const size_t count = round < 12 ? size_t(round) : size_t(generator() % 201);
+        SCOPED_TRACE("round " + std::to_string(round) + ", " + std::to_string(count) + " slots");
+        Held sortedHere(newArray());
+        Held reference(newArray());
+        for (size_t i = 0; i < count; ++i) {
+            Held element(makeElement(mix));
+            // Now and then a property a script added, which takes part like an element.
+            std::string name = generator() % 10 == 0 ? "p" + std::to_string(i) : std::to_string(i);
+            for (ArrayObject *array : {sortedHere.array(), reference.array()}) {
+                PropertySlot *slot = array->appendProperty(name.c_str(), sharedNull());
+                ASSERT_NE(slot, nullptr);
+                assignReference(slot->value, element.get());
+            }
+        }
+        EXPECT_TRUE(sortArray(sortedHere.array()));
+        exchangeSort(reference.array());
+        EXPECT_EQ(namesInOrder(sortedHere.array()), namesInOrder(reference.array()));
+        EXPECT_EQ(slotsOf(sortedHere.array()), slotsOf(reference.array()));
+    }
+}
+
+TEST_F(ArrayMethodsTest, SortOfRunsAndDescendingTextsMatchesTheExchangeSort) {
+    // Shapes a random list seldom has: one text throughout, descending runs of equal
+    // texts, and equal texts spread between ever smaller ones.
+    const size_t size = 150;
+    std::vector<std::vector<std::string>> lists(4);
+    for (size_t i = 0; i < size; ++i) {
+        lists[0].push_back("same");
+        lists[1].push_back(std::string(1, char('z' - i / 7)));
+        lists[2].push_back(i % 2 == 0 ? "m" : std::string(1, char('l' - i % 12)));
+        lists[3].push_back(std::to_string((size - i) % 5));
+    }
+    for (size_t row = 0; row < lists.size(); ++row) {
+        SCOPED_TRACE(row);
+        Held sortedHere(newArray());
+        Held reference(newArray());
+        for (const std::string &text : lists[row]) {
+            Held element(newString(text.c_str()));
+            ASSERT_TRUE(sortedHere.array()->appendElement(element.get()));
+            ASSERT_TRUE(reference.array()->appendElement(element.get()));
+        }
+        EXPECT_TRUE(sortArray(sortedHere.array()));
+        exchangeSort(reference.array());
+        EXPECT_EQ(namesInOrder(sortedHere.array()), namesInOrder(reference.array()));
+    }
+}
+
+TEST_F(ArrayMethodsTest, ACompareFunctionPlaysNoPartInTheOrder) {
+    // Script arrays sorted with and without a compare function come out alike, slot
+    // for slot, in the order of their texts, and the function is never called.
+    Value *window = JS_CreateObject(JS_TYPE_WINDOW, 1, nullptr);  // the constructors' home
+    ASSERT_NE(window, nullptr);
+    testhost::ScriptRun run = testhost::runScript(
+        "function backwards(x, y) { called = 'yes'; return y < x }\n"
+        "a = new Array(); b = new Array()\n"
+        "for (i = 0; i < 60; i++) { a[i] = (i * 7) % 11; if (i % 3 == 0) a[i] = '' + a[i]; b[i] = a[i] }\n"
+        "a.sort(backwards); b.sort()\n"
+        "keys = ''; for (k in a) keys += k + ','\n"
+        "otherKeys = ''; for (k in b) otherKeys += k + ','\n"
+        "result = (keys == otherKeys) + ' ' + a.join(',') + ' ' + called\n"
+        "result",
+        window);
+    JS_DeleteObject(window);
+    std::vector<std::string> texts;
+    for (int i = 0; i < 60; ++i) texts.push_back(std::to_string(i * 7 % 11));
+    std::sort(texts.begin(), texts.end());
+    std::string joinedTexts;
+    for (const std::string &text : texts) joinedTexts += text + ",";
+    EXPECT_EQ(run.status, STATUS_FINISHED);
+    EXPECT_EQ(run.finalText, "'true " + joinedTexts + " null'");
+    EXPECT_TRUE(run.reports.empty());
 }
 
 TEST_F(ArrayMethodsTest, ReverseTurnsAnyListAround) {

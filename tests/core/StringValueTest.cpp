@@ -13,7 +13,9 @@
 
 namespace {
 
+using testsupport::Held;
 using testsupport::HeldAs;
+using testsupport::makeValue;
 
 TextChunk *chunkAt(StringValue *string, size_t index) {
     ListLink *link = string->chunks.first();
@@ -244,6 +246,73 @@ TEST_F(StringValueTest, AppendTextGrowsTheOneChunk) {
     EXPECT_EQ(string->chunks.count(), 1u);
     EXPECT_STREQ(string->toText(), "abcdefg");
     EXPECT_EQ(string->length(), 7u);
+}
+
+TEST_F(StringValueTest, ManyAppendsKeepOneChunkOfEveryPiece) {
+    // The chunk grows with room to spare: pieces that fit are written behind the text,
+    // the string's own text among them, and the text stays whole and terminated.
+    HeldAs string(newString("x"));
+    ASSERT_NE(string.get(), nullptr);
+    std::string expected = "x";
+    for (int i = 0; i < 2000; ++i) {
+        const std::string piece = std::to_string(i);
+        ASSERT_TRUE(string->appendText(piece.c_str()));
+        expected += piece;
+        if (i % 500 == 0) {
+            std::string own = string->toText();
+            ASSERT_TRUE(string->appendText(string->toText()));
+            expected += own;
+        }
+    }
+    EXPECT_EQ(string->chunks.count(), 1u);
+    EXPECT_EQ(std::string(string->toText()), expected);
+    EXPECT_EQ(string->length(), expected.size());
+    EXPECT_EQ(strlen(string->toText()), expected.size());
+}
+
+TEST_F(StringValueTest, AppendInPlaceReadsAsTheJoinOrRefuses) {
+    // Where the join of the two is one chunk of both texts, appending in place gives
+    // that text; a number's text, a string's first chunk and the string itself are the
+    // operands a join reads.
+    struct Row { const char *left; const char *operandShape; const char *expected; };
+    const Row rows[] = {
+        {"ab", "s:cd", "abcd"}, {"ab", "s:", "ab"}, {"", "s:cd", "cd"}, {"n", "n:2.5", "n2.5"},
+        {"t", "b:1", "ttrue"}, {"u", "null", "unull"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.left) + " += " + row.operandShape);
+        HeldAs left(newString(row.left));
+        Held operand(makeValue(row.operandShape));
+        ASSERT_NE(left.get(), nullptr);
+        HeldAs joined(operand->isString() ? joinStrings(left.get(), static_cast<StringValue *>(operand.get()))
+                                          : newStringThenText(left.get(), operand->toText()));
+        ASSERT_TRUE(left->appendInPlace(operand.get()));
+        EXPECT_STREQ(left->toText(), row.expected);
+        EXPECT_STREQ(left->toText(), joined->toText());
+        EXPECT_EQ(left->length(), joined->length());
+        EXPECT_EQ(left->chunks.count(), 1u);
+    }
+    HeldAs doubled(newString("ab"));
+    ASSERT_TRUE(doubled->appendInPlace(doubled.get()));
+    ASSERT_TRUE(doubled->appendInPlace(doubled.get()));
+    EXPECT_STREQ(doubled->toText(), "abababab");
+
+    // A join would drop a second chunk, and a chunkless string has no text to extend:
+    // both are refused and left as they were.
+    HeldAs twoChunks(stringClaimingLength("abc", 4294967280u));
+    ASSERT_NE(twoChunks.get(), nullptr);
+    twoChunks->appendText("12345");
+    ASSERT_EQ(twoChunks->chunks.count(), 2u);
+    HeldAs piece(newString("z"));
+    EXPECT_FALSE(twoChunks->appendInPlace(piece.get()));
+    EXPECT_STREQ(chunkAt(twoChunks.get(), 1)->text, "12345");
+    HeldAs chunkless(new (std::nothrow) StringValue);
+    EXPECT_FALSE(chunkless->appendInPlace(piece.get()));
+    EXPECT_TRUE(chunkless->chunks.isEmpty());
+    // Past the extension limit the join is no single chunk either.
+    HeldAs nearLimit(stringClaimingLength("abc", 4294967284u));
+    EXPECT_FALSE(nearLimit->appendInPlace(piece.get()));
+    EXPECT_EQ(nearLimit->chunks.count(), 1u);
 }
 
 TEST_F(StringValueTest, AppendTextGivesAChunklessStringItsFirstChunk) {

@@ -18,13 +18,14 @@ struct LexCall {
 };
 
 // One nextToken call over [begin, end), starting at offset `from`.
-LexCall lexAt(const char *begin, size_t from, const char *end, bool moreFollows) {
+LexCall lexAt(const char *begin, size_t from, const char *end, bool moreFollows,
+              TokenProgress *progress = nullptr) {
     const char *cursor = begin + from;
     static const char stale[] = "stale";
     const char *tokenText = stale;  // a token without text must not leave this behind
     size_t tokenLength = 99;
     LexCall call;
-    call.kind = nextToken(cursor, tokenText, tokenLength, end, moreFollows);
+    call.kind = nextToken(cursor, tokenText, tokenLength, end, moreFollows, progress);
     call.consumed = size_t(cursor - (begin + from));
     call.hasText = tokenText != nullptr;
     if (call.hasText) {
@@ -362,6 +363,61 @@ TEST(LexerResume, AnyCutResumesToTheSameTokens) {
             EXPECT_EQ(calls[i].kind, whole[i].kind) << "token " << i;
             EXPECT_EQ(calls[i].text, whole[i].text) << "token " << i;
         }
+    }
+}
+
+// Feeds the source as a host does, in pieces that end at the given cuts (the last
+// one final), keeping the lexer's progress from call to call. Each piece is a copy of
+// its own, as a host's buffer may move between calls, and every answer must be the
+// one a call without progress gives over the same piece.
+void expectProgressChangesNoAnswer(const std::string &source, const std::vector<size_t> &cuts) {
+    TokenProgress progress;
+    size_t offset = 0;
+    for (size_t i = 0; i < cuts.size(); ++i) {
+        const bool moreFollows = i + 1 < cuts.size();
+        std::unique_ptr<char[]> piece = exactCopy(source.substr(offset, cuts[i] - offset));
+        const char *end = piece.get() + (cuts[i] - offset);
+        size_t inPiece = 0;
+        for (size_t calls = 0;; ++calls) {
+            SCOPED_TRACE("piece ending at " + std::to_string(cuts[i]) + ", offset " +
+                         std::to_string(offset + inPiece));
+            const LexCall fresh = lexAt(piece.get(), inPiece, end, moreFollows);
+            const LexCall kept = lexAt(piece.get(), inPiece, end, moreFollows, &progress);
+            EXPECT_EQ(kept.kind, fresh.kind);
+            EXPECT_EQ(kept.consumed, fresh.consumed);
+            EXPECT_EQ(kept.text, fresh.text);
+            if (kept.kind != fresh.kind || kept.consumed != fresh.consumed) return;
+            inPiece += kept.consumed;
+            if (kept.kind == KIND_END_OF_INPUT) break;
+            if (kept.kind == KIND_ERROR || calls > source.size()) return;
+        }
+        offset += inPiece;
+    }
+}
+
+TEST(LexerResume, GoingOnFromACutGivesTheAnswersOfAFreshScan) {
+    // Every scanner that can stop inside a token, at every state it can stop in.
+    const char *const sources[] = {
+        "identifier_long$9 = 1", "function(", "'abc\\'def\\\\' + x", "\"a\\\"\\\\\" ;",
+        "'unterminated", "'ends in a backslash\\", "0x1Fab;", "0x", "0x1g", "01234567;",
+        "0189.5e+3;", "017.25E-2 ", "12.5e-7 ", "1e+", "1e", "1e5e6", "1.2.3", ".5e+1", ".5E",
+        "07e", "0e1", "09", "123abc", "// a line comment\n x", "<!-- old\r y", "// to the end",
+        "/* block * / **/ z", "/*/ */", "/* to the end *", "a>>>=b", "x<!-y", "a\\b",
+        "var s = 'it\\'s' + \"q\"; // note\nif (a >>>= 0x1F) { b <<= 017.5e+2; } <!-- old\r"
+        "/* x */ c = d != .5 && e === f ? 09 : typeof g; h/*/i",
+    };
+    for (const char *source : sources) {
+        SCOPED_TRACE(source);
+        const std::string text = source;
+        const size_t length = text.size();
+        // One byte at a time, then every pair of cuts, which skips states.
+        std::vector<size_t> bytes;
+        for (size_t cut = 1; cut <= length; ++cut) bytes.push_back(cut);
+        expectProgressChangesNoAnswer(text, bytes);
+        if (length > 40) continue;
+        for (size_t first = 1; first < length; ++first)
+            for (size_t second = first; second <= length; ++second)
+                expectProgressChangesNoAnswer(text, {first, second, length});
     }
 }
 

@@ -54,6 +54,25 @@ std::string repeated(char c, size_t count) { return std::string(count, c); }
 
 class Calls : public testhost::ScriptHostTest {};
 
+TEST_F(Calls, EachArgumentBindsAtItsOwnPositionAcrossNestedCallsAndSlices) {
+    // Calls inside an argument list bind their own arguments in between; a list long
+    // enough to pause the run goes on at the position where it stopped.
+    const ScriptCase cases[] = {
+        {"function f(a, b, c) { return c } function g(x, y) { return y } f(1, g(2, 3), 4)", DONE, "4", {}},
+        {"function f(a, b, c) { return a + b + c } function g(x, y) { return y } f(g(1, 2), g(3, 4), g(5, 6))",
+         DONE, "12", {}},
+        {"function f(a, b) { return b + f[2] } f(1, f(2, 3, 4), 5)", DONE, "12", {}},
+        {"function f(a) { return f.length + ' ' + f[0] + ' ' + f[4999] }\n"
+         "s = 'f(0'; for (i = 1; i < 5000; i++) s += ',' + i; eval(s + ')')",
+         DONE, "'5000 0 4999'", {}},
+        {"s = 'f = new Function(\\'p0\\''; for (i = 1; i < 3000; i++) s += ', \\'p' + i + '\\''\n"
+         "eval(s + ', \\'return p2999 + p0 + p1\\')')\n"
+         "a = 'f(0'; for (i = 1; i < 3000; i++) a += ',' + i; eval(a + ')')",
+         DONE, "3000", {}},
+    };
+    runCases(cases);
+}
+
 TEST_F(Calls, ArgumentsBindToParametersByPosition) {
     const ScriptCase cases[] = {
         {"function f(a, b) { return a } f(1)", DONE, "1", {}},

@@ -247,6 +247,43 @@ TEST_F(Scripts, WithReadsThroughItsObjectButNeverStoresThere) {
     runCases(cases, std::size(cases));
 }
 
+TEST_F(Scripts, NestedWithAsksEachObjectInnermostFirst) {
+    // q: x = 'Q' and no a. A name is looked for in the with objects from the
+    // innermost out, an object met again further out asked again, up to the body of
+    // the running call; thousands of levels, which pause the run, read the same.
+    const ScriptCase cases[] = {
+        {"q = new Object(); q.x = 'Q'; with (o) with (q) with (o) y = x; y", DONE, "5", {}},
+        {"q = new Object(); q.x = 'Q'; with (q) with (o) with (o) with (p) y = x; y", DONE, "5", {}},
+        {"q = new Object(); q.x = 'Q'; with (o) with (q) with (p) with (p) y = x + a; y", DONE, "'QA'", {}},
+        {"q = new Object(); q.x = 'Q'; with (o) with (q) { with (o) y = x; z = x } y + z", DONE, "'5Q'", {}},
+        // The caller's with objects are not asked; the innermost one is the call's this.
+        {"function g() { with (p) return typeof b } q = new Object(); with (o) with (q) r = g(); r", DONE,
+         "'null'", {}},
+        {"function g() { with (p) return typeof x } with (o) r = g(); r", DONE, "'number'", {}},
+        {"q = new Object(); q.x = 'Q'; s = ''\n"
+         "for (i = 0; i < 5000; i++) s += i % 2 ? 'with (o) ' : 'with (q) '\n"
+         "eval(s + 'with (q) y = x + a'); y",
+         DONE, "'QA'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+TEST_F(Scripts, AppendingToAStringLeavesEveryOtherHolderAlone) {
+    // s += t may extend the string in place only where nothing else holds it.
+    const ScriptCase cases[] = {
+        {"s = 'ab'; t = s; s += 'c'; t + ' ' + s", DONE, "'ab abc'", {}},
+        {"s = 'ab'; arr[0] = s; s += 'c'; arr[0] + ' ' + s", DONE, "'ab abc'", {}},
+        {"s = 'ab'; s += s; s += s; s", DONE, "'abababab'", {}},
+        {"s = 'ab'; t = (s += 'c'); s += 'd'; t + ' ' + s", DONE, "'abc abcd'", {}},
+        {"function f(a) { s += 'x'; return a } s = 'ab'; f(s) + ' ' + s", DONE, "'ab abx'", {}},
+        {"s = ''; for (i = 0; i < 3000; i++) { s += 'ab'; if (i == 1000) t = s } t.length + ' ' + s.length",
+         DONE, "'2002 6000'", {}},
+        {"s = 'n'; s += 1; s += 2.5; s += true; s += null; s", DONE, "'n12.5truenull'", {}},
+        {"o.a += 'x'; o.a += 'y'; o.a", DONE, "'Axy'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 TEST_F(Scripts, ForInEnumeratesOwnPropertiesInOrder) {
     const ScriptCase cases[] = {
         {"s = ''; for (k in o) s += k; s", DONE, "'xab'", {}},
