@@ -312,6 +312,10 @@ void Browser::navigate(HostRecord &record, const char *verb, UrlPart part, const
     notice(std::string("location: ") + verb + " " + target + frame);
 }
 
+void Browser::goTo(int32_t window, const std::string &address) {
+    if (HostRecord *record = recordOf(windowHandle(window))) navigate(*record, "go to", PART_HREF, address);
+}
+
 Value *Browser::objectFor(const HostRecord &record, int32_t pageObject) {
     switch (pageObject) {
     case OBJECT_PARENT:

@@ -89,6 +89,9 @@ public:
     // Keeps a handler the host holds one count on; the browser gives it back.
     void keepHandler(int32_t handle, int32_t event, Value *handler);
     std::string address(int32_t window) const { return windows[size_t(window)].location.href(); }
+    // The window goes to the address (a link followed), as a script's assignment to
+    // its location does.
+    void goTo(int32_t window, const std::string &address);
     // The file whose script runs now: timers it sets remember it.
     void setRunningOrigin(const std::string &origin) { runningOrigin = origin; }
 

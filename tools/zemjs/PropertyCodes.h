@@ -285,6 +285,7 @@ enum PropertyCode : int32_t {
     CODE_TEXT          = 39,
     CODE_VALUE         = 65,
     CODE_TITLE         = 58,
+    CODE_TARGET        = 83,
     CODE_METHOD        = 92,
     CODE_ACTION        = 96,
     CODE_CHECKED       = 126,
