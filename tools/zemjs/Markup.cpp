@@ -4,6 +4,7 @@
 #include <libxml/xmlerror.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 namespace zemjs_cli {
@@ -21,6 +22,41 @@ bool opensTag(const std::string &text, size_t at) {
 }
 
 const xmlChar *asXml(const char *text) { return reinterpret_cast<const xmlChar *>(text); }
+
+// The tree keeps UTF-8; the page, its scripts and what it prints keep the 8-bit texts
+// of the markup. A character beyond ISO-8859-1 (written as a numeric reference) is '?'.
+std::string latinText(const xmlChar *utf8) {
+    std::string text;
+    if (utf8 == nullptr) return text;
+    for (const unsigned char *at = utf8; *at != 0;) {
+        unsigned char lead = *at;
+        if (lead < 0x80) {
+            text += char(lead);
+            ++at;
+            continue;
+        }
+        size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+        uint32_t code = length == 2 ? (lead & 0x1Fu) : length == 3 ? (lead & 0x0Fu) : (lead & 0x07u);
+        size_t taken = 1;
+        while (taken < length && (at[taken] & 0xC0) == 0x80) code = (code << 6) | (at[taken++] & 0x3Fu);
+        text += taken == length && length > 1 && code < 0x100 ? char(code) : '?';
+        at += taken;
+    }
+    return text;
+}
+
+std::string utf8Text(const std::string &latin) {
+    std::string text;
+    for (unsigned char letter : latin) {
+        if (letter < 0x80) {
+            text += char(letter);
+        } else {
+            text += char(0xC0 | (letter >> 6));
+            text += char(0x80 | (letter & 0x3F));
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -81,7 +117,7 @@ std::string attributeOf(const xmlNode *node, const char *name, bool *present) {
         if (attribute->name == nullptr || strcasecmp(reinterpret_cast<const char *>(attribute->name), name) != 0) continue;
         if (present != nullptr) *present = true;
         xmlChar *value = xmlNodeListGetString(node->doc, attribute->children, 1);
-        std::string text = value != nullptr ? reinterpret_cast<const char *>(value) : "";
+        std::string text = latinText(value);
         xmlFree(value);
         return text;
     }
@@ -89,8 +125,12 @@ std::string attributeOf(const xmlNode *node, const char *name, bool *present) {
 }
 
 void setAttribute(xmlNode *node, const char *name, const std::string &value) {
-    removeAttribute(node, name);
-    xmlSetProp(node, asXml(name), asXml(value.c_str()));
+    // In its place when the element has it, under the name as the markup wrote it.
+    const xmlChar *written = asXml(name);
+    for (xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next)
+        if (attribute->name != nullptr && strcasecmp(reinterpret_cast<const char *>(attribute->name), name) == 0)
+            written = attribute->name;
+    xmlSetProp(node, written, asXml(utf8Text(value).c_str()));
 }
 
 void removeAttribute(xmlNode *node, const char *name) {
@@ -103,14 +143,14 @@ void removeAttribute(xmlNode *node, const char *name) {
 
 std::string contentOf(const xmlNode *node) {
     xmlChar *content = xmlNodeGetContent(node);
-    std::string text = content != nullptr ? reinterpret_cast<const char *>(content) : "";
+    std::string text = latinText(content);
     xmlFree(content);
     return text;
 }
 
 void setContent(xmlNode *node, const std::string &text) {
     // Escaped as text: the content of a field is never markup.
-    xmlChar *escaped = xmlEncodeSpecialChars(node->doc, asXml(text.c_str()));
+    xmlChar *escaped = xmlEncodeSpecialChars(node->doc, asXml(utf8Text(text).c_str()));
     xmlNodeSetContent(node, escaped);
     xmlFree(escaped);
 }

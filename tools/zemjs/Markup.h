@@ -2,8 +2,9 @@
 // recovers from malformed markup the way it always does and never fails on any byte
 // sequence. The text is fed through the push parser, whole or in pieces as it would
 // arrive over the network; a piece is made longer where the parser cannot resume
-// (see markupCutFrom), so the tree is the same for every piece size. Texts are taken
-// as ISO-8859-1, the web's default of the time, and kept in the tree as UTF-8.
+// (see markupCutFrom), so the tree is the same for every piece size. Markup is taken
+// as ISO-8859-1, the web's default of the time; the tree keeps UTF-8, and the texts
+// read from it and written into it here are ISO-8859-1 again, as scripts see them.
 #pragma once
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>

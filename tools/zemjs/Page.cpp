@@ -272,6 +272,18 @@ void Page::insertWritten(xmlNode *after, const std::string &text, int32_t line) 
     // the document it parsed them for.
     std::vector<xmlNode *> appended;
     xmlNode *last = after;
+    // A script in the head writes into the body, at its start, where a browser shows
+    // it; a second one writes after what the first wrote.
+    if (after != nullptr && (isElement(after->parent, "head") || ancestorNamed(after, "head") != nullptr)) {
+        last = headWriteEnd;
+        if (last == nullptr) {
+            if (body == nullptr || !isElement(body, "body")) body = xmlNewChild(xmlDocGetRootElement(document), nullptr, reinterpret_cast<const xmlChar *>("body"), nullptr);
+            if (body == nullptr) {
+                xmlFreeDoc(fragment);
+                return;
+            }
+        }
+    }
     xmlNode *written = xmlDocGetRootElement(fragment);
     for (xmlNode *child = written != nullptr ? written->children : nullptr; child != nullptr; child = child->next) {
         xmlNode *copy = xmlDocCopyNode(child, document, 1);
@@ -280,6 +292,9 @@ void Page::insertWritten(xmlNode *after, const std::string &text, int32_t line) 
         xmlNode *placed = nullptr;
         if (last != nullptr) {
             placed = xmlAddNextSibling(last, copy);
+            last = placed;
+        } else if (after != nullptr) {
+            placed = body->children != nullptr ? xmlAddPrevSibling(body->children, copy) : xmlAddChild(body, copy);
             last = placed;
         } else if (body != nullptr) {
             placed = xmlAddChild(body, copy);
@@ -290,6 +305,8 @@ void Page::insertWritten(xmlNode *after, const std::string &text, int32_t line) 
             break;
         }
     }
+    if (after != nullptr && last != after && (isElement(after->parent, "head") || ancestorNamed(after, "head") != nullptr))
+        headWriteEnd = last;
     xmlFreeDoc(fragment);
     // Inserted after a script of the walk, the markup is walked when the walk gets
     // there; written after the page has loaded, it is walked now, on its own.

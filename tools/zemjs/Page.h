@@ -117,6 +117,7 @@ private:
     bool loading = false;       // the walk is under way: writes go in after the script
     bool collecting = false;    // a script of the walk runs: its writes are kept
     std::string pendingWrite;   // what the running script wrote so far
+    xmlNode *headWriteEnd = nullptr;  // the last node scripts in the head wrote into the body
     int64_t chunk = 0;
     bool clean = true;
     std::vector<int32_t> noFields;

@@ -284,7 +284,7 @@ std::string PageSet::printed(bool asText) {
             const std::string *frameName = browser.storedText(browser.windowHandle(int32_t(window)), CODE_NAME);
             std::string label = "frame " + (frameName != nullptr ? *frameName : std::string()) + ": " +
                                 browser.address(int32_t(window));
-            text += asText ? "\n[" + label + "]\n\n" : "<!-- " + label + " -->\n";
+            text += asText ? std::string(text.empty() ? "" : "\n") + "[" + label + "]\n\n" : "<!-- " + label + " -->\n";
         }
         if (page != nullptr) text += page->printed(asText);
     }

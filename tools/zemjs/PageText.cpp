@@ -58,13 +58,8 @@ const StyleRow *styleOf(const std::string &element) {
     return nullptr;
 }
 
-// Characters, not bytes, for the columns: the tree's texts are UTF-8.
-size_t shownWidth(const std::string &text) {
-    size_t width = 0;
-    for (unsigned char letter : text)
-        if ((letter & 0xC0) != 0x80) ++width;
-    return width;
-}
+// The texts are 8-bit: one byte is one column.
+size_t shownWidth(const std::string &text) { return text.size(); }
 
 // Lines of text as they are made: inline text joins the open line, blocks and
 // breaks wait until the next text, so that empty elements leave no empty lines.
