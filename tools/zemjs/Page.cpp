@@ -147,8 +147,9 @@ void setLines(xmlNode *node, int32_t line) {
 
 }  // namespace
 
-Page::Page(Browser &browser, Runner &runner, PageSet &pages, int32_t window, const std::string &fileName)
-    : browser(browser), runner(runner), pages(pages), windowNumber(window), name(fileName) {}
+Page::Page(Browser &browser, Runner &runner, PageSet &pages, const PageSettings &settings, int32_t window,
+           const std::string &fileName)
+    : browser(browser), runner(runner), pages(pages), settings(settings), windowNumber(window), name(fileName) {}
 
 Page::~Page() {
     if (document != nullptr) xmlFreeDoc(document);
@@ -167,10 +168,9 @@ Source Page::sourceAt(const std::string &text, int32_t line) const {
 
 int32_t Page::lineOf(const xmlNode *node) const { return node != nullptr ? int32_t(xmlGetLineNo(node)) : 0; }
 
-bool Page::load(const std::string &markup, int64_t pieceSize) {
-    chunk = pieceSize;
+bool Page::load(const std::string &markup) {
     pageAddress = browser.address(windowNumber);
-    document = parseMarkup(markup, chunk, false);
+    document = parseMarkup(markup, settings.chunk, false);
     if (document == nullptr) {
         notice("zemjs: " + name + ": the markup could not be parsed (out of memory)");
         return false;
@@ -233,13 +233,19 @@ bool Page::enter(xmlNode *node) {
 
 void Page::runScript(xmlNode *node) {
     if (!isRunnable(node)) return;
+    if (settings.maxScripts > 0 && scriptsRun >= settings.maxScripts) {
+        if (scriptsRun++ == settings.maxScripts) notice("zemjs: " + name + ": no more scripts run: the page ran " +
+                                                        std::to_string(settings.maxScripts));
+        return;
+    }
+    ++scriptsRun;
     bool hasSource = false;
     std::string reference = attributeOf(node, "src", &hasSource);
     Source source = sourceAt(contentOf(node), lineOf(node));
     if (hasSource) {
         std::string path;
         std::string text;
-        if (!localPath(name, reference, path) || !readLocalFile(path, text)) {
+        if (!settings.readFiles || !localPath(name, reference, path) || !readLocalFile(path, text)) {
             notice("zemjs: " + name + ":" + std::to_string(lineOf(node)) + ": cannot read the script '" + reference +
                    "' (only files beside the page are read)");
             clean = false;
@@ -263,7 +269,7 @@ void Page::runScript(xmlNode *node) {
 }
 
 void Page::insertWritten(xmlNode *after, const std::string &text, int32_t line) {
-    xmlDocPtr fragment = parseMarkup(text, chunk, true);
+    xmlDocPtr fragment = parseMarkup(text, settings.chunk, true);
     if (fragment == nullptr) return;
     xmlNode *body = xmlDocGetRootElement(document);
     for (xmlNode *at = body != nullptr ? body->children : nullptr; at != nullptr; at = at->next)
@@ -314,12 +320,19 @@ void Page::insertWritten(xmlNode *after, const std::string &text, int32_t line) 
 }
 
 void Page::written(const std::string &text) {
-    if (collecting) {
-        pendingWrite += text;
-        return;
+    // Not walked from inside the engine's call: a script in it would run within the
+    // handler that wrote it.
+    (collecting ? pendingWrite : laterWrite) += text;
+}
+
+bool Page::writeLater() {
+    clean = true;
+    while (!laterWrite.empty()) {
+        std::string text;
+        text.swap(laterWrite);
+        insertWritten(nullptr, text, 0);
     }
-    // Written after the page has loaded: added at the end of the document's body.
-    insertWritten(nullptr, text, 0);
+    return clean;
 }
 
 void Page::remember(xmlNode *node, int32_t handle) {
@@ -518,7 +531,7 @@ void Page::openFrame(xmlNode *node) {
         return;
     }
     std::string path;
-    if (!localPath(name, reference, path)) {
+    if (!settings.readFiles || !localPath(name, reference, path)) {
         notice("zemjs: " + name + ":" + std::to_string(lineOf(node)) + ": the frame '" + frameName +
                "' shows no local file ('" + reference + "'): it stays empty");
         return;

@@ -28,22 +28,30 @@ namespace zemjs_cli {
 struct PageSettings {
     int64_t chunk = 0;       // bytes per piece of markup, and of each script; 0: whole
     int32_t maxFrames = 16;  // windows of frames one page may open, nested ones included
+    int64_t maxScripts = 0;  // scripts one page may run (written ones too); 0: no end
+    bool readFiles = true;   // frames and scripts may be read from files beside the page
 };
 
 class PageSet;
 
 class Page {
 public:
-    Page(Browser &browser, Runner &runner, PageSet &pages, int32_t window, const std::string &fileName);
+    Page(Browser &browser, Runner &runner, PageSet &pages, const PageSettings &settings, int32_t window,
+         const std::string &fileName);
     ~Page();
     Page(const Page &) = delete;
     Page &operator=(const Page &) = delete;
 
     // Parses the markup and walks it; false when the markup could not be parsed or any
     // script or handler reported an error. The window's load event is not fired here.
-    bool load(const std::string &markup, int64_t chunk);
-    // Text a script wrote into this page's document.
+    bool load(const std::string &markup);
+    // Text a script wrote into this page's document. What a script of the walk writes
+    // goes in after it; what handlers and timers write waits for writeLater.
     void written(const std::string &text);
+    // What was written after the page had loaded, added at the end of its body and
+    // walked; false when a script in it reported an error.
+    bool writeLater();
+    bool hasLaterWrite() const { return !laterWrite.empty(); }
     int32_t window() const { return windowNumber; }
     int32_t documentHandle() const { return browser.documentHandle(windowNumber); }
     const std::string &fileName() const { return name; }
@@ -100,6 +108,7 @@ private:
     Browser &browser;
     Runner &runner;
     PageSet &pages;
+    PageSettings settings;
     int32_t windowNumber;
     std::string name;  // the page file, as messages name it
     std::string pageAddress;  // where the page came from: its links are resolved against it
@@ -117,8 +126,9 @@ private:
     bool loading = false;       // the walk is under way: writes go in after the script
     bool collecting = false;    // a script of the walk runs: its writes are kept
     std::string pendingWrite;   // what the running script wrote so far
+    std::string laterWrite;     // what handlers and timers wrote since the last writeLater
+    int64_t scriptsRun = 0;
     xmlNode *headWriteEnd = nullptr;  // the last node scripts in the head wrote into the body
-    int64_t chunk = 0;
     bool clean = true;
     std::vector<int32_t> noFields;
 };
@@ -138,6 +148,8 @@ public:
     // an error (a message says which).
     bool act(const Action &action);
     bool unload();
+    // What handlers and timers wrote, into every page; false when a script in it failed.
+    bool writeLater();
     std::string printed(bool asText);
 
     void written(int32_t documentHandle, const std::string &text) override;
@@ -145,6 +157,7 @@ public:
     void resetCalled(int32_t formHandle) override;
 
 private:
+    bool carryOut(const Action &action);
     Page *pageOf(int32_t window);
     // The page and the rest of a dotted name: a leading frame name picks the frame.
     Page *pageFor(const std::string &target, std::vector<std::string> &rest);

@@ -39,11 +39,26 @@ Page *PageSet::pageOf(int32_t window) {
 
 bool PageSet::loadTop(const std::string &fileName, const std::string &markup) {
     pages.resize(size_t(browser.windowCount()));
-    Page *page = new (std::nothrow) Page(browser, runner, *this, 0, fileName);
+    Page *page = new (std::nothrow) Page(browser, runner, *this, settings, 0, fileName);
     if (page == nullptr) return false;
     pages[0].reset(page);
-    bool clean = page->load(markup, settings.chunk);
-    return page->fireWindowEvent(EVENT_LOAD) && clean;
+    bool clean = page->load(markup);
+    clean = page->fireWindowEvent(EVENT_LOAD) && clean;
+    return writeLater() && clean;
+}
+
+bool PageSet::writeLater() {
+    bool clean = true;
+    // A page's written scripts may write into other pages: until nothing waits.
+    for (bool waiting = true; waiting;) {
+        waiting = false;
+        for (auto &page : pages)
+            if (page != nullptr && page->hasLaterWrite()) {
+                waiting = true;
+                if (!page->writeLater()) clean = false;
+            }
+    }
+    return clean;
 }
 
 bool PageSet::canOpenFrame() const { return framesOpened < settings.maxFrames; }
@@ -56,10 +71,10 @@ bool PageSet::loadFrame(int32_t window, const std::string &fileName) {
         notice("zemjs: cannot read the frame's page " + fileName + ": it stays empty");
         return false;
     }
-    Page *page = new (std::nothrow) Page(browser, runner, *this, window, fileName);
+    Page *page = new (std::nothrow) Page(browser, runner, *this, settings, window, fileName);
     if (page == nullptr) return false;
     pages[size_t(window)].reset(page);
-    bool clean = page->load(markup, settings.chunk);
+    bool clean = page->load(markup);
     return page->fireWindowEvent(EVENT_LOAD) && clean;
 }
 
@@ -111,6 +126,11 @@ bool PageSet::field(const Action &action, Page *&page, int32_t &handle) {
 }
 
 bool PageSet::act(const Action &action) {
+    bool clean = carryOut(action);
+    return writeLater() && clean;
+}
+
+bool PageSet::carryOut(const Action &action) {
     Page *page = nullptr;
     int32_t handle = 0;
     bool answeredFalse = false;
@@ -273,7 +293,7 @@ bool PageSet::unload() {
     bool clean = true;
     for (auto &page : pages)
         if (page != nullptr && !page->fireWindowEvent(EVENT_UNLOAD)) clean = false;
-    return clean;
+    return writeLater() && clean;
 }
 
 std::string PageSet::printed(bool asText) {

@@ -68,7 +68,13 @@ int32_t Runner::finish(EvalContext *context, bool showFinal, int32_t &slices) {
     do {
         status = JS_Evaluate(context, &result);
         ++slices;
-    } while (status == STATUS_PAUSED);
+    } while (status == STATUS_PAUSED && (settings.maxSlices <= 0 || slices < settings.maxSlices));
+    if (status == STATUS_PAUSED) {
+        // Given up as a browser gives up a script that runs too long: the context goes.
+        std::string name = running != nullptr ? running->name : std::string("zemjs");
+        notice("zemjs: " + name + ": stopped after " + std::to_string(slices) + " slices");
+        errorReported = true;
+    }
     if (result != nullptr) {
         const char *text = JS_GetStringValue(result);
         if (showFinal && text != nullptr) writePage(std::string(text) + "\n");

@@ -209,6 +209,7 @@ int runPage(const Options &options, const Source &page, const BrowserSettings &s
             for (const Action &action : actions)
                 if (!pages.act(action)) clean = false;
             if (!runner.runTimers()) clean = false;
+            if (!pages.writeLater()) clean = false;
             if (!pages.unload()) clean = false;
             printed = pages.printed(options.text);
         }
