@@ -190,6 +190,30 @@ const PageCase pageCases[] = {
      {{"page.html", "<body onUnload=\"alert('bye')\"><script>function start() { alert('started ' + new Date().getSeconds()); setTimeout('later()', 3000) }\n"
                     "function later() { alert('later ' + new Date().getSeconds()) }\nwindow.onload = start</script>"}},
      {"--text", "--date", "1996-07-04 10:30:05"}, 0, "", "alert: started 5\nalert: later 8\nalert: bye\n"},
+    {"handlers assigned by scripts count as the markup's",
+     {{"page.html", "<form name=f><input type=button name=b value=B></form><a href=a.html name=al><img name=pic src=p.gif></a>\n"
+                    "<script>function hi() { alert('hi ' + this.name); return false }\ndocument.f.b.onclick = hi\ndocument.links[0].onmouseover = hi</script>"}},
+     {"--text", "--click", "f.b", "--over", "pic"}, 0, "[ B ]\n[p.gif] <file://DIR/a.html>\n", "alert: hi b\nalert: hi null\n"},
+    {"a reset puts back the markup's values, which the defaults keep",
+     {{"page.html", "<form name=f onReset=\"alert('reset ' + this.t.value)\"><input name=t value=start onFocus=\"show()\"><input type=checkbox name=c checked>"
+                    "<select name=s><option>A<option selected>B</select><input type=reset name=r></form>\n"
+                    "<script>function show() { var f = document.f; alert(f.t.value + ' ' + f.t.defaultValue + ' ' + f.c.checked + f.c.defaultChecked + ' ' + "
+                    "f.s.selectedIndex + f.s.options[0].defaultSelected + f.s.options[1].defaultSelected) }</script>"}},
+     {"--text", "--type", "f.t=changed", "--click", "f.c", "--select", "f.s=0", "--click", "f.r", "--focus", "f.t"}, 0,
+     "[start] [x] [B] [ Reset ]\n", "alert: reset changed\nalert: start start 11 101\n"},
+    {"timers run in the window that set them",
+     {{"page.html", "<frameset cols=\"*,*\"><frame name=a src=a.html><frame name=b src=b.html></frameset>"},
+      {"a.html", "<script>var who = 'a'\nsetTimeout('parent.b.document.f.t.value = who', 10)</script>"},
+      {"b.html", "<script>var who = 'b'\nsetTimeout('document.f.u.value = who', 20)</script><form name=f><input name=t><input name=u></form>"}},
+     {"--text"}, 0, "[frame a: file://DIR/a.html]\n\n[frame b: file://DIR/b.html]\n\n[a] [b]\n", ""},
+    {"a script's submit() sends the form without asking onSubmit",
+     {{"page.html", "<form name=f action=/s onSubmit=\"alert('not asked')\"><input name=q value=1></form><script>document.f.submit()</script>"
+                    "<form name=g><input type=button name=b onClick=\"this.form.submit()\"><input name=r value=2></form>"}},
+     {"--url", "http://s.example/p.html", "--text", "--click", "g.b"}, 0, "[1]\n[  ] [2]\n",
+     "submit: GET http://s.example/s?q=1\nsubmit: GET http://s.example/p.html?r=2\n"},
+    {"what handlers write after the page has loaded goes at the end of its body, and is walked",
+     {{"page.html", "<p>top<form name=f><input type=button name=b value=B onClick=\"document.write('<p>clicked <script>document.write(1 + 1)</' + 'script>')\"></form>"}},
+     {"--text", "--click", "f.b", "--click", "f.b"}, 0, "top\n\n[ B ]\n\nclicked 2\n\nclicked 2\n", ""},
     {"actions on what the page does not have say so",
      {{"page.html", "<form name=f><input name=a></form><a href=x>X</a>"}},
      {"--text", "--type", "f.b=1", "--click", "g.a", "--submit", "3", "--over", "Y", "--select", "f.a=0"}, 1, "[]\nX <file://DIR/x>\n",

@@ -570,7 +570,7 @@ bool Page::fireWindowEvent(int32_t event) {
     Value *handler = runner.compileHandler(sourceAt(text, 0), event);
     if (handler == nullptr) return false;
     bool answeredFalse = false;
-    bool ran = runner.runHandler(sourceAt(text, 0), handler, window == 0 ? nullptr : browser.objectOf(window), answeredFalse);
+    bool ran = runner.runHandler(sourceAt(text, 0), handler, browser.objectOf(window), answeredFalse);
     JS_DeleteObject(handler);
     return ran;
 }
@@ -613,6 +613,13 @@ int32_t Page::findLink(const std::string &key) {
     }
     for (int32_t link : links)
         if (collapsed(contentOf(elements[elementOf[link]].node)) == key) return link;
+    // A rollover's link is named by the image it holds.
+    int32_t image = findImage(key);
+    for (xmlNode *at = image != 0 ? elements[elementOf[image]].node : nullptr; at != nullptr; at = at->parent) {
+        if (!isElement(at, "a")) continue;
+        for (int32_t link : links)
+            if (elements[elementOf[link]].node == at) return link;
+    }
     return 0;
 }
 

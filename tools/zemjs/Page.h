@@ -65,7 +65,8 @@ public:
 
     // The objects the user's actions name: a form by name or position; a form's
     // field by name (the index-th of that name) or by position among all fields; a
-    // link by its name or its text; an image by its name. 0 when there is none.
+    // link by its name, its text or the name of an image in it; an image by its name.
+    // 0 when there is none.
     int32_t findForm(const std::string &key);
     int32_t findField(int32_t form, const std::string &key, int32_t index);
     int32_t findLink(const std::string &key);

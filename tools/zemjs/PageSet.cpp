@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -300,13 +301,20 @@ std::string PageSet::printed(bool asText) {
     std::string text;
     for (size_t window = 0; window < pages.size(); ++window) {
         Page *page = pages[window].get();
+        std::string shown = page != nullptr ? page->printed(asText) : std::string();
         if (window > 0) {
             const std::string *frameName = browser.storedText(browser.windowHandle(int32_t(window)), CODE_NAME);
             std::string label = "frame " + (frameName != nullptr ? *frameName : std::string()) + ": " +
                                 browser.address(int32_t(window));
-            text += asText ? std::string(text.empty() ? "" : "\n") + "[" + label + "]\n\n" : "<!-- " + label + " -->\n";
+            if (!asText) {
+                text += "<!-- " + label + " -->\n";
+            } else {
+                // Each frame's text a paragraph of its own, under its label.
+                if (!text.empty() && text.compare(text.size() - std::min<size_t>(text.size(), 2), 2, "\n\n") != 0) text += "\n";
+                text += "[" + label + "]\n" + (shown.empty() ? "" : "\n");
+            }
         }
-        if (page != nullptr) text += page->printed(asText);
+        text += shown;
     }
     return text;
 }

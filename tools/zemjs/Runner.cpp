@@ -141,6 +141,11 @@ bool Runner::runHandler(const Source &source, Value *handler, Value *thisObject,
     return !errorReported && status != REPORT_RUNTIME_ERROR;
 }
 
+void Runner::useRealClock() {
+    if (settings.clockStart >= 0) JS_SetClock(0, 0);
+    settings.clockStart = -1;
+}
+
 void Runner::waitFor(int64_t virtualTime) {
     if (!settings.realTime) return;
     std::this_thread::sleep_until(pageStart + std::chrono::milliseconds(virtualTime));

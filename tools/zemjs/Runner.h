@@ -60,6 +60,10 @@ public:
     // is left or maxTimers have run; false when any reported an error.
     bool runTimers();
 
+    // From now on the engine's dates follow the real clock (for the prompt, after the
+    // page's timers).
+    void useRealClock();
+
     // hostReportError, for the run in progress.
     void reportError(int32_t code, const char *text);
 

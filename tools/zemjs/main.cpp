@@ -264,6 +264,7 @@ int main(int argc, char **argv) {
         for (const Source &source : sources)
             if (!runner.run(source, false)) clean = false;
         if (!runner.runTimers()) clean = false;
+        if (interactive) runner.useRealClock();
         if (interactive && !runPrompt(runner, hasTerminal())) clean = false;
         browser.close();
     }
