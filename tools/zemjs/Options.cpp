@@ -249,7 +249,7 @@ bool parseDate(const std::string &text, int64_t &seconds) {
 std::string helpText() {
     std::string text =
         "usage: zemjs [OPTION]... [FILE]...\n"
-        "       zemjs [OPTION]... PAGE.html [ACTION]...\n"
+        "       zemjs [OPTION]... [ACTION]... PAGE.html\n"
         "Runs each FILE as a page script, in order, in one simulated browser window; or\n"
         "loads a page from its markup, with its forms, links, images, frames and scripts,\n"
         "carries out the user's actions on it and prints the page as it stands at the end.\n"
@@ -270,8 +270,9 @@ std::string helpText() {
     }
     text +=
         "\n"
-        "document.write goes to standard output; alert, confirm, prompt, navigation, status\n"
-        "changes, error messages and --stats go to standard error.\n"
+        "document.write goes to standard output (a page is printed there at the end); alert,\n"
+        "confirm, prompt, navigation, submissions, status changes, error messages and --stats\n"
+        "go to standard error.\n"
         "Exit status: 0 when every script ran cleanly, 1 when any reported an error,\n"
         "2 for a usage error or an unreadable file (nothing is run then).\n";
     return text;

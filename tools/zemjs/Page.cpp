@@ -175,9 +175,7 @@ bool Page::load(const std::string &markup) {
         notice("zemjs: " + name + ": the markup could not be parsed (out of memory)");
         return false;
     }
-    loading = true;
     walk(xmlDocGetRootElement(document), nullptr);
-    loading = false;
     return clean;
 }
 

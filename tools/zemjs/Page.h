@@ -124,7 +124,6 @@ private:
     std::vector<int32_t> images;
     int32_t lastForm = 0;       // fields outside any form join the form opened last
     int32_t windowEventLine = 0;  // where the body or frameset with the window's handlers starts
-    bool loading = false;       // the walk is under way: writes go in after the script
     bool collecting = false;    // a script of the walk runs: its writes are kept
     std::string pendingWrite;   // what the running script wrote so far
     std::string laterWrite;     // what handlers and timers wrote since the last writeLater
