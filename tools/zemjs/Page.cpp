@@ -46,6 +46,9 @@ constexpr FieldKindRow fieldKindRows[] = {
 // not listed): text for <input>, submit for <button>.
 const FieldKindRow *fieldKind(const xmlNode *node) {
     std::string element = elementName(node);
+    bool isFieldElement = false;
+    for (const FieldKindRow &row : fieldKindRows) isFieldElement = isFieldElement || element == row.element;
+    if (!isFieldElement) return nullptr;
     std::string inputType = attributeOf(node, "type");
     for (char &letter : inputType) letter = char(std::tolower(static_cast<unsigned char>(letter)));
     const FieldKindRow *first = nullptr;

@@ -1,7 +1,8 @@
 // tools/zemjs/PropertyCodes.h: the numbers a host meets in the callbacks, as named
 // tables: the type numbers of the objects this browser makes, every property code it
 // answers (a property code is the index of the property's predefined name) with what
-// the host keeps behind it, and the method codes it carries out.
+// the host keeps behind it and where a page's markup gives it, the collections it
+// fills, the events it fires, and the method codes it carries out.
 // This is the host's reference: each row gives the name as scripts write it next to
 // its number, and the browser (Browser.cpp) reads the rows; it has no code per property.
 #pragma once
