@@ -92,7 +92,7 @@ bool isRunnable(const xmlNode *script) {
 }
 
 // Elements whose content the walk does not enter: it is no part of the document model.
-constexpr const char *unwalkedElements[] = {"style", "noscript", "textarea", "xmp", "iframe"};
+constexpr const char *unwalkedElements[] = {"style", "noscript", "xmp", "iframe"};
 
 bool isUnwalked(const std::string &element) {
     for (const char *unwalked : unwalkedElements)
