@@ -214,6 +214,10 @@ const PageCase pageCases[] = {
     {"what handlers write after the page has loaded goes at the end of its body, and is walked",
      {{"page.html", "<p>top<form name=f><input type=button name=b value=B onClick=\"document.write('<p>clicked <script>document.write(1 + 1)</' + 'script>')\"></form>"}},
      {"--text", "--click", "f.b", "--click", "f.b"}, 0, "top\n\n[ B ]\n\nclicked 2\n\nclicked 2\n", ""},
+    {"what scripts in the head write starts the body, in the order written",
+     {{"page.html", "<html><head><script>document.write('first ')</script><script>document.write('<b>second</b> ')</script></head>"
+                    "<body>third <script>document.write('fourth')</script> fifth</body></html>"}},
+     {"--text"}, 0, "first second third fourth fifth\n", ""},
     {"actions on what the page does not have say so",
      {{"page.html", "<form name=f><input name=a></form><a href=x>X</a>"}},
      {"--text", "--type", "f.b=1", "--click", "g.a", "--submit", "3", "--over", "Y", "--select", "f.a=0"}, 1, "[]\nX <file://DIR/x>\n",

@@ -142,6 +142,25 @@ bool localPath(const std::string &pageFile, const std::string &reference, std::s
     return true;
 }
 
+// Links a node into parent after where (at its start for null). Done by hand, as
+// libxml2's own insertions merge a text node into the text beside it, which would put
+// the texts written next out of order.
+void linkAfter(xmlNode *parent, xmlNode *where, xmlNode *node) {
+    node->parent = parent;
+    node->prev = where;
+    node->next = where != nullptr ? where->next : parent->children;
+    if (node->next != nullptr) {
+        node->next->prev = node;
+    } else {
+        parent->last = node;
+    }
+    if (where != nullptr) {
+        where->next = node;
+    } else {
+        parent->children = node;
+    }
+}
+
 void setLines(xmlNode *node, int32_t line) {
     // Written markup has no lines of the page: its handlers name the writing script's.
     for (xmlNode *at = node; at != nullptr; at = nextInOrder(at, node, false))
@@ -269,55 +288,42 @@ void Page::runScript(xmlNode *node) {
     }
 }
 
+xmlNode *Page::bodyElement() {
+    xmlNode *root = xmlDocGetRootElement(document);
+    if (root == nullptr) return nullptr;
+    for (xmlNode *at = root->children; at != nullptr; at = at->next)
+        if (isElement(at, "body") || isElement(at, "frameset")) return at;
+    return xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar *>("body"), nullptr);
+}
+
 void Page::insertWritten(xmlNode *after, const std::string &text, int32_t line) {
+    // Where the written nodes go: right after the script; for a script in the head, at
+    // the start of the body (after what earlier head scripts wrote), where a browser
+    // shows it; after the page has loaded, at the end of the body.
+    bool fromHead = after != nullptr && ancestorNamed(after, "head") != nullptr;
+    xmlNode *parent = after != nullptr && !fromHead ? after->parent : bodyElement();
+    xmlNode *where = fromHead ? headWriteEnd : after != nullptr ? after : parent != nullptr ? parent->last : nullptr;
+    if (parent == nullptr) return;
     xmlDocPtr fragment = parseMarkup(text, settings.chunk, true);
     if (fragment == nullptr) return;
-    xmlNode *body = xmlDocGetRootElement(document);
-    for (xmlNode *at = body != nullptr ? body->children : nullptr; at != nullptr; at = at->next)
-        if (isElement(at, "body")) body = at;
-    // Copied into the page's own document: the parser's names and texts belong to
-    // the document it parsed them for.
-    std::vector<xmlNode *> appended;
-    xmlNode *last = after;
-    // A script in the head writes into the body, at its start, where a browser shows
-    // it; a second one writes after what the first wrote.
-    if (after != nullptr && (isElement(after->parent, "head") || ancestorNamed(after, "head") != nullptr)) {
-        last = headWriteEnd;
-        if (last == nullptr) {
-            if (body == nullptr || !isElement(body, "body")) body = xmlNewChild(xmlDocGetRootElement(document), nullptr, reinterpret_cast<const xmlChar *>("body"), nullptr);
-            if (body == nullptr) {
-                xmlFreeDoc(fragment);
-                return;
-            }
-        }
-    }
+    std::vector<xmlNode *> placed;
     xmlNode *written = xmlDocGetRootElement(fragment);
     for (xmlNode *child = written != nullptr ? written->children : nullptr; child != nullptr; child = child->next) {
+        // Copied into the page's own document: the parser's names and texts belong to
+        // the document it parsed them for.
         xmlNode *copy = xmlDocCopyNode(child, document, 1);
         if (copy == nullptr) break;
         setLines(copy, line);
-        xmlNode *placed = nullptr;
-        if (last != nullptr) {
-            placed = xmlAddNextSibling(last, copy);
-            last = placed;
-        } else if (after != nullptr) {
-            placed = body->children != nullptr ? xmlAddPrevSibling(body->children, copy) : xmlAddChild(body, copy);
-            last = placed;
-        } else if (body != nullptr) {
-            placed = xmlAddChild(body, copy);
-            appended.push_back(placed);
-        }
-        if (placed == nullptr) {
-            xmlFreeNode(copy);
-            break;
-        }
+        linkAfter(parent, where, copy);
+        where = copy;
+        placed.push_back(copy);
     }
-    if (after != nullptr && last != after && (isElement(after->parent, "head") || ancestorNamed(after, "head") != nullptr))
-        headWriteEnd = last;
     xmlFreeDoc(fragment);
-    // Inserted after a script of the walk, the markup is walked when the walk gets
-    // there; written after the page has loaded, it is walked now, on its own.
-    for (xmlNode *node : appended) walk(node, node);
+    if (fromHead && !placed.empty()) headWriteEnd = placed.back();
+    // After a script of the walk the walk reaches the nodes by itself; written after
+    // the page has loaded, each is walked now.
+    if (after == nullptr)
+        for (xmlNode *node : placed) walk(node, node);
 }
 
 void Page::written(const std::string &text) {

@@ -93,6 +93,7 @@ private:
     bool enter(xmlNode *node);  // true: the walk skips its children
     void runScript(xmlNode *node);
     void insertWritten(xmlNode *after, const std::string &text, int32_t line);
+    xmlNode *bodyElement();  // made when the page has none
     void makeForm(xmlNode *node);
     void makeField(xmlNode *node);
     void makeOptions(xmlNode *select, int32_t selectHandle);
