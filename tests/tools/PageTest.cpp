@@ -99,6 +99,12 @@ std::string withBytes(const char (&text)[size]) {
     return std::string(text, size - 1);
 }
 
+std::string repeated(const std::string &text, int times) {
+    std::string all;
+    for (int time = 0; time < times; ++time) all += text;
+    return all;
+}
+
 std::string replaced(std::string text, const std::string &from, const std::string &to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -218,6 +224,8 @@ const PageCase pageCases[] = {
      {{"page.html", "<html><head><script>document.write('first ')</script><script>document.write('<b>second</b> ')</script></head>"
                     "<body>third <script>document.write('fourth')</script> fifth</body></html>"}},
      {"--text"}, 0, "first second third fourth fifth\n", ""},
+    {"a heading inside headings is underlined once: the text does not double at each level",
+     {{"page.html", "<body>" + repeated("<h2>", 30) + "x"}}, {"--text"}, 0, "x\n-\n", ""},
     {"actions on what the page does not have say so",
      {{"page.html", "<form name=f><input name=a></form><a href=x>X</a>"}},
      {"--text", "--type", "f.b=1", "--click", "g.a", "--submit", "3", "--over", "Y", "--select", "f.a=0"}, 1, "[]\nX <file://DIR/x>\n",

@@ -138,7 +138,9 @@ public:
 private:
     std::string oneLine(const xmlNode *node, int32_t depth) {
         TextBuilder inner;
+        ++inOneLine;
         render(node, inner, depth, false);
+        --inOneLine;
         std::string joined;
         for (const std::string &part : inner.finish()) {
             if (part.empty()) continue;
@@ -179,7 +181,9 @@ private:
             std::string heading = oneLine(node, depth);
             out.paragraph();
             out.word(heading);
-            if (row->underline != 0 && !heading.empty()) {
+            // Only a heading of its own is underlined: one inside a heading or a cell
+            // would double the text at each level.
+            if (row->underline != 0 && !heading.empty() && inOneLine == 0) {
                 out.breakLine();
                 out.word(std::string(shownWidth(heading), row->underline));
             }
@@ -302,6 +306,7 @@ private:
     }
 
     std::string address;
+    int32_t inOneLine = 0;  // the text is made into one line: a heading's or a cell's
 };
 
 }  // namespace
