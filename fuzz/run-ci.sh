@@ -28,7 +28,7 @@ for target in load eval page; do
     mkdir -p "$corpus" "$findings"
     if [ "$target" = page ]; then
         # A page prints what a browser shows; only the fuzzer's own lines are wanted.
-        cp "$root"/examples/pages/*.html "$root"/examples/pages/tour/*.html "$corpus"/
+        cp "$root"/examples/pages/*.html "$root"/examples/pages/tour/*.html "$root"/fuzz/page-seeds/* "$corpus"/
         dict=$root/fuzz/page.dict
         quiet=-close_fd_mask=3
     else
