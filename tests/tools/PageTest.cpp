@@ -167,6 +167,12 @@ const PageCase pageCases[] = {
                     "document.f.action += '?x=1'\ndocument.f.v.value += document.f.action</script>"}},
      {"--text", "--url", "http://h.example/", "--submit", "f"}, 0, "[hi!/go?x=1]\n",
      "submit: GET http://h.example/go?v=hi%21%2Fgo%3Fx%3D1\n"},
+    {"the other compound operators work on a field's text as numbers",
+     {{"page.html", "<form name=f><input name=q value=10><input name=r value=10><input name=s value=10></form><script>var f = document.f\n"
+                    "f.q.value -= 3; f.q.value *= 2.5; f.q.value /= 4; f.q.value %= 3\n"
+                    "f.r.value <<= 2; f.r.value >>>= 1; f.r.value &= 6; f.r.value |= 1; f.r.value ^= 2\n"
+                    "f.s.value /= 0; document.write(f.q.value + ' ' + f.r.value + ' ' + f.s.value)</script>"}},
+     {"--text"}, 0, "[1.375] [7] [NaN]\n1.375 7 NaN\n", ""},
     {"errors name the page and the line where the script or handler starts",
      {{"page.html", "<html><body>\n<p>one\n<script>\nvar ok = 1\nnoSuchThing.call()\n</script>\n"
                     "<form name=f><input type=button name=b value=B onClick=\"alsoMissing.go()\">\n"

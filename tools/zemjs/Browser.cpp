@@ -1,6 +1,7 @@
 #include "Browser.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -56,11 +57,60 @@ std::string allArgumentTexts(Value *arguments) {
     return text;
 }
 
-// A stored text after an assignment: "+=" appends; the arithmetic operators mean
-// nothing for a text and leave it as it was.
+// A text as a number, as the dialect converts one: blanks around it allowed, empty is
+// 0, hexadecimal with 0x, anything else that is no number NaN.
+double textNumber(const std::string &text) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return 0;
+    std::string trimmed = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    char *end = nullptr;
+    bool hex = trimmed.size() > 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X');
+    double number = hex ? double(std::strtoll(trimmed.c_str() + 2, &end, 16)) : std::strtod(trimmed.c_str(), &end);
+    return *end == '\0' ? number : NAN;
+}
+
+// A number as the engine writes one: "%.16g", NaN and Infinity by name, no "-0".
+std::string numberText(double number) {
+    if (std::isnan(number)) return "NaN";
+    if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
+    if (number == 0) return "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.16g", number);
+    return text;
+}
+
+int32_t int32Of(double number) {
+    if (!std::isfinite(number)) return 0;
+    return int32_t(uint32_t(int64_t(std::fmod(std::trunc(number), 4294967296.0))));
+}
+
+// The arithmetic of the compound assignments on a stored text and the assigned one,
+// as the dialect applies them to numbers; division by zero gives NaN, as it does there.
+using Arithmetic = double (*)(double old, double assigned);
+struct CompoundRow {
+    int32_t op;
+    Arithmetic apply;
+};
+constexpr CompoundRow compoundRows[] = {
+    {ASSIGN_SUB,  [](double a, double b) { return a - b; }},
+    {ASSIGN_DIV,  [](double a, double b) { return b == 0 ? NAN : a / b; }},
+    {ASSIGN_MUL,  [](double a, double b) { return a * b; }},
+    {ASSIGN_MOD,  [](double a, double b) { return b == 0 ? NAN : std::fmod(a, b); }},
+    {ASSIGN_AND,  [](double a, double b) { return double(int32Of(a) & int32Of(b)); }},
+    {ASSIGN_OR,   [](double a, double b) { return double(int32Of(a) | int32Of(b)); }},
+    {ASSIGN_XOR,  [](double a, double b) { return double(int32Of(a) ^ int32Of(b)); }},
+    {ASSIGN_SHL,  [](double a, double b) { return double(int32_t(uint32_t(int32Of(a)) << (int32Of(b) & 31))); }},
+    {ASSIGN_SHR,  [](double a, double b) { return double(int32Of(a) >> (int32Of(b) & 31)); }},
+    {ASSIGN_USHR, [](double a, double b) { return double(uint32_t(int32Of(a)) >> (int32Of(b) & 31)); }},
+};
+
+// A stored text after an assignment: "+=" appends, as to any text; the other compound
+// operators work on the two as numbers.
 std::string assignedText(const std::string &old, const std::string &assigned, int32_t op) {
     if (op == ASSIGN_PLAIN) return assigned;
     if (op == ASSIGN_ADD) return old + assigned;
+    for (const CompoundRow &row : compoundRows)
+        if (row.op == op) return numberText(row.apply(textNumber(old), textNumber(assigned)));
     return old;
 }
 

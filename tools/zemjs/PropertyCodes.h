@@ -385,7 +385,17 @@ enum MethodCode : int32_t {
 // The operator codes hostSetValue receives with an assigned text.
 enum AssignOperator : int32_t {
     ASSIGN_ADD   = 302,  // +=
+    ASSIGN_SUB   = 305,  // -=
+    ASSIGN_DIV   = 307,  // /=
+    ASSIGN_MUL   = 309,  // *=
+    ASSIGN_MOD   = 311,  // %=
+    ASSIGN_AND   = 314,  // &=
+    ASSIGN_OR    = 317,  // |=
+    ASSIGN_XOR   = 319,  // ^=
     ASSIGN_PLAIN = 322,  // =
+    ASSIGN_SHL   = 327,  // <<=
+    ASSIGN_SHR   = 331,  // >>=
+    ASSIGN_USHR  = 333,  // >>>=
 };
 
 }  // namespace zemjs_cli
