@@ -314,20 +314,23 @@ TEST(PageCommand, StandardInputIsAPageWithHtml) {
 TEST(MarkupCuts, ACutInsideATagMovesPastItsEnd) {
     struct Row {
         const char *text;
+        size_t from;  // the cut before
         size_t proposed;
         size_t cut;
     };
     const Row rows[] = {
-        {"ab</script>cd", 4, 11},   // inside an end tag's name: the push parser would lose it
-        {"ab</script>cd", 3, 11},
-        {"ab</script>cd", 2, 2},    // before the tag
-        {"ab</script>cd", 12, 12},  // after it
-        {"a < b and c", 3, 3},      // a '<' that opens no tag
-        {"<p class=x", 4, 10},      // a tag the text does not close: the end
-        {"x", 5, 1},
+        {"ab</script>cd", 0, 4, 11},   // inside an end tag's name: the push parser would lose it
+        {"ab</script>cd", 0, 3, 11},
+        {"ab</script>cd", 0, 2, 2},    // before the tag
+        {"ab</script>cd", 0, 12, 12},  // after it
+        {"ab</script>cd", 11, 12, 12},
+        {"a < b and c", 0, 3, 3},      // a '<' that opens no tag
+        {"<p class=x", 0, 4, 10},      // a tag the text does not close: the end
+        {"<p>text text", 3, 8, 8},     // nothing but text since the cut before
+        {"x", 0, 5, 1},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(std::string(row.text) + " at " + std::to_string(row.proposed));
-        EXPECT_EQ(zemjs_cli::markupCutFrom(row.text, row.proposed), row.cut);
+        EXPECT_EQ(zemjs_cli::markupCutFrom(row.text, row.from, row.proposed), row.cut);
     }
 }

@@ -60,11 +60,12 @@ std::string utf8Text(const std::string &latin) {
 
 }  // namespace
 
-size_t markupCutFrom(const std::string &text, size_t proposed) {
+size_t markupCutFrom(const std::string &text, size_t from, size_t proposed) {
     if (proposed >= text.size()) return text.size();
     // Back from the cut to the nearest '<' or '>': a '<' that opens a tag means the cut
-    // is inside one.
-    for (size_t at = proposed; at > 0; --at) {
+    // is inside one. Back to the cut before at most, which was outside any tag: the
+    // scan stays linear in the text however long its runs without markup.
+    for (size_t at = proposed; at > from; --at) {
         char before = text[at - 1];
         if (before == '>') return proposed;
         if (before == '<') {
@@ -89,7 +90,7 @@ xmlDocPtr parseMarkup(const std::string &markup, int64_t chunk, bool fragment) {
     parser->linenumbers = 1;
     size_t size = chunk > 0 ? size_t(chunk) : text.size();
     for (size_t at = 0; at < text.size();) {
-        size_t next = markupCutFrom(text, at + size);
+        size_t next = markupCutFrom(text, at, at + size);
         htmlParseChunk(parser, text.data() + at, int(next - at), 0);
         at = next;
     }

@@ -15,10 +15,11 @@
 
 namespace zemjs_cli {
 
-// The first cut at or after proposed where a piece may end. The push parser loses an
-// end tag whose name a piece cuts (a script's "</scr" + "ipt>" is taken as script
-// text), so a cut inside a tag moves on past the tag's '>'.
-size_t markupCutFrom(const std::string &text, size_t proposed);
+// The first cut at or after proposed where a piece may end, given the cut before it
+// (from, 0 at first; itself a cut outside any tag). The push parser loses an end tag
+// whose name a piece cuts (a script's "</scr" + "ipt>" is taken as script text), so a
+// cut inside a tag moves on past the tag's '>'.
+size_t markupCutFrom(const std::string &text, size_t from, size_t proposed);
 
 // The markup as a document, fed in pieces of chunk bytes (0: at once). A fragment is
 // parsed without the html and body elements the parser would otherwise add (what a
