@@ -415,6 +415,7 @@ void Page::makeForm(xmlNode *node) {
     int32_t form = makeElement(node, documentHandle(), COLLECTION_FORMS, HOST_FORM);
     if (form == 0) return;
     forms.push_back(form);
+    formOfNode[node] = form;
     lastForm = form;
     fields[form];
     // Same-named fields are one element group: the names are counted before any of
@@ -428,10 +429,8 @@ void Page::makeForm(xmlNode *node) {
 }
 
 void Page::makeField(xmlNode *node) {
-    xmlNode *formNode = ancestorNamed(node, "form");
-    int32_t form = lastForm;
-    for (size_t at = 0; formNode != nullptr && at < elements.size(); ++at)
-        if (elements[at].node == formNode) form = elements[at].handle;
+    auto enclosing = formOfNode.find(ancestorNamed(node, "form"));
+    int32_t form = enclosing != formOfNode.end() ? enclosing->second : lastForm;
     if (form == 0) return;  // outside any form a field is no object scripts can reach
     const FieldKindRow *kind = fieldKind(node);
     std::string fieldName = attributeOf(node, "name");

@@ -118,6 +118,7 @@ private:
     std::vector<Element> elements;      // in document order
     std::map<int32_t, size_t> elementOf; // handle to its place in elements
     std::vector<int32_t> forms;
+    std::map<const xmlNode *, int32_t> formOfNode;
     std::map<int32_t, std::vector<int32_t>> fields;  // a form's fields in document order, each on its own
     std::map<std::string, int32_t> groups;           // form handle and name to the group made for them
     std::map<int32_t, std::map<std::string, int32_t>> namesInForm;  // how often each name occurs in a form
