@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (in build-fuzz/, or the folder in ZEMJS_FUZZ_BUILD)
 # and runs each for a fixed time (FUZZ_SECONDS, default 60) on a copy of the seed
-# corpus (fuzz/seeds/ and examples/*.js) with the dictionary. Fails on any finding: a
+# corpus (fuzz/seeds/ and examples/*.js for the script targets, the example pages for
+# the page target) with its dictionary. Fails on any finding: a
 # crash, undefined behaviour, a timeout, running out of memory, or a leak. The findings
 # are kept in the folder printed at the end.
 set -euo pipefail
@@ -12,7 +13,7 @@ jobs=${FUZZ_JOBS:-2}
 
 cmake -S "$root" -B "$build" -DZEMJS_FUZZ=ON -DZEMJS_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$build" -j"$(nproc)" --target zemjs_fuzz_load zemjs_fuzz_eval >/dev/null
+cmake --build "$build" -j"$(nproc)" --target zemjs_fuzz_load zemjs_fuzz_eval zemjs_fuzz_page >/dev/null
 
 work=$(mktemp -d)
 # Refused allocations come back as null, which the engine must handle; one page may
@@ -21,17 +22,26 @@ export ASAN_OPTIONS=allocator_may_return_null=1:max_allocation_size_mb=64:detect
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 failed=0
-for target in load eval; do
+for target in load eval page; do
     corpus=$work/$target-corpus
     findings=$work/$target-findings
     mkdir -p "$corpus" "$findings"
-    cp "$root"/fuzz/seeds/* "$corpus"/
-    cp "$root"/examples/*.js "$corpus"/ 2>/dev/null || true
+    if [ "$target" = page ]; then
+        # A page prints what a browser shows; only the fuzzer's own lines are wanted.
+        cp "$root"/examples/pages/*.html "$root"/examples/pages/tour/*.html "$root"/fuzz/page-seeds/* "$corpus"/
+        dict=$root/fuzz/page.dict
+        quiet=-close_fd_mask=3
+    else
+        cp "$root"/fuzz/seeds/* "$corpus"/
+        cp "$root"/examples/*.js "$corpus"/ 2>/dev/null || true
+        dict=$root/fuzz/zemjs.dict
+        quiet=
+    fi
     echo "fuzz/run-ci.sh: zemjs_fuzz_$target for ${seconds} s"
     # Every finding is written and fuzzing goes on, so one run shows them all.
-    "$build/fuzz/zemjs_fuzz_$target" -max_total_time="$seconds" -fork="$jobs" \
+    "$build/fuzz/zemjs_fuzz_$target" -max_total_time="$seconds" -fork="$jobs" $quiet \
         -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 -timeout=25 -rss_limit_mb=2560 \
-        -dict="$root/fuzz/zemjs.dict" -artifact_prefix="$findings/" "$corpus" > "$work/$target.log" 2>&1 || true
+        -dict="$dict" -artifact_prefix="$findings/" "$corpus" > "$work/$target.log" 2>&1 || true
     tail -n 3 "$work/$target.log"
 
     for finding in "$findings"/*; do

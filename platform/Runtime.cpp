@@ -26,7 +26,19 @@ static int32_t lowWordAsInt32(int64_t wide) {
     return int32_t(int64_t(low) - 4294967296LL);
 }
 
-int32_t currentTime32() { return lowWordAsInt32(int64_t(std::time(nullptr))); }
+// A host that runs a page on a clock of its own sets the time the page sees.
+static bool hostClockSet = false;
+static int32_t hostClockSeconds = 0;
+
+void setHostClock(bool hostSet, int32_t seconds) {
+    hostClockSet = hostSet;
+    hostClockSeconds = seconds;
+}
+
+int32_t currentTime32() {
+    if (hostClockSet) return hostClockSeconds;
+    return lowWordAsInt32(int64_t(std::time(nullptr)));
+}
 
 // The original's 32-bit time functions refuse a negative time outright; an int32_t
 // argument cannot lie beyond 2147483647. `out` is left alone on refusal.

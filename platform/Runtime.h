@@ -17,6 +17,8 @@ constexpr int32_t RANDOM_MAX = 32767;
 // nothing (false, out unchanged); makeLocalTime answers -1 for a local time outside
 // that range and then leaves the fields unchanged. All follow the TZ of the moment.
 int32_t currentTime32();                 // the clock's low 32 bits, as the original kept it
+// From now on currentTime32 answers seconds (hostSet), or the real clock again.
+void setHostClock(bool hostSet, int32_t seconds);
 bool breakDownLocal(int32_t seconds, std::tm &out);
 bool breakDownUtc(int32_t seconds, std::tm &out);
 int32_t makeLocalTime(std::tm &fields);  // normalises fields as mktime does

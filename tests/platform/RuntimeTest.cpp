@@ -100,6 +100,22 @@ TEST(RuntimeTime, CurrentTimeIsTheClockCutToThirtyTwoBits) {
     EXPECT_LE(int64_t(now), after);
 }
 
+TEST(RuntimeTime, AHostSetClockStandsUntilTheRealOneIsAskedForAgain) {
+    // Below 2^31 and far from today, so that a real reading cannot pass for it.
+    const int32_t chosen[] = {0, 823046400, INT32_MAX};
+    for (int32_t seconds : chosen) {
+        SCOPED_TRACE(seconds);
+        setHostClock(true, seconds);
+        EXPECT_EQ(currentTime32(), seconds);
+        EXPECT_EQ(currentTime32(), seconds);
+    }
+    setHostClock(false, 823046400);
+    int64_t before = int64_t(std::time(nullptr));
+    int32_t now = currentTime32();
+    EXPECT_GE(int64_t(now), before);
+    EXPECT_LE(int64_t(now), int64_t(std::time(nullptr)));
+}
+
 TEST(RuntimeTime, BreaksDownOnlyTimesFromZeroToTheLastSecond) {
     EnvironmentGuard environment;
     EnvironmentGuard::setZone("UTC0");

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/NameTable.h"
 #include "host/HostCatalogue.h"
@@ -47,6 +48,48 @@ TEST(CliPropertyCodes, MethodCodesAreTheEnginesForTheirNames) {
         {METHOD_REPLACE, HOST_LOCATION, "replace"},     {METHOD_BACK, HOST_HISTORY, "back"},
         {METHOD_FORWARD, HOST_HISTORY, "forward"},      {METHOD_GO, HOST_HISTORY, "go"},
         {METHOD_NEW_IMAGE, HOST_WINDOW, "Image"},
+    };
+    for (const MethodName &method : methods) {
+        SCOPED_TRACE(method.name);
+        const CatalogueRow *entry = findCatalogueRow(method.type, lookupName(method.name, std::strlen(method.name)));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->code, method.code);
+    }
+}
+
+TEST(CliPropertyCodes, EventsCollectionsAndNamedCodesAreTheEnginesNames) {
+    struct Named {
+        int32_t code;
+        const char *name;
+    };
+    std::vector<Named> named = {
+        {COLLECTION_LINKS, "links"},     {COLLECTION_FORMS, "forms"},     {COLLECTION_EMBEDS, "embeds"},
+        {COLLECTION_IMAGES, "images"},   {COLLECTION_FRAMES, "frames"},   {COLLECTION_APPLETS, "applets"},
+        {COLLECTION_ANCHORS, "anchors"}, {COLLECTION_OPTIONS, "options"}, {COLLECTION_ELEMENTS, "elements"},
+        {CODE_SRC, "src"},               {CODE_NAME, "name"},             {CODE_HREF, "href"},
+        {CODE_TYPE, "type"},             {CODE_TEXT, "text"},             {CODE_VALUE, "value"},
+        {CODE_TITLE, "title"},           {CODE_TARGET, "target"},         {CODE_METHOD, "method"},
+        {CODE_ACTION, "action"},         {CODE_CHECKED, "checked"},       {CODE_SELECTED, "selected"},
+        {CODE_REFERRER, "referrer"},     {CODE_DEFAULT_VALUE, "defaultValue"}, {CODE_LAST_MODIFIED, "lastModified"},
+    };
+    // An event's attribute, in lower case, is the name of the property that keeps its handler.
+    for (const EventRow &event : eventRows) named.push_back({event.code, event.attribute});
+    for (const Named &entry : named) {
+        SCOPED_TRACE(entry.name);
+        EXPECT_EQ(lookupName(entry.name, std::strlen(entry.name)), entry.code);
+    }
+}
+
+TEST(CliPropertyCodes, FormAndFieldMethodCodesAreTheEngines) {
+    struct MethodName {
+        int32_t code;
+        int32_t type;
+        const char *name;
+    };
+    const MethodName methods[] = {
+        {METHOD_FORM_RESET, HOST_FORM, "reset"},      {METHOD_FORM_SUBMIT, HOST_FORM, "submit"},
+        {METHOD_ELEMENT_BLUR, HOST_TEXT, "blur"},     {METHOD_ELEMENT_FOCUS, HOST_TEXTAREA, "focus"},
+        {METHOD_ELEMENT_SELECT, HOST_PASSWORD, "select"},
     };
     for (const MethodName &method : methods) {
         SCOPED_TRACE(method.name);

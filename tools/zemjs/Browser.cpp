@@ -1,6 +1,7 @@
 #include "Browser.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -56,12 +57,67 @@ std::string allArgumentTexts(Value *arguments) {
     return text;
 }
 
-// A stored text after an assignment: "+=" appends; the arithmetic operators mean
-// nothing for a text and leave it as it was.
+// A text as a number, as the dialect converts one: blanks around it allowed, empty is
+// 0, hexadecimal with 0x, anything else that is no number NaN.
+double textNumber(const std::string &text) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return 0;
+    std::string trimmed = text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+    char *end = nullptr;
+    bool hex = trimmed.size() > 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X');
+    double number = hex ? double(std::strtoll(trimmed.c_str() + 2, &end, 16)) : std::strtod(trimmed.c_str(), &end);
+    return *end == '\0' ? number : NAN;
+}
+
+// A number as the engine writes one: "%.16g", NaN and Infinity by name, no "-0".
+std::string numberText(double number) {
+    if (std::isnan(number)) return "NaN";
+    if (std::isinf(number)) return number > 0 ? "Infinity" : "-Infinity";
+    if (number == 0) return "0";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.16g", number);
+    return text;
+}
+
+int32_t int32Of(double number) {
+    if (!std::isfinite(number)) return 0;
+    return int32_t(uint32_t(int64_t(std::fmod(std::trunc(number), 4294967296.0))));
+}
+
+// The arithmetic of the compound assignments on a stored text and the assigned one,
+// as the dialect applies them to numbers; division by zero gives NaN, as it does there.
+using Arithmetic = double (*)(double old, double assigned);
+struct CompoundRow {
+    int32_t op;
+    Arithmetic apply;
+};
+constexpr CompoundRow compoundRows[] = {
+    {ASSIGN_SUB,  [](double a, double b) { return a - b; }},
+    {ASSIGN_DIV,  [](double a, double b) { return b == 0 ? NAN : a / b; }},
+    {ASSIGN_MUL,  [](double a, double b) { return a * b; }},
+    {ASSIGN_MOD,  [](double a, double b) { return b == 0 ? NAN : std::fmod(a, b); }},
+    {ASSIGN_AND,  [](double a, double b) { return double(int32Of(a) & int32Of(b)); }},
+    {ASSIGN_OR,   [](double a, double b) { return double(int32Of(a) | int32Of(b)); }},
+    {ASSIGN_XOR,  [](double a, double b) { return double(int32Of(a) ^ int32Of(b)); }},
+    {ASSIGN_SHL,  [](double a, double b) { return double(int32_t(uint32_t(int32Of(a)) << (int32Of(b) & 31))); }},
+    {ASSIGN_SHR,  [](double a, double b) { return double(int32Of(a) >> (int32Of(b) & 31)); }},
+    {ASSIGN_USHR, [](double a, double b) { return double(uint32_t(int32Of(a)) >> (int32Of(b) & 31)); }},
+};
+
+// A stored text after an assignment: "+=" appends, as to any text; the other compound
+// operators work on the two as numbers.
 std::string assignedText(const std::string &old, const std::string &assigned, int32_t op) {
     if (op == ASSIGN_PLAIN) return assigned;
     if (op == ASSIGN_ADD) return old + assigned;
+    for (const CompoundRow &row : compoundRows)
+        if (row.op == op) return numberText(row.apply(textNumber(old), textNumber(assigned)));
     return old;
+}
+
+// What a script's true, 1 or "yes" sets a yes/no state to: anything but false, zero
+// and the empty text, as the value would test in a condition.
+bool isYes(const std::string &text) {
+    return !text.empty() && text != "false" && text != "0" && text != "null" && text != "undefined" && text != "NaN";
 }
 
 }  // namespace
@@ -83,6 +139,12 @@ const Browser::MethodRow Browser::methodRows[] = {
     {METHOD_DOCUMENT_OPEN,  "document.open",  &Browser::ignore},
     {METHOD_WRITE,          "write",          &Browser::write},
     {METHOD_WRITELN,        "writeln",        &Browser::writeln},
+    {METHOD_FORM_RESET,     "form.reset",     &Browser::resetForm},
+    {METHOD_FORM_SUBMIT,    "form.submit",    &Browser::submitForm},
+    // Fields have no focus to move and no text to select without a screen.
+    {METHOD_ELEMENT_BLUR,   "element.blur",   &Browser::ignore},
+    {METHOD_ELEMENT_FOCUS,  "element.focus",  &Browser::ignore},
+    {METHOD_ELEMENT_SELECT, "element.select", &Browser::ignore},
     {METHOD_RELOAD,         "reload",         &Browser::reload},
     {METHOD_REPLACE,        "replace",        &Browser::replace},
     {METHOD_BACK,           "back",           &Browser::back},
@@ -94,39 +156,177 @@ const Browser::MethodRow Browser::methodRows[] = {
 
 bool Browser::open(const BrowserSettings &chosen) {
     settings = chosen;
-    if (!location.setAddress(settings.address)) return false;
-    for (const PageObjectRow &row : pageObjectRows) {
-        Value *link = row.object == OBJECT_DOCUMENT ? pageObjects[OBJECT_WINDOW] : nullptr;
-        int32_t handle = makeObject(row.type, link);
-        if (handle == 0) {
-            close();
-            return false;
-        }
-        pageObjects[row.object] = records[size_t(handle - 1)].object;
-        if (row.object == OBJECT_DOCUMENT) records[size_t(handle - 1)].texts[CODE_LAST_MODIFIED] = settings.lastModified;
+    if (makeWindow(settings.address, 0) != 0) {
+        close();
+        return false;
     }
     openBrowser = this;
     return true;
 }
 
-void Browser::close() {
-    if (openBrowser == this) openBrowser = nullptr;
-    // In the reverse order of making: the document before the window it links to.
-    for (auto record = records.rbegin(); record != records.rend(); ++record) JS_DeleteObject(record->object);
-    records.clear();
-    for (Value *&object : pageObjects) object = nullptr;
+int32_t Browser::makeWindow(const std::string &address, int32_t parentHandle) {
+    WindowSet set;
+    if (!set.location.setAddress(address)) return -1;
+    int32_t number = int32_t(windows.size());
+    windows.push_back(set);
+    for (const PageObjectRow &row : pageObjectRows) {
+        Value *link = row.object == OBJECT_DOCUMENT ? objectOf(windows.back().handles[OBJECT_WINDOW]) : nullptr;
+        int32_t handle = makeObject(row.type, link, number);
+        if (handle == 0) return -1;
+        windows.back().handles[row.object] = handle;
+        if (row.object == OBJECT_DOCUMENT) {
+            records[size_t(handle - 1)].texts[CODE_LAST_MODIFIED] = settings.lastModified;
+            records[size_t(handle - 1)].texts[CODE_REFERRER] = settings.referrer;
+        }
+    }
+    records[size_t(windows.back().handles[OBJECT_WINDOW] - 1)].owner = parentHandle;
+    return number;
 }
 
-int32_t Browser::makeObject(int32_t type, Value *link) {
+int32_t Browser::openFrame(int32_t parent, const std::string &address, const std::string &name) {
+    if (parent < 0 || parent >= windowCount()) return -1;
+    int32_t parentHandle = windowHandle(parent);
+    int32_t number = makeWindow(address, parentHandle);
+    if (number < 0) return -1;
+    int32_t handle = windowHandle(number);
+    records[size_t(handle - 1)].texts[CODE_NAME] = name;
+    if (JS_AddObjectIdx(objectOf(parentHandle), COLLECTION_FRAMES, HOST_WINDOW, 0, handle, objectOf(handle)) == nullptr)
+        return -1;
+    HostRecord &owner = records[size_t(parentHandle - 1)];
+    records[size_t(handle - 1)].position = int32_t(owner.members.size());
+    owner.members.push_back(handle);
+    return number;
+}
+
+Value *Browser::window(int32_t number) const {
+    if (number < 0 || size_t(number) >= windows.size()) return nullptr;
+    return records[size_t(windows[size_t(number)].handles[OBJECT_WINDOW] - 1)].object;
+}
+
+void Browser::close() {
+    if (openBrowser == this) openBrowser = nullptr;
+    for (HostRecord &record : records)
+        for (auto &kept : record.handlers) JS_DeleteObject(kept.second);
+    // In the reverse order of making: the document before the window it links to.
+    for (auto record = records.rbegin(); record != records.rend(); ++record)
+        if (record->counted) JS_DeleteObject(record->object);
+    records.clear();
+    windows.clear();
+}
+
+void Browser::initialiseTexts(HostRecord &record) {
+    for (const PropertyRow &row : propertyRows)
+        if (row.type == record.type && (row.role == ROLE_TEXT || row.role == ROLE_STATUS) && row.initial != nullptr)
+            record.texts[row.code] = row.initial;
+}
+
+int32_t Browser::makeObject(int32_t type, Value *link, int32_t window) {
     int32_t handle = int32_t(records.size()) + 1;
     Value *object = JS_CreateObject(type, handle, link);
     if (object == nullptr) return 0;
-    HostRecord record{type, object, {}};
-    for (const PropertyRow &row : propertyRows)
-        if (row.type == type && (row.role == ROLE_TEXT || row.role == ROLE_STATUS) && row.initial != nullptr)
-            record.texts[row.code] = row.initial;
+    HostRecord record{type, object, true, window, 0, 0, {}, {}, {}};
+    initialiseTexts(record);
     records.push_back(record);
     return handle;
+}
+
+int32_t Browser::addMember(int32_t ownerHandle, int32_t collection, int32_t type) {
+    HostRecord *owner = recordOf(ownerHandle);
+    if (owner == nullptr) return 0;
+    int32_t handle = int32_t(records.size()) + 1;
+    // The collection holds the only count: the member goes with its owner.
+    Value *object = JS_AddObjectIdx(owner->object, collection, type, 0, handle, nullptr);
+    if (object == nullptr) return 0;
+    HostRecord record{type, object, false, owner->window, ownerHandle, int32_t(owner->members.size()), {}, {}, {}};
+    initialiseTexts(record);
+    owner->members.push_back(handle);
+    records.push_back(record);
+    return handle;
+}
+
+bool Browser::addExisting(int32_t ownerHandle, int32_t collection, int32_t memberHandle) {
+    HostRecord *owner = recordOf(ownerHandle);
+    HostRecord *member = recordOf(memberHandle);
+    if (owner == nullptr || member == nullptr) return false;
+    return JS_AddObjectIdx(owner->object, collection, member->type, 0, memberHandle, member->object) != nullptr;
+}
+
+Value *Browser::objectOf(int32_t handle) {
+    HostRecord *record = recordOf(handle);
+    return record != nullptr ? record->object : nullptr;
+}
+
+int32_t Browser::typeOf(int32_t handle) {
+    HostRecord *record = recordOf(handle);
+    return record != nullptr ? record->type : -1;
+}
+
+int32_t Browser::ownerOf(int32_t handle) {
+    HostRecord *record = recordOf(handle);
+    return record != nullptr ? record->owner : 0;
+}
+
+int32_t Browser::windowOf(int32_t handle) {
+    HostRecord *record = recordOf(handle);
+    return record != nullptr ? record->window : 0;
+}
+
+int32_t Browser::formOf(int32_t handle) {
+    // An option belongs to a select, a radio button to its group: the form is further up.
+    for (int32_t owner = ownerOf(handle); owner != 0; owner = ownerOf(owner))
+        if (typeOf(owner) == HOST_FORM) return owner;
+    return 0;
+}
+
+const std::vector<int32_t> &Browser::membersOf(int32_t handle) {
+    HostRecord *record = recordOf(handle);
+    return record != nullptr ? record->members : noMembers;
+}
+
+const std::string *Browser::storedText(int32_t handle, int32_t code) {
+    HostRecord *record = recordOf(handle);
+    return record != nullptr ? textOf(*record, code) : nullptr;
+}
+
+void Browser::storeText(int32_t handle, int32_t code, const std::string &text) {
+    if (HostRecord *record = recordOf(handle)) record->texts[code] = text;
+}
+
+bool Browser::flag(int32_t handle, int32_t code) {
+    const std::string *text = storedText(handle, code);
+    return text != nullptr && !text->empty();
+}
+
+void Browser::setFlag(int32_t handle, int32_t code, bool on) {
+    HostRecord *record = recordOf(handle);
+    if (record == nullptr) return;
+    record->texts[code] = on ? "1" : "";
+    HostRecord *owner = recordOf(record->owner);
+    if (!on || owner == nullptr) return;
+    bool exclusive = (record->type == HOST_RADIO && owner->type == HOST_GROUP) ||
+                     (record->type == HOST_OPTION && owner->type == HOST_SELECT &&
+                      owner->texts[CODE_TYPE] != "select-multiple");
+    if (!exclusive) return;
+    for (int32_t other : owner->members)
+        if (other != handle && typeOf(other) == record->type) records[size_t(other - 1)].texts[code] = "";
+}
+
+Value *Browser::handlerOf(int32_t handle, int32_t event) {
+    HostRecord *record = recordOf(handle);
+    if (record == nullptr) return nullptr;
+    auto found = record->handlers.find(event);
+    return found != record->handlers.end() ? found->second : nullptr;
+}
+
+void Browser::keepHandler(int32_t handle, int32_t event, Value *handler) {
+    HostRecord *record = recordOf(handle);
+    if (record == nullptr) {
+        JS_DeleteObject(handler);
+        return;
+    }
+    Value *&slot = record->handlers[event];
+    if (slot != nullptr) JS_DeleteObject(slot);
+    slot = handler;
 }
 
 Browser::HostRecord *Browser::recordOf(int32_t hostHandle) {
@@ -147,7 +347,8 @@ int32_t Browser::answerText(const std::string &text, const char **outText) {
 
 int64_t Browser::wallClock() const { return int64_t(std::time(nullptr)); }
 
-void Browser::navigate(const char *verb, UrlPart part, const std::string &text) {
+void Browser::navigate(HostRecord &record, const char *verb, UrlPart part, const std::string &text) {
+    PageLocation &location = windows[size_t(record.window)].location;
     std::string target;
     if (!location.addressWithPart(part, text, target)) {
         notice("location: cannot go to '" + text + "': it makes no address");
@@ -156,24 +357,78 @@ void Browser::navigate(const char *verb, UrlPart part, const std::string &text) 
     // The page stays, as the scripts after it would otherwise never run; it only
     // shows the new address from now on.
     location.setAddress(target);
-    notice(std::string("location: ") + verb + " " + target);
+    std::string frame;
+    if (record.window != 0) frame = " (frame " + records[size_t(windowHandle(record.window) - 1)].texts[CODE_NAME] + ")";
+    notice(std::string("location: ") + verb + " " + target + frame);
+}
+
+void Browser::goTo(int32_t window, const std::string &address) {
+    if (HostRecord *record = recordOf(windowHandle(window))) navigate(*record, "go to", PART_HREF, address);
+}
+
+Value *Browser::objectFor(const HostRecord &record, int32_t pageObject) {
+    switch (pageObject) {
+    case OBJECT_PARENT:
+        return record.owner != 0 ? objectOf(record.owner) : record.object;
+    case OBJECT_TOP:
+        return window(0);
+    case OBJECT_FORM:
+        return objectOf(formOf(int32_t(&record - records.data()) + 1));
+    case OBJECT_NONE:
+        return nullptr;
+    default:
+        return pageObject < PAGE_OBJECT_COUNT ? objectOf(windows[size_t(record.window)].handles[pageObject]) : nullptr;
+    }
 }
 
 int32_t Browser::getValue(int32_t hostHandle, int32_t code, int32_t type, const char **outText, int32_t *outNumber) {
     HostRecord *record = recordOf(hostHandle);
     if (record == nullptr) return 0;
-    // The own name is what name searches in collections compare.
-    if (code == NAME_PROPERTY_CODE) code = CODE_NAME;
+    // The own name is what name searches in collections compare; an element group
+    // has one although scripts cannot read it as a property.
+    if (code == NAME_PROPERTY_CODE) {
+        const std::string *name = textOf(*record, CODE_NAME);
+        return name != nullptr ? answerText(*name, outText) : 0;
+    }
     const PropertyRow *row = findPropertyRow(type, code);
     if (row == nullptr) return 0;
+    PageLocation &location = windows[size_t(record->window)].location;
     switch (row->role) {
     case ROLE_TEXT:
     case ROLE_STATUS:
         if (const std::string *text = textOf(*record, code)) return answerText(*text, outText);
         return 0;
     case ROLE_NUMBER:
+        if (const std::string *text = textOf(*record, code)) {
+            *outNumber = int32_t(std::strtol(text->c_str(), nullptr, 10));
+            return 1;
+        }
         *outNumber = row->detail;
         return 1;
+    case ROLE_FLAG:
+        *outNumber = flag(hostHandle, code) ? 1 : 0;
+        return 1;
+    case ROLE_SELECTED_INDEX: {
+        *outNumber = -1;
+        for (int32_t member : record->members)
+            if (flag(member, CODE_SELECTED)) {
+                *outNumber = records[size_t(member - 1)].position;
+                break;
+            }
+        return 1;
+    }
+    case ROLE_MEMBER_COUNT:
+        *outNumber = int32_t(record->members.size());
+        return 1;
+    case ROLE_POSITION:
+        *outNumber = record->position;
+        return 1;
+    case ROLE_LINK_PART: {
+        UrlParts parts;
+        const std::string *href = textOf(*record, CODE_HREF);
+        if (href == nullptr || !parseUrl(*href, parts)) return answerText("", outText);
+        return answerText(urlPart(parts, UrlPart(row->detail)), outText);
+    }
     case ROLE_COOKIE:
         return answerText(cookies.cookieString(location.part(PART_PATHNAME), wallClock()), outText);
     case ROLE_ADDRESS:
@@ -186,17 +441,21 @@ int32_t Browser::getValue(int32_t hostHandle, int32_t code, int32_t type, const 
     return 0;
 }
 
-Value *Browser::getObject(int32_t, int32_t code, int32_t type) {
+Value *Browser::getObject(int32_t hostHandle, int32_t code, int32_t type) {
+    HostRecord *record = recordOf(hostHandle);
     const PropertyRow *row = findPropertyRow(type, code);
-    if (row == nullptr || (row->role != ROLE_OBJECT && row->role != ROLE_LOCATION)) return nullptr;
-    return pageObjects[row->detail];
+    if (record == nullptr || row == nullptr || (row->role != ROLE_OBJECT && row->role != ROLE_LOCATION)) return nullptr;
+    if (row->detail == OBJECT_HANDLER) return handlerOf(hostHandle, code);
+    return objectFor(*record, row->detail);
 }
 
-const char *Browser::setValue(int32_t hostHandle, int32_t code, int32_t type, const char *text, Value *, int32_t op) {
+const char *Browser::setValue(int32_t hostHandle, int32_t code, int32_t type, const char *text, Value *object,
+                              int32_t op) {
     HostRecord *record = recordOf(hostHandle);
     const PropertyRow *row = findPropertyRow(type, code);
     answered = text != nullptr ? text : "";
     if (record == nullptr || row == nullptr) return answered.c_str();
+    PageLocation &location = windows[size_t(record->window)].location;
     switch (row->role) {
     case ROLE_TEXT:
     case ROLE_STATUS:
@@ -206,8 +465,22 @@ const char *Browser::setValue(int32_t hostHandle, int32_t code, int32_t type, co
         } else {
             record->texts[code] = answered;
         }
+        // An assigned handler text replaces the one the markup gave.
+        if (record->handlers.count(code) != 0) keepHandler(hostHandle, code, nullptr);
         if (row->role == ROLE_STATUS && settings.showStatus) notice("status: " + answered);
         break;
+    case ROLE_FLAG:
+        setFlag(hostHandle, code, isYes(answered));
+        break;
+    case ROLE_LINK_PART: {
+        PageLocation link;
+        std::string changed;
+        const std::string *href = textOf(*record, CODE_HREF);
+        if (href != nullptr && link.setAddress(*href) &&
+            link.addressWithPart(UrlPart(row->detail), assignedText(link.part(UrlPart(row->detail)), answered, op), changed))
+            record->texts[CODE_HREF] = changed;
+        break;
+    }
     case ROLE_COOKIE: {
         std::string path = location.part(PART_PATHNAME);
         cookies.set(assignedText(cookies.cookieString(path, wallClock()), answered, op), path, wallClock());
@@ -218,13 +491,20 @@ const char *Browser::setValue(int32_t hostHandle, int32_t code, int32_t type, co
         // window.location = text and location.assign(text) both arrive here, as the
         // window's location property.
         UrlPart part = row->role == ROLE_LOCATION ? PART_HREF : UrlPart(row->detail);
-        navigate("go to", part, assignedText(location.part(part), answered, op));
+        navigate(*record, "go to", part, assignedText(location.part(part), answered, op));
         answered = location.href();
         break;
     }
+    case ROLE_OBJECT:
+        // The engine hands over a handler copy of an assigned function (or null), made for
+        // this call: the browser takes a count to keep it.
+        if (row->detail == OBJECT_HANDLER) keepHandler(hostHandle, code, object != nullptr ? JS_NewInstance(object) : nullptr);
+        break;
     case ROLE_NUMBER:
     case ROLE_ADDRESS:
-    case ROLE_OBJECT:
+    case ROLE_SELECTED_INDEX:
+    case ROLE_MEMBER_COUNT:
+    case ROLE_POSITION:
         break;
     }
     return answered.c_str();
@@ -271,7 +551,8 @@ Value *Browser::confirm(const MethodCall &call) {
 Value *Browser::openWindow(const MethodCall &call) {
     std::string address = argumentText(call.arguments, 1);
     std::string resolved;
-    if (!address.empty() && resolveUrl(location.href(), address, resolved)) address = resolved;
+    std::string base = windows[size_t(windowOf(call.receiverHandle))].location.href();
+    if (!address.empty() && resolveUrl(base, address, resolved)) address = resolved;
     std::string name = argumentText(call.arguments, 2);
     notice("window: open " + address + (name.empty() ? "" : " as '" + name + "'"));
     return nullptr;
@@ -299,27 +580,46 @@ Value *Browser::setTimeout(const MethodCall &call) {
     constexpr int64_t LONGEST_DELAY = INT64_C(100) * 365 * 24 * 60 * 60 * 1000;
     std::string text = argumentText(call.arguments, 1);
     int64_t delay = argumentInteger(call.arguments, 2, 0, LONGEST_DELAY);
-    *call.outWord = timerQueue.add(delay, text, runningOrigin);
+    *call.outWord = timerQueue.add(delay, text, runningOrigin, windowOf(call.receiverHandle));
     return nullptr;
 }
 
 Value *Browser::write(const MethodCall &call) {
-    writePage(allArgumentTexts(call.arguments));
+    if (hooks != nullptr) {
+        hooks->written(call.receiverHandle, allArgumentTexts(call.arguments));
+    } else {
+        writePage(allArgumentTexts(call.arguments));
+    }
     return nullptr;
 }
 
 Value *Browser::writeln(const MethodCall &call) {
-    writePage(allArgumentTexts(call.arguments) + "\n");
+    if (hooks != nullptr) {
+        hooks->written(call.receiverHandle, allArgumentTexts(call.arguments) + "\n");
+    } else {
+        writePage(allArgumentTexts(call.arguments) + "\n");
+    }
     return nullptr;
 }
 
-Value *Browser::reload(const MethodCall &) {
-    notice("location: reload " + location.href());
+Value *Browser::submitForm(const MethodCall &call) {
+    if (hooks != nullptr) hooks->submitCalled(call.receiverHandle);
+    return nullptr;
+}
+
+Value *Browser::resetForm(const MethodCall &call) {
+    if (hooks != nullptr) hooks->resetCalled(call.receiverHandle);
+    return nullptr;
+}
+
+Value *Browser::reload(const MethodCall &call) {
+    notice("location: reload " + windows[size_t(windowOf(call.receiverHandle))].location.href());
     return nullptr;
 }
 
 Value *Browser::replace(const MethodCall &call) {
-    navigate("replace with", PART_HREF, argumentText(call.arguments, 1));
+    if (HostRecord *record = recordOf(call.receiverHandle))
+        navigate(*record, "replace with", PART_HREF, argumentText(call.arguments, 1));
     return nullptr;
 }
 
@@ -340,10 +640,10 @@ Value *Browser::go(const MethodCall &call) {
 
 Value *Browser::closedQuery(const MethodCall &) { return windowClosed ? nullptr : window(); }
 
-Value *Browser::newImage(const MethodCall &) {
+Value *Browser::newImage(const MethodCall &call) {
     // The browser keeps its count on the image until the page closes, as it keeps
     // the images it loaded.
-    int32_t handle = makeObject(HOST_IMAGE, nullptr);
+    int32_t handle = makeObject(HOST_IMAGE, nullptr, windowOf(call.receiverHandle));
     return handle != 0 ? records[size_t(handle - 1)].object : nullptr;
 }
 

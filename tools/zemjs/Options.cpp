@@ -1,8 +1,10 @@
 #include "Options.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 
 namespace zemjs_cli {
@@ -36,7 +38,7 @@ bool readCount(const char *value, int64_t lowest, int64_t &count, std::string &m
     return true;
 }
 
-bool applyText(Options &options, const char *value, std::string &) {
+bool applyCode(Options &options, const char *value, std::string &) {
     options.sources.push_back({SOURCE_TEXT, value});
     return true;
 }
@@ -78,13 +80,46 @@ bool applyStats(Options &options, const char *, std::string &) {
     options.stats = true;
     return true;
 }
+bool applyHtml(Options &options, const char *, std::string &) {
+    options.html = true;
+    return true;
+}
+bool applyText(Options &options, const char *, std::string &) {
+    options.text = true;
+    return true;
+}
+bool applyDate(Options &options, const char *value, std::string &message) {
+    if (parseDate(value, options.clockStart)) return true;
+    message = std::string("expects a date such as 1996-07-04 10:30:00, not '") + value + "'";
+    return false;
+}
+bool applyLastModified(Options &options, const char *value, std::string &) {
+    options.lastModified = value;
+    return true;
+}
+bool applyReferrer(Options &options, const char *value, std::string &) {
+    options.referrer = value;
+    return true;
+}
+bool applyEvents(Options &options, const char *value, std::string &) {
+    options.actions.push_back({Action{}, value});
+    return true;
+}
+// One function per action verb: the row's verb is the template's argument.
+template <ActionKind kind>
+bool applyAction(Options &options, const char *value, std::string &message) {
+    Action action;
+    if (!parseAction(actionRows[kind].verb, value, action, message)) return false;
+    options.actions.push_back({action, std::string()});
+    return true;
+}
 bool applyHelp(Options &options, const char *, std::string &) {
     options.help = true;
     return true;
 }
 
 constexpr OptionRow optionRows[] = {
-    {nullptr,        "-e", "CODE",   "run CODE as a page script; may be given again, and runs in order with the files", applyText},
+    {nullptr,        "-e", "CODE",   "run CODE as a page script; may be given again, and runs in order with the files", applyCode},
     {"--interactive", "-i", nullptr, "after the scripts, read lines at a prompt even when standard input is not a terminal", applyInteractive},
     {"--url",        nullptr, "URL",  "the page's address, which location and document show (default: the first file's file: URL)", applyUrl},
     {"--confirm",    nullptr, "yes|no", "what confirm answers when there is no terminal to ask (default: yes)", applyConfirm},
@@ -94,6 +129,20 @@ constexpr OptionRow optionRows[] = {
     {"--chunk",      nullptr, "N",    "feed each script to the engine in pieces of N bytes, as a page arrives over the network", applyChunk},
     {"--dump-tree",  nullptr, nullptr, "print each script's syntax tree instead of running it", applyDumpTree},
     {"--stats",      nullptr, nullptr, "print, on standard error, the slices each run took and the time spent parsing and running", applyStats},
+    {"--html",       nullptr, nullptr, "take FILE (or '-') as a page's markup; FILE.html and FILE.htm always are", applyHtml},
+    {"--text",       nullptr, nullptr, "print the page as plain text instead of HTML", applyText},
+    {"--type",       nullptr, "FORM.FIELD=TEXT", actionRows[ACTION_TYPE].help, applyAction<ACTION_TYPE>},
+    {"--click",      nullptr, "NAME",  actionRows[ACTION_CLICK].help, applyAction<ACTION_CLICK>},
+    {"--select",     nullptr, "FORM.FIELD=INDEX", actionRows[ACTION_SELECT].help, applyAction<ACTION_SELECT>},
+    {"--submit",     nullptr, "FORM",  actionRows[ACTION_SUBMIT].help, applyAction<ACTION_SUBMIT>},
+    {"--focus",      nullptr, "FORM.FIELD", actionRows[ACTION_FOCUS].help, applyAction<ACTION_FOCUS>},
+    {"--blur",       nullptr, "FORM.FIELD", actionRows[ACTION_BLUR].help, applyAction<ACTION_BLUR>},
+    {"--over",       nullptr, "NAME",  actionRows[ACTION_OVER].help, applyAction<ACTION_OVER>},
+    {"--out",        nullptr, "NAME",  actionRows[ACTION_OUT].help, applyAction<ACTION_OUT>},
+    {"--events",     nullptr, "FILE",  "the user's actions from FILE, one a line (\"click order.add\"), in order with the others", applyEvents},
+    {"--date",       nullptr, "TEXT",  "the time the page's clock starts at (default: now), e.g. \"1996-07-04 10:30:00\"", applyDate},
+    {"--last-modified", nullptr, "TEXT", "what document.lastModified answers (default: the file's time)", applyLastModified},
+    {"--referrer",   nullptr, "URL",   "what document.referrer answers (default: nothing)", applyReferrer},
     {"--help",       "-h", nullptr,   "show this help and exit", applyHelp},
 };
 
@@ -181,10 +230,29 @@ ParseOutcome parseOptions(int argc, const char *const *argv, Options &options, s
     return PARSE_OK;
 }
 
+bool parseDate(const std::string &text, int64_t &seconds) {
+    constexpr const char *formats[] = {"%Y-%m-%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M", "%Y-%m-%d",
+                                       "%m/%d/%Y %H:%M:%S", "%m/%d/%Y %H:%M", "%m/%d/%Y"};
+    for (const char *format : formats) {
+        std::tm fields{};
+        const char *end = strptime(text.c_str(), format, &fields);
+        if (end == nullptr || *end != '\0') continue;
+        fields.tm_isdst = -1;
+        std::time_t made = std::mktime(&fields);
+        if (made < 0 || made > std::time_t(INT32_MAX)) return false;
+        seconds = int64_t(made);
+        return true;
+    }
+    return false;
+}
+
 std::string helpText() {
     std::string text =
         "usage: zemjs [OPTION]... [FILE]...\n"
-        "Runs each FILE as a page script, in order, in one simulated browser window.\n"
+        "       zemjs [OPTION]... [ACTION]... PAGE.html\n"
+        "Runs each FILE as a page script, in order, in one simulated browser window; or\n"
+        "loads a page from its markup, with its forms, links, images, frames and scripts,\n"
+        "carries out the user's actions on it and prints the page as it stands at the end.\n"
         "FILE '-' is standard input. Without scripts, reads lines at a prompt on a terminal\n"
         "and runs standard input as one script otherwise.\n"
         "\n"
@@ -202,8 +270,9 @@ std::string helpText() {
     }
     text +=
         "\n"
-        "document.write goes to standard output; alert, confirm, prompt, navigation, status\n"
-        "changes, error messages and --stats go to standard error.\n"
+        "document.write goes to standard output (a page is printed there at the end); alert,\n"
+        "confirm, prompt, navigation, submissions, status changes, error messages and --stats\n"
+        "go to standard error.\n"
         "Exit status: 0 when every script ran cleanly, 1 when any reported an error,\n"
         "2 for a usage error or an unreadable file (nothing is run then).\n";
     return text;

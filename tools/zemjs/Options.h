@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Actions.h"
+
 namespace zemjs_cli {
 
 enum SourceKind : int32_t {
@@ -20,8 +22,20 @@ struct SourceArgument {
     std::string argument;  // the file name or the text
 };
 
+// A user's action from the command line, or a file of them (--events), in order.
+struct ActionArgument {
+    Action action;
+    std::string eventsFile;  // when not empty, the actions are this file's lines
+};
+
 struct Options {
     std::vector<SourceArgument> sources;
+    std::vector<ActionArgument> actions;
+    bool html = false;          // --html: the file is a page's markup, whatever its name
+    bool text = false;          // --text: print the page as plain text
+    int64_t clockStart = -1;    // --date, in seconds since 1970; -1: the real time at the start
+    std::string lastModified;   // --last-modified; empty: the file's time
+    std::string referrer;       // --referrer
     std::string url;            // --url; empty: the first file's own address
     bool confirmAnswer = true;  // --confirm yes|no, when no terminal answers
     bool showStatus = false;    // --status
@@ -40,6 +54,10 @@ enum ParseOutcome : int32_t {
 };
 
 ParseOutcome parseOptions(int argc, const char *const *argv, Options &options, std::string &message);
+
+// A date and time as --date takes it ("1996-07-04 10:30:00", "1996-07-04T10:30:00",
+// "07/04/1996 10:30:00", or any of them without the seconds or the time), in local time, as seconds since 1970.
+bool parseDate(const std::string &text, int64_t &seconds);
 
 // Every option with its help line, for --help.
 std::string helpText();

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "Console.h"
+#include "zemjs_ext.h"
 #include "TreeDump.h"
 
 namespace zemjs_cli {
@@ -30,31 +31,62 @@ std::string statsLine(const std::string &name, double parsing, double running, i
 Runner::Runner(Browser &browser, const RunnerSettings &settings)
     : browser(browser), settings(settings), pageStart(Clock::now()) {
     activeRunner = this;
+    if (settings.clockStart >= 0) JS_SetClock(1, int32_t(settings.clockStart));
 }
 
 Runner::~Runner() {
     if (activeRunner == this) activeRunner = nullptr;
+    if (settings.clockStart >= 0) JS_SetClock(0, 0);
 }
 
 bool Runner::run(const Source &source, bool showFinal) {
+    Script *script = load(source);
+    return script != nullptr && evaluate(source, script, showFinal);
+}
+
+Script *Runner::load(const Source &source) {
     running = &source;
     errorReported = false;
-    browser.setRunningOrigin(source.origin);
-
     Clock::time_point parseStart = Clock::now();
     Script *script = JS_CreateScript(0);
     int32_t loaded = STATUS_SYNTAX_ERROR;
     if (script != nullptr) loaded = loadScriptText(script, source.text, source.firstLine, settings.chunk, feeding);
     // The last piece must end the text one way or the other.
     if (loaded == STATUS_NEED_MORE) notice("zemjs: " + source.name + ": the engine asked for more text after the end");
-    double parsing = millisecondsSince(parseStart);
-    if (loaded != STATUS_COMPLETE) {
-        if (script == nullptr) notice("zemjs: " + source.name + ": the engine could not make a Script");
-        JS_DeleteScript(script);
-        running = nullptr;
-        return false;
-    }
+    lastParsing = millisecondsSince(parseStart);
+    running = nullptr;
+    if (loaded == STATUS_COMPLETE) return script;
+    if (script == nullptr) notice("zemjs: " + source.name + ": the engine could not make a Script");
+    JS_DeleteScript(script);
+    return nullptr;
+}
 
+int32_t Runner::finish(EvalContext *context, bool showFinal, int32_t &slices) {
+    // A paused run goes on at the next call; a browser does its other work between.
+    int32_t status;
+    Value *result = nullptr;
+    do {
+        status = JS_Evaluate(context, &result);
+        ++slices;
+    } while (status == STATUS_PAUSED && (settings.maxSlices <= 0 || slices < settings.maxSlices));
+    if (status == STATUS_PAUSED) {
+        // Given up as a browser gives up a script that runs too long: the context goes.
+        std::string name = running != nullptr ? running->name : std::string("zemjs");
+        notice("zemjs: " + name + ": stopped after " + std::to_string(slices) + " slices");
+        errorReported = true;
+    }
+    if (result != nullptr) {
+        const char *text = JS_GetStringValue(result);
+        if (showFinal && text != nullptr) writePage(std::string(text) + "\n");
+        JS_DeleteObject(result);
+    }
+    return status;
+}
+
+bool Runner::evaluate(const Source &source, Script *script, bool showFinal) {
+    running = &source;
+    errorReported = false;
+    browser.setRunningOrigin(source.origin);
     if (settings.dumpTree) {
         writePage(dumpTree(script) + "\n");
         JS_DeleteScript(script);
@@ -65,28 +97,53 @@ bool Runner::run(const Source &source, bool showFinal) {
     Clock::time_point runStart = Clock::now();
     int32_t slices = 0;
     int32_t status = REPORT_RUNTIME_ERROR;
-    EvalContext *context = JS_CreateEvalContext(browser.window(), script, nullptr, nullptr);
+    EvalContext *context = JS_CreateEvalContext(browser.window(source.window), script, nullptr, nullptr);
     if (context == nullptr) {
         notice("zemjs: " + source.name + ": the engine could not make a context to run it");
         errorReported = true;
     } else {
-        // A paused run goes on at the next call; a browser does its other work between.
-        Value *result = nullptr;
-        do {
-            status = JS_Evaluate(context, &result);
-            ++slices;
-        } while (status == STATUS_PAUSED);
-        if (result != nullptr) {
-            const char *text = JS_GetStringValue(result);
-            if (showFinal && text != nullptr) writePage(std::string(text) + "\n");
-            JS_DeleteObject(result);
-        }
+        status = finish(context, showFinal, slices);
         JS_DeleteEvalContext(context);
     }
     JS_DeleteScript(script);
-    if (settings.stats) notice(statsLine(source.name, parsing, millisecondsSince(runStart), slices));
+    if (settings.stats) notice(statsLine(source.name, lastParsing, millisecondsSince(runStart), slices));
     running = nullptr;
     return !errorReported && status != REPORT_RUNTIME_ERROR;
+}
+
+Value *Runner::compileHandler(const Source &source, int32_t event) {
+    running = &source;
+    errorReported = false;
+    compiling = true;
+    Value *handler = JS_LoadEventHandler(event, source.text.data(), int32_t(source.text.size()), browser.window(source.window));
+    compiling = false;
+    running = nullptr;
+    return handler;
+}
+
+bool Runner::runHandler(const Source &source, Value *handler, Value *thisObject, bool &answeredFalse) {
+    running = &source;
+    errorReported = false;
+    answeredFalse = false;
+    browser.setRunningOrigin(source.origin);
+    int32_t slices = 0;
+    int32_t status = REPORT_RUNTIME_ERROR;
+    EvalContext *context = JS_CreateEvalContext(browser.window(source.window), nullptr, handler, thisObject);
+    if (context == nullptr) {
+        notice("zemjs: " + source.name + ": the engine could not make a context to run it");
+        errorReported = true;
+    } else {
+        status = finish(context, false, slices);
+        JS_DeleteEvalContext(context);
+    }
+    running = nullptr;
+    answeredFalse = status == STATUS_FINISHED_FALSE;
+    return !errorReported && status != REPORT_RUNTIME_ERROR;
+}
+
+void Runner::useRealClock() {
+    if (settings.clockStart >= 0) JS_SetClock(0, 0);
+    settings.clockStart = -1;
 }
 
 void Runner::waitFor(int64_t virtualTime) {
@@ -109,7 +166,9 @@ bool Runner::runTimers() {
         timers.takeNext(timer);
         waitFor(timer.due);
         ++ran;
-        Source source{timer.origin + " (timer " + std::to_string(timer.number) + ")", timer.origin, timer.text, 1};
+        if (settings.clockStart >= 0) JS_SetClock(1, int32_t(settings.clockStart + timer.due / 1000));
+        Source source{timer.origin + " (timer " + std::to_string(timer.number) + ")", timer.origin, timer.text, 1,
+                      timer.window, 0};
         if (!run(source, false)) clean = false;
     }
     return clean;
@@ -121,8 +180,12 @@ void Runner::reportError(int32_t code, const char *text) {
     if (code == STATUS_SYNTAX_ERROR && feeding.active) {
         std::string excerpt = widenedExcerpt(feeding.fed, text);
         notice(syntaxErrorMessage(name, syntaxErrorLine(feeding.fed, text), excerpt.c_str()));
+    } else if (code == STATUS_SYNTAX_ERROR && compiling && running != nullptr) {
+        notice(syntaxErrorMessage(name, running->pageLine, text));
     } else if (code == STATUS_SYNTAX_ERROR) {
         notice(evaluatedSyntaxErrorMessage(name, text));
+    } else if (running != nullptr && running->pageLine > 0) {
+        notice(runtimeErrorMessage(name + ":" + std::to_string(running->pageLine), text));
     } else {
         notice(runtimeErrorMessage(name, text));
     }

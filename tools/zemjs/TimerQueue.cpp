@@ -4,9 +4,9 @@
 
 namespace zemjs_cli {
 
-int32_t TimerQueue::add(int64_t delay, const std::string &text, const std::string &origin) {
+int32_t TimerQueue::add(int64_t delay, const std::string &text, const std::string &origin, int32_t window) {
     int64_t due = clock + std::max<int64_t>(delay, 0);
-    Timer timer{++lastNumber, due, text, origin};
+    Timer timer{++lastNumber, due, text, origin, window};
     // Kept sorted by time; a timer goes behind every timer of its time, so equal times
     // keep the order they were set in.
     auto place = std::upper_bound(waiting.begin(), waiting.end(), due,

@@ -15,12 +15,13 @@ struct Timer {
     int64_t due;         // virtual milliseconds since the page started
     std::string text;    // the script to run
     std::string origin;  // the file whose script set it (a timer's timers keep it)
+    int32_t window;      // the browser's number of the window that set it: it runs there
 };
 
 class TimerQueue {
 public:
     // A negative delay counts as none. Answers the timer's number.
-    int32_t add(int64_t delay, const std::string &text, const std::string &origin);
+    int32_t add(int64_t delay, const std::string &text, const std::string &origin, int32_t window = 0);
     // False when no waiting timer has this number (it ran, was cleared, or never was).
     bool clear(int32_t number);
     bool empty() const { return waiting.empty(); }

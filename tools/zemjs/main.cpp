@@ -2,7 +2,9 @@
 // usage error or an unreadable file runs nothing), starts the engine with the six
 // callbacks, opens the simulated browser, runs the scripts in order in its one window,
 // then the timers they set, then the prompt when there is one, and closes everything
-// again before the engine stops.
+// again before the engine stops. A page (FILE.html, or --html) is loaded from its
+// markup instead: its scripts run as the page is built, its onLoad fires, the user's
+// actions are carried out, the timers run, its onUnload fires, and the page is printed.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "Console.h"
 #include "LineEditor.h"
 #include "Options.h"
+#include "Page.h"
 #include "PageLocation.h"
 #include "Prompt.h"
 #include "Runner.h"
@@ -119,10 +123,102 @@ bool choosePage(const Options &options, BrowserSettings &settings, std::string &
         }
         settings.address = options.url;
     }
-    settings.lastModified = lastModifiedText(modified);
+    settings.lastModified = options.lastModified.empty() ? lastModifiedText(modified) : options.lastModified;
+    settings.referrer = options.referrer;
     settings.confirmAnswer = options.confirmAnswer;
     settings.showStatus = options.showStatus;
     return true;
+}
+
+bool endsWith(const std::string &text, const char *ending) {
+    size_t length = std::strlen(ending);
+    return text.size() >= length && strcasecmp(text.c_str() + text.size() - length, ending) == 0;
+}
+
+// A page rather than scripts: --html, or a first file named as markup.
+bool isPageRun(const Options &options) {
+    if (options.html) return true;
+    for (const SourceArgument &argument : options.sources)
+        if (argument.kind == SOURCE_FILE) return endsWith(argument.argument, ".html") || endsWith(argument.argument, ".htm");
+    return false;
+}
+
+// Every action in order, an events file's lines where the file was given.
+bool readActions(const Options &options, std::vector<Action> &actions, std::string &problem) {
+    for (const ActionArgument &argument : options.actions) {
+        if (argument.eventsFile.empty()) {
+            actions.push_back(argument.action);
+            continue;
+        }
+        std::string text, reason;
+        if (!readFile(argument.eventsFile, text, reason)) {
+            problem = "cannot read " + argument.eventsFile + ": " + reason;
+            return false;
+        }
+        size_t start = 0;
+        int32_t line = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            ++line;
+            Action action;
+            std::string mistake;
+            if (parseActionLine(text.substr(start, end - start), action, mistake)) {
+                actions.push_back(action);
+            } else if (!mistake.empty()) {
+                problem = argument.eventsFile + ":" + std::to_string(line) + ": " + mistake;
+                return false;
+            }
+            start = end + 1;
+        }
+    }
+    return true;
+}
+
+RunnerSettings runnerSettings(const Options &options) {
+    RunnerSettings running;
+    running.chunk = options.chunk;
+    running.stats = options.stats;
+    running.realTime = options.realTime;
+    running.maxTimers = options.maxTimers;
+    running.dumpTree = options.dumpTree;
+    // One clock: the page's dates follow the virtual clock of its timers, unless the
+    // timers wait for real time.
+    if (!options.realTime) running.clockStart = options.clockStart >= 0 ? options.clockStart : int64_t(std::time(nullptr));
+    return running;
+}
+
+int runPage(const Options &options, const Source &page, const BrowserSettings &settings,
+            const std::vector<Action> &actions) {
+    JS_Init(browserGetValue, browserGetObject, browserSetValue, browserCallMethod, nullptr, runnerReportError);
+    bool clean = true;
+    std::string printed;
+    {
+        Browser browser;
+        if (!browser.open(settings)) {
+            notice("zemjs: the engine could not make the page's objects");
+            JS_Destroy();
+            return EXIT_SCRIPT_ERROR;
+        }
+        Runner runner(browser, runnerSettings(options));
+        PageSettings pageSettings;
+        pageSettings.chunk = options.chunk;
+        {
+            PageSet pages(browser, runner, pageSettings);
+            if (!pages.loadTop(page.name, page.text)) clean = false;
+            for (const Action &action : actions)
+                if (!pages.act(action)) clean = false;
+            if (!runner.runTimers()) clean = false;
+            if (!pages.writeLater()) clean = false;
+            if (!pages.unload()) clean = false;
+            printed = pages.printed(options.text);
+        }
+        browser.close();
+    }
+    JS_Destroy();
+    writePage(printed);
+    std::fflush(stdout);
+    return clean ? EXIT_CLEAN : EXIT_SCRIPT_ERROR;
 }
 
 }  // namespace
@@ -142,7 +238,15 @@ int main(int argc, char **argv) {
 
     std::vector<Source> sources;
     BrowserSettings page;
-    if (!readSources(options, sources, problem) || !choosePage(options, page, problem)) return usageError(problem);
+    bool pageRun = isPageRun(options);
+    if (pageRun && (options.sources.size() != 1 || options.sources[0].kind == SOURCE_TEXT))
+        return usageError("a page is one file (or '-' with --html), without -e or other scripts");
+    if (!pageRun && !options.actions.empty()) return usageError("actions (--type, --click, ...) act on a page: give a .html file");
+    std::vector<Action> actions;
+    if (!readSources(options, sources, problem) || !choosePage(options, page, problem) ||
+        !readActions(options, actions, problem))
+        return usageError(problem);
+    if (pageRun) return runPage(options, sources[0], page, actions);
 
     // No hostAllocate: every Script here is made with allocator handle 0, so the engine
     // keeps its syntax trees on its own heap and frees them itself.
@@ -155,17 +259,12 @@ int main(int argc, char **argv) {
             JS_Destroy();
             return EXIT_SCRIPT_ERROR;
         }
-        RunnerSettings running;
-        running.chunk = options.chunk;
-        running.stats = options.stats;
-        running.realTime = options.realTime;
-        running.maxTimers = options.maxTimers;
-        running.dumpTree = options.dumpTree;
-        Runner runner(browser, running);
+        Runner runner(browser, runnerSettings(options));
         // As in a page, a script that fails does not stop the ones after it.
         for (const Source &source : sources)
             if (!runner.run(source, false)) clean = false;
         if (!runner.runTimers()) clean = false;
+        if (interactive) runner.useRealClock();
         if (interactive && !runPrompt(runner, hasTerminal())) clean = false;
         browser.close();
     }

@@ -1,0 +1,110 @@
+// Runs the built zemjs as a user runs it, for the tests of the command: arguments in,
+// exit status and both streams out; with the time zone fixed so that dates print alike.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace command_run {
+
+struct Outcome {
+    int status = -1;  // the exit status, or -1 when the command did not exit
+    std::string out;  // standard output (with standard error when merged)
+    std::string err;
+};
+
+inline Outcome runZemjs(const std::vector<std::string> &arguments, const std::string &input = "", bool merged = false) {
+    std::vector<std::string> argumentStorage{ZEMJS_COMMAND};
+    argumentStorage.insert(argumentStorage.end(), arguments.begin(), arguments.end());
+    std::vector<char *> argv;
+    for (std::string &word : argumentStorage) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environmentStorage;
+    for (char **entry = environ; *entry != nullptr; ++entry)
+        if (std::strncmp(*entry, "TZ=", 3) != 0) environmentStorage.push_back(*entry);
+    environmentStorage.push_back("TZ=UTC");
+    std::vector<char *> envp;
+    for (std::string &entry : environmentStorage) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return Outcome{};
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(in[0], STDIN_FILENO);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(merged ? out[1] : err[1], STDERR_FILENO);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        execve(argv[0], argv.data(), envp.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    if (!input.empty() && write(in[1], input.data(), input.size()) != ssize_t(input.size())) ADD_FAILURE() << "input";
+    close(in[1]);
+    Outcome outcome;
+    pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    std::string *texts[2] = {&outcome.out, &outcome.err};
+    int open = 2;
+    while (open > 0 && poll(streams, 2, 20000) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (streams[i].fd < 0 || streams[i].revents == 0) continue;
+            char buffer[4096];
+            ssize_t count = read(streams[i].fd, buffer, sizeof buffer);
+            if (count > 0) {
+                texts[i]->append(buffer, size_t(count));
+            } else {
+                close(streams[i].fd);
+                streams[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    for (pollfd &stream : streams)
+        if (stream.fd >= 0) close(stream.fd);
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    return outcome;
+}
+
+inline std::string readText(const std::filesystem::path &path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// A folder of files for one test, removed after it.
+class TestFolder {
+public:
+    TestFolder() {
+        char pattern[] = "/tmp/zemjs-pages-XXXXXX";
+        folder = mkdtemp(pattern) != nullptr ? pattern : "";
+    }
+    ~TestFolder() {
+        std::error_code ignored;
+        if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
+    }
+    TestFolder(const TestFolder &) = delete;
+    TestFolder &operator=(const TestFolder &) = delete;
+    std::string file(const std::string &name, const std::string &text) const {
+        std::filesystem::path path = std::filesystem::path(folder) / name;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path.string();
+    }
+    std::string folder;
+};
+
+}  // namespace command_run
