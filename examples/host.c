@@ -1,18 +1,13 @@
-/* examples/host.c: the smallest whole host, in plain C against zemjs.h alone: a page
+/* examples/host.c: the smallest whole host, in plain C against the public headers: a page
  * of one window and its document, whose scripts arrive in pieces and run in slices.
  * Start a browser's binding from this file; tools/zemjs is the full one. */
 #include <stdio.h>
 #include <string.h>
 
 #include <zemjs.h>
-
-/* Numbers the public header does not name yet: the type numbers of the two objects
- * this page makes, the property codes it answers (a property code is the index of
- * the predefined name), the methods it carries out and the operators of a write. */
-enum { TYPE_WINDOW = 0, TYPE_DOCUMENT = 1 };
-enum { CODE_TITLE = 58, CODE_DOCUMENT = 145 };
-enum { METHOD_ALERT = METHOD_CODE_BASE, METHOD_WRITE = 1020, METHOD_WRITELN = 1021 };
-enum { ASSIGN_ADD = 302, ASSIGN_PLAIN = 322 };
+/* The numbers of the callbacks by name: type numbers, property codes (the index of
+ * the predefined name), method codes and the operators of a write. */
+#include <zemjs_codes.h>
 
 /* The handles are ours; the engine only hands them back. 0 stays free because error
  * reports without an object (syntax errors) carry it. */
@@ -25,7 +20,7 @@ static int32_t getValue(int32_t handle, int32_t code, int32_t type, const char *
     (void)outNumber;
     /* The engine copies the text at once, so a buffer of ours may answer it. Zero
      * means "no value": the script reads null. */
-    if (handle == HANDLE_DOCUMENT && type == TYPE_DOCUMENT && code == CODE_TITLE) {
+    if (handle == HANDLE_DOCUMENT && type == JS_TYPE_DOCUMENT && code == JS_NAME_TITLE) {
         *outText = title;
         return 1;
     }
@@ -34,17 +29,17 @@ static int32_t getValue(int32_t handle, int32_t code, int32_t type, const char *
 
 static Value *getObject(int32_t handle, int32_t code, int32_t type) {
     /* Answered as it is, without a count: the page keeps the document until it goes. */
-    if (handle == HANDLE_WINDOW && type == TYPE_WINDOW && code == CODE_DOCUMENT) return document;
+    if (handle == HANDLE_WINDOW && type == JS_TYPE_WINDOW && code == JS_NAME_DOCUMENT) return document;
     return NULL;
 }
 
 static const char *setValue(int32_t handle, int32_t code, int32_t type, const char *text, Value *object,
                             int32_t assignOperator) {
     (void)object;  /* set only for properties that hold objects, such as event handlers */
-    if (handle != HANDLE_DOCUMENT || type != TYPE_DOCUMENT || code != CODE_TITLE || text == NULL) return text;
+    if (handle != HANDLE_DOCUMENT || type != JS_TYPE_DOCUMENT || code != JS_NAME_TITLE || text == NULL) return text;
     /* "+=" arrives as an operator with the right-hand text, not as the sum. */
-    if (assignOperator == ASSIGN_PLAIN) title[0] = '\0';
-    if (assignOperator == ASSIGN_PLAIN || assignOperator == ASSIGN_ADD)
+    if (assignOperator == JS_OP_ASSIGN) title[0] = '\0';
+    if (assignOperator == JS_OP_ASSIGN || assignOperator == JS_OP_ADD_ASSIGN)
         strncat(title, text, sizeof title - strlen(title) - 1);
     return title;  /* what the assignment answers to the script */
 }
@@ -62,9 +57,9 @@ static Value *callMethod(int32_t receiver, int32_t second, int32_t methodCode, V
     (void)receiver, (void)second, (void)inOutWord, (void)outWord;  /* prompt and setTimeout answer through the words */
     /* A browser shows alert as a modal dialog; until it returns, every JS_Evaluate
      * answers STATUS_PAUSED at once, so timers and events that fire meanwhile wait. */
-    if (methodCode == METHOD_ALERT) fputs("alert: ", stdout);
-    if (methodCode == METHOD_ALERT || methodCode == METHOD_WRITE || methodCode == METHOD_WRITELN) printArguments(arguments);
-    if (methodCode == METHOD_ALERT || methodCode == METHOD_WRITELN) fputc('\n', stdout);
+    if (methodCode == JS_METHOD_ALERT) fputs("alert: ", stdout);
+    if (methodCode == JS_METHOD_ALERT || methodCode == JS_METHOD_WRITE || methodCode == JS_METHOD_WRITELN) printArguments(arguments);
+    if (methodCode == JS_METHOD_ALERT || methodCode == JS_METHOD_WRITELN) fputc('\n', stdout);
     return NULL;  /* the call's value; null reads as null */
 }
 
@@ -132,8 +127,8 @@ static const char failingScript[] = "document.writeln(triangle(4));\nmissing(1)\
 
 int main(void) {
     JS_Init(getValue, getObject, setValue, callMethod, allocate, reportError);
-    Value *window = JS_CreateObject(TYPE_WINDOW, HANDLE_WINDOW, NULL);
-    document = JS_CreateObject(TYPE_DOCUMENT, HANDLE_DOCUMENT, window);  /* a document knows its window */
+    Value *window = JS_CreateObject(JS_TYPE_WINDOW, HANDLE_WINDOW, NULL);
+    document = JS_CreateObject(JS_TYPE_DOCUMENT, HANDLE_DOCUMENT, window);  /* a document knows its window */
     if (window == NULL || document == NULL) return 1;
     runScript(window, pageScript);
     runScript(window, failingScript);

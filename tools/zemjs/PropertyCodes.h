@@ -4,39 +4,41 @@
 // the host keeps behind it and where a page's markup gives it, the collections it
 // fills, the events it fires, and the method codes it carries out.
 // This is the host's reference: each row gives the name as scripts write it next to
-// its number, and the browser (Browser.cpp) reads the rows; it has no code per property.
+// its code from zemjs_codes.h, and the browser (Browser.cpp) reads the rows; it has no
+// code per property. The numbers themselves are the library's, never typed here.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 #include "zemjs.h"
+#include "zemjs_codes.h"
 
 namespace zemjs_cli {
 
 // The type numbers of the objects the simulated browser makes with JS_CreateObject.
 enum HostType : int32_t {
-    HOST_WINDOW     = 0,
-    HOST_DOCUMENT   = 1,
-    HOST_COLLECTION = 6,   // a collection the host fills: the window's frames
-    HOST_FORM       = 10,
-    HOST_BUTTON     = 11,
-    HOST_CHECKBOX   = 12,
-    HOST_HIDDEN     = 14,
-    HOST_PASSWORD   = 15,  // and file fields: editable, without a default value
-    HOST_RADIO      = 16,
-    HOST_SUBMIT     = 17,
-    HOST_SELECT     = 18,
-    HOST_RESET      = 19,
-    HOST_TEXT       = 20,
-    HOST_TEXTAREA   = 21,
-    HOST_OPTION     = 22,
-    HOST_HISTORY    = 26,
-    HOST_IMAGE      = 27,  // made by new Image() and by <img>, <embed>, <applet>
-    HOST_LINK       = 28,  // <a href> and <a name> (links and anchors)
-    HOST_LOCATION   = 29,
-    HOST_NAVIGATOR  = 31,
-    HOST_GROUP      = 33,  // the same-named elements of a form
+    HOST_WINDOW     = JS_TYPE_WINDOW,
+    HOST_DOCUMENT   = JS_TYPE_DOCUMENT,
+    HOST_COLLECTION = JS_TYPE_ARRAY,   // a collection the host fills: the window's frames
+    HOST_FORM       = JS_TYPE_FORM,
+    HOST_BUTTON     = JS_TYPE_CLICK_ELEMENT,
+    HOST_CHECKBOX   = JS_TYPE_CHECK_ELEMENT,
+    HOST_HIDDEN     = JS_TYPE_PLAIN_ELEMENT,
+    HOST_PASSWORD   = JS_TYPE_EDIT_ELEMENT,  // and file fields: editable, without a default value
+    HOST_RADIO      = JS_TYPE_CHECK_ELEMENT_2,
+    HOST_SUBMIT     = JS_TYPE_CLICK_ELEMENT_2,
+    HOST_SELECT     = JS_TYPE_SELECT,
+    HOST_RESET      = JS_TYPE_CLICK_ELEMENT_3,
+    HOST_TEXT       = JS_TYPE_TEXT_ELEMENT,
+    HOST_TEXTAREA   = JS_TYPE_TEXT_ELEMENT_2,
+    HOST_OPTION     = JS_TYPE_OPTION,
+    HOST_HISTORY    = JS_TYPE_HISTORY,
+    HOST_IMAGE      = JS_TYPE_IMAGE,  // made by new Image() and by <img>, <embed>, <applet>
+    HOST_LINK       = JS_TYPE_LINK,  // <a href> and <a name> (links and anchors)
+    HOST_LOCATION   = JS_TYPE_LOCATION,
+    HOST_NAVIGATOR  = JS_TYPE_NAVIGATOR,
+    HOST_GROUP      = JS_TYPE_ELEMENT_GROUP,  // the same-named elements of a form
 };
 
 // The objects the browser keeps for the whole run; a property of role ROLE_OBJECT names
@@ -105,166 +107,166 @@ struct PropertyRow {
 // Every property the browser answers, by type, in rising code order. A predefined
 // host property missing here reads as null and ignores writes.
 constexpr PropertyRow propertyRows[] = {
-    {HOST_WINDOW,    "top",             16,  ROLE_OBJECT,         OBJECT_TOP,       nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "name",            24,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_WINDOW,    "parent",          91,  ROLE_OBJECT,         OBJECT_PARENT,    nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "length",          97,  ROLE_MEMBER_COUNT,   0,                nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "status",          101, ROLE_STATUS,         0,                "",        nullptr,        false},
-    {HOST_WINDOW,    "onload",          104, ROLE_TEXT,           0,                nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "frames",          107, ROLE_OBJECT,         OBJECT_FRAMES,    nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "opener",          108, ROLE_OBJECT,         OBJECT_NONE,      nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "onblur",          110, ROLE_TEXT,           0,                nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "history",         112, ROLE_OBJECT,         OBJECT_HISTORY,   nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "onerror",         133, ROLE_TEXT,           0,                nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "onfocus",         141, ROLE_TEXT,           0,                nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "document",        145, ROLE_OBJECT,         OBJECT_DOCUMENT,  nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "onunload",        147, ROLE_TEXT,           0,                nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "location",        151, ROLE_LOCATION,       OBJECT_LOCATION,  nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "navigator",       170, ROLE_OBJECT,         OBJECT_NAVIGATOR, nullptr,   nullptr,        false},
-    {HOST_WINDOW,    "defaultStatus",   203, ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_WINDOW,    "top",             JS_NAME_TOP,              ROLE_OBJECT,         OBJECT_TOP,       nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_WINDOW,    "parent",          JS_NAME_PARENT,           ROLE_OBJECT,         OBJECT_PARENT,    nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "length",          JS_NAME_LENGTH,           ROLE_MEMBER_COUNT,   0,                nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "status",          JS_NAME_STATUS,           ROLE_STATUS,         0,                "",        nullptr,        false},
+    {HOST_WINDOW,    "onload",          JS_NAME_ONLOAD,           ROLE_TEXT,           0,                nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "frames",          JS_NAME_FRAMES,           ROLE_OBJECT,         OBJECT_FRAMES,    nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "opener",          JS_NAME_OPENER,           ROLE_OBJECT,         OBJECT_NONE,      nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "onblur",          JS_NAME_ONBLUR,           ROLE_TEXT,           0,                nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "history",         JS_NAME_HISTORY,          ROLE_OBJECT,         OBJECT_HISTORY,   nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "onerror",         JS_NAME_ONERROR,          ROLE_TEXT,           0,                nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "onfocus",         JS_NAME_ONFOCUS,          ROLE_TEXT,           0,                nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "document",        JS_NAME_DOCUMENT,         ROLE_OBJECT,         OBJECT_DOCUMENT,  nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "onunload",        JS_NAME_ONUNLOAD,         ROLE_TEXT,           0,                nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "location",        JS_NAME_LOCATION,         ROLE_LOCATION,       OBJECT_LOCATION,  nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "navigator",       JS_NAME_NAVIGATOR,        ROLE_OBJECT,         OBJECT_NAVIGATOR, nullptr,   nullptr,        false},
+    {HOST_WINDOW,    "defaultStatus",   JS_NAME_DEFAULT_STATUS,   ROLE_TEXT,           0,                "",        nullptr,        false},
 
-    {HOST_DOCUMENT,  "URL",             4,   ROLE_ADDRESS,        PART_HREF,        nullptr,   nullptr,        false},
-    {HOST_DOCUMENT,  "title",           58,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_DOCUMENT,  "domain",          78,  ROLE_ADDRESS,        PART_HOSTNAME,    nullptr,   nullptr,        false},
-    {HOST_DOCUMENT,  "cookie",          95,  ROLE_COOKIE,         0,                nullptr,   nullptr,        false},
-    {HOST_DOCUMENT,  "onload",          104, ROLE_TEXT,           0,                nullptr,   nullptr,        false},
-    {HOST_DOCUMENT,  "bgColor",         134, ROLE_TEXT,           0,                "#ffffff", "bgcolor",      false},
-    {HOST_DOCUMENT,  "fgColor",         135, ROLE_TEXT,           0,                "#000000", "text",         false},
-    {HOST_DOCUMENT,  "onunload",        147, ROLE_TEXT,           0,                nullptr,   nullptr,        false},
-    {HOST_DOCUMENT,  "location",        151, ROLE_URL_PART,       PART_HREF,        nullptr,   nullptr,        false},
-    {HOST_DOCUMENT,  "referrer",        165, ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_DOCUMENT,  "linkColor",       171, ROLE_TEXT,           0,                "#0000ee", "link",         false},
-    {HOST_DOCUMENT,  "vlinkColor",      178, ROLE_TEXT,           0,                "#551a8b", "vlink",        false},
-    {HOST_DOCUMENT,  "alinkColor",      179, ROLE_TEXT,           0,                "#ff0000", "alink",        false},
-    {HOST_DOCUMENT,  "lastModified",    200, ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_DOCUMENT,  "URL",             JS_NAME_URL,              ROLE_ADDRESS,        PART_HREF,        nullptr,   nullptr,        false},
+    {HOST_DOCUMENT,  "title",           JS_NAME_TITLE,            ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_DOCUMENT,  "domain",          JS_NAME_DOMAIN,           ROLE_ADDRESS,        PART_HOSTNAME,    nullptr,   nullptr,        false},
+    {HOST_DOCUMENT,  "cookie",          JS_NAME_COOKIE,           ROLE_COOKIE,         0,                nullptr,   nullptr,        false},
+    {HOST_DOCUMENT,  "onload",          JS_NAME_ONLOAD,           ROLE_TEXT,           0,                nullptr,   nullptr,        false},
+    {HOST_DOCUMENT,  "bgColor",         JS_NAME_BG_COLOR,         ROLE_TEXT,           0,                "#ffffff", "bgcolor",      false},
+    {HOST_DOCUMENT,  "fgColor",         JS_NAME_FG_COLOR,         ROLE_TEXT,           0,                "#000000", "text",         false},
+    {HOST_DOCUMENT,  "onunload",        JS_NAME_ONUNLOAD,         ROLE_TEXT,           0,                nullptr,   nullptr,        false},
+    {HOST_DOCUMENT,  "location",        JS_NAME_LOCATION,         ROLE_URL_PART,       PART_HREF,        nullptr,   nullptr,        false},
+    {HOST_DOCUMENT,  "referrer",        JS_NAME_REFERRER,         ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_DOCUMENT,  "linkColor",       JS_NAME_LINK_COLOR,       ROLE_TEXT,           0,                "#0000ee", "link",         false},
+    {HOST_DOCUMENT,  "vlinkColor",      JS_NAME_VLINK_COLOR,      ROLE_TEXT,           0,                "#551a8b", "vlink",        false},
+    {HOST_DOCUMENT,  "alinkColor",      JS_NAME_ALINK_COLOR,      ROLE_TEXT,           0,                "#ff0000", "alink",        false},
+    {HOST_DOCUMENT,  "lastModified",    JS_NAME_LAST_MODIFIED,    ROLE_TEXT,           0,                "",        nullptr,        false},
 
-    {HOST_FORM,      "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_FORM,      "target",          83,  ROLE_TEXT,           0,                "",        "target",       true},
-    {HOST_FORM,      "method",          92,  ROLE_TEXT,           0,                "get",     "method",       true},
-    {HOST_FORM,      "action",          96,  ROLE_TEXT,           0,                "",        "action",       true},
-    {HOST_FORM,      "onreset",         127, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_FORM,      "onsubmit",        143, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_FORM,      "encoding",        148, ROLE_TEXT,           0,                "application/x-www-form-urlencoded", "enctype", true},
+    {HOST_FORM,      "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_FORM,      "target",          JS_NAME_TARGET,           ROLE_TEXT,           0,                "",        "target",       true},
+    {HOST_FORM,      "method",          JS_NAME_METHOD,           ROLE_TEXT,           0,                "get",     "method",       true},
+    {HOST_FORM,      "action",          JS_NAME_ACTION,           ROLE_TEXT,           0,                "",        "action",       true},
+    {HOST_FORM,      "onreset",         JS_NAME_ONRESET,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_FORM,      "onsubmit",        JS_NAME_ONSUBMIT,         ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_FORM,      "encoding",        JS_NAME_ENCODING,         ROLE_TEXT,           0,                "application/x-www-form-urlencoded","enctype",      true},
 
-    {HOST_BUTTON,    "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_BUTTON,    "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_BUTTON,    "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_BUTTON,    "value",           65,  ROLE_TEXT,           0,                "",        "value",        true},
-    {HOST_BUTTON,    "onclick",         132, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_BUTTON,    "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_BUTTON,    "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_BUTTON,    "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_BUTTON,    "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "",        "value",        true},
+    {HOST_BUTTON,    "onclick",         JS_NAME_ONCLICK,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
 
-    {HOST_CHECKBOX,  "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_CHECKBOX,  "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_CHECKBOX,  "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_CHECKBOX,  "value",           65,  ROLE_TEXT,           0,                "on",      "value",        true},
-    {HOST_CHECKBOX,  "checked",         126, ROLE_FLAG,           0,                nullptr,   "checked",      true},
-    {HOST_CHECKBOX,  "onclick",         132, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_CHECKBOX,  "defaultChecked",  204, ROLE_FLAG,           0,                nullptr,   "checked",      false},
+    {HOST_CHECKBOX,  "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_CHECKBOX,  "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_CHECKBOX,  "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_CHECKBOX,  "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "on",      "value",        true},
+    {HOST_CHECKBOX,  "checked",         JS_NAME_CHECKED,          ROLE_FLAG,           0,                nullptr,   "checked",      true},
+    {HOST_CHECKBOX,  "onclick",         JS_NAME_ONCLICK,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_CHECKBOX,  "defaultChecked",  JS_NAME_DEFAULT_CHECKED,  ROLE_FLAG,           0,                nullptr,   "checked",      false},
 
-    {HOST_HIDDEN,    "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_HIDDEN,    "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_HIDDEN,    "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_HIDDEN,    "value",           65,  ROLE_TEXT,           0,                "",        "value",        true},
+    {HOST_HIDDEN,    "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_HIDDEN,    "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_HIDDEN,    "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_HIDDEN,    "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "",        "value",        true},
 
-    {HOST_PASSWORD,  "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_PASSWORD,  "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_PASSWORD,  "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_PASSWORD,  "value",           65,  ROLE_TEXT,           0,                "",        "value",        true},
-    {HOST_PASSWORD,  "onblur",          110, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_PASSWORD,  "onfocus",         141, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_PASSWORD,  "onchange",        149, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_PASSWORD,  "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_PASSWORD,  "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_PASSWORD,  "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_PASSWORD,  "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "",        "value",        true},
+    {HOST_PASSWORD,  "onblur",          JS_NAME_ONBLUR,           ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_PASSWORD,  "onfocus",         JS_NAME_ONFOCUS,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_PASSWORD,  "onchange",        JS_NAME_ONCHANGE,         ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
 
-    {HOST_RADIO,     "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_RADIO,     "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_RADIO,     "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_RADIO,     "value",           65,  ROLE_TEXT,           0,                "on",      "value",        true},
-    {HOST_RADIO,     "checked",         126, ROLE_FLAG,           0,                nullptr,   "checked",      true},
-    {HOST_RADIO,     "onclick",         132, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_RADIO,     "defaultChecked",  204, ROLE_FLAG,           0,                nullptr,   "checked",      false},
+    {HOST_RADIO,     "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_RADIO,     "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_RADIO,     "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_RADIO,     "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "on",      "value",        true},
+    {HOST_RADIO,     "checked",         JS_NAME_CHECKED,          ROLE_FLAG,           0,                nullptr,   "checked",      true},
+    {HOST_RADIO,     "onclick",         JS_NAME_ONCLICK,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_RADIO,     "defaultChecked",  JS_NAME_DEFAULT_CHECKED,  ROLE_FLAG,           0,                nullptr,   "checked",      false},
 
-    {HOST_SUBMIT,    "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_SUBMIT,    "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_SUBMIT,    "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_SUBMIT,    "value",           65,  ROLE_TEXT,           0,                "",        "value",        true},
-    {HOST_SUBMIT,    "onclick",         132, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_SUBMIT,    "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_SUBMIT,    "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_SUBMIT,    "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_SUBMIT,    "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "",        "value",        true},
+    {HOST_SUBMIT,    "onclick",         JS_NAME_ONCLICK,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
 
-    {HOST_SELECT,    "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_SELECT,    "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_SELECT,    "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_SELECT,    "length",          97,  ROLE_MEMBER_COUNT,   0,                nullptr,   nullptr,        false},
-    {HOST_SELECT,    "onchange",        149, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_SELECT,    "selectedIndex",   202, ROLE_SELECTED_INDEX, 0,                nullptr,   nullptr,        false},
+    {HOST_SELECT,    "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_SELECT,    "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_SELECT,    "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_SELECT,    "length",          JS_NAME_LENGTH,           ROLE_MEMBER_COUNT,   0,                nullptr,   nullptr,        false},
+    {HOST_SELECT,    "onchange",        JS_NAME_ONCHANGE,         ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_SELECT,    "selectedIndex",   JS_NAME_SELECTED_INDEX,   ROLE_SELECTED_INDEX, 0,                nullptr,   nullptr,        false},
 
-    {HOST_RESET,     "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_RESET,     "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_RESET,     "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_RESET,     "value",           65,  ROLE_TEXT,           0,                "",        "value",        true},
-    {HOST_RESET,     "onclick",         132, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_RESET,     "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_RESET,     "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_RESET,     "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_RESET,     "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "",        "value",        true},
+    {HOST_RESET,     "onclick",         JS_NAME_ONCLICK,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
 
-    {HOST_TEXT,      "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_TEXT,      "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_TEXT,      "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_TEXT,      "value",           65,  ROLE_TEXT,           0,                "",        "value",        true},
-    {HOST_TEXT,      "onblur",          110, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_TEXT,      "onfocus",         141, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_TEXT,      "onchange",        149, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_TEXT,      "defaultValue",    196, ROLE_TEXT,           0,                "",        "value",        false},
+    {HOST_TEXT,      "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_TEXT,      "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_TEXT,      "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_TEXT,      "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "",        "value",        true},
+    {HOST_TEXT,      "onblur",          JS_NAME_ONBLUR,           ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_TEXT,      "onfocus",         JS_NAME_ONFOCUS,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_TEXT,      "onchange",        JS_NAME_ONCHANGE,         ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_TEXT,      "defaultValue",    JS_NAME_DEFAULT_VALUE,    ROLE_TEXT,           0,                "",        "value",        false},
 
-    {HOST_TEXTAREA,  "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_TEXTAREA,  "type",            33,  ROLE_TEXT,           0,                "",        nullptr,        false},
-    {HOST_TEXTAREA,  "form",            35,  ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
-    {HOST_TEXTAREA,  "value",           65,  ROLE_TEXT,           0,                "",        CONTENT_SOURCE, true},
-    {HOST_TEXTAREA,  "onblur",          110, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_TEXTAREA,  "onfocus",         141, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_TEXTAREA,  "onchange",        149, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_TEXTAREA,  "defaultValue",    196, ROLE_TEXT,           0,                "",        CONTENT_SOURCE, false},
+    {HOST_TEXTAREA,  "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_TEXTAREA,  "type",            JS_NAME_TYPE,             ROLE_TEXT,           0,                "",        nullptr,        false},
+    {HOST_TEXTAREA,  "form",            JS_NAME_FORM,             ROLE_OBJECT,         OBJECT_FORM,      nullptr,   nullptr,        false},
+    {HOST_TEXTAREA,  "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "",        CONTENT_SOURCE, true},
+    {HOST_TEXTAREA,  "onblur",          JS_NAME_ONBLUR,           ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_TEXTAREA,  "onfocus",         JS_NAME_ONFOCUS,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_TEXTAREA,  "onchange",        JS_NAME_ONCHANGE,         ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_TEXTAREA,  "defaultValue",    JS_NAME_DEFAULT_VALUE,    ROLE_TEXT,           0,                "",        CONTENT_SOURCE, false},
 
-    {HOST_OPTION,    "text",            39,  ROLE_TEXT,           0,                "",        CONTENT_SOURCE, false},
-    {HOST_OPTION,    "index",           54,  ROLE_POSITION,       0,                nullptr,   nullptr,        false},
-    {HOST_OPTION,    "value",           65,  ROLE_TEXT,           0,                "",        "value",        true},
-    {HOST_OPTION,    "selected",        146, ROLE_FLAG,           0,                nullptr,   "selected",     true},
-    {HOST_OPTION,    "defaultSelected", 206, ROLE_FLAG,           0,                nullptr,   "selected",     false},
+    {HOST_OPTION,    "text",            JS_NAME_TEXT,             ROLE_TEXT,           0,                "",        CONTENT_SOURCE, false},
+    {HOST_OPTION,    "index",           JS_NAME_INDEX,            ROLE_POSITION,       0,                nullptr,   nullptr,        false},
+    {HOST_OPTION,    "value",           JS_NAME_VALUE,            ROLE_TEXT,           0,                "",        "value",        true},
+    {HOST_OPTION,    "selected",        JS_NAME_SELECTED,         ROLE_FLAG,           0,                nullptr,   "selected",     true},
+    {HOST_OPTION,    "defaultSelected", JS_NAME_DEFAULT_SELECTED, ROLE_FLAG,           0,                nullptr,   "selected",     false},
 
-    {HOST_HISTORY,   "length",          97,  ROLE_NUMBER,         1,                nullptr,   nullptr,        false},
+    {HOST_HISTORY,   "length",          JS_NAME_LENGTH,           ROLE_NUMBER,         1,                nullptr,   nullptr,        false},
 
-    {HOST_IMAGE,     "src",             17,  ROLE_TEXT,           0,                "",        "src",          true},
-    {HOST_IMAGE,     "name",            24,  ROLE_TEXT,           0,                "",        "name",         false},
-    {HOST_IMAGE,     "width",           68,  ROLE_NUMBER,         0,                nullptr,   "width",        false},
-    {HOST_IMAGE,     "lowsrc",          74,  ROLE_TEXT,           0,                "",        "lowsrc",       true},
-    {HOST_IMAGE,     "hspace",          84,  ROLE_NUMBER,         0,                nullptr,   "hspace",       false},
-    {HOST_IMAGE,     "vspace",          85,  ROLE_NUMBER,         0,                nullptr,   "vspace",       false},
-    {HOST_IMAGE,     "border",          86,  ROLE_NUMBER,         0,                nullptr,   "border",       false},
-    {HOST_IMAGE,     "height",          93,  ROLE_NUMBER,         0,                nullptr,   "height",       false},
-    {HOST_IMAGE,     "onload",          104, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_IMAGE,     "onabort",         131, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_IMAGE,     "onerror",         133, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_IMAGE,     "complete",        157, ROLE_NUMBER,         1,                nullptr,   nullptr,        false},
+    {HOST_IMAGE,     "src",             JS_NAME_SRC,              ROLE_TEXT,           0,                "",        "src",          true},
+    {HOST_IMAGE,     "name",            JS_NAME_NAME,             ROLE_TEXT,           0,                "",        "name",         false},
+    {HOST_IMAGE,     "width",           JS_NAME_WIDTH,            ROLE_NUMBER,         0,                nullptr,   "width",        false},
+    {HOST_IMAGE,     "lowsrc",          JS_NAME_LOWSRC,           ROLE_TEXT,           0,                "",        "lowsrc",       true},
+    {HOST_IMAGE,     "hspace",          JS_NAME_HSPACE,           ROLE_NUMBER,         0,                nullptr,   "hspace",       false},
+    {HOST_IMAGE,     "vspace",          JS_NAME_VSPACE,           ROLE_NUMBER,         0,                nullptr,   "vspace",       false},
+    {HOST_IMAGE,     "border",          JS_NAME_BORDER,           ROLE_NUMBER,         0,                nullptr,   "border",       false},
+    {HOST_IMAGE,     "height",          JS_NAME_HEIGHT,           ROLE_NUMBER,         0,                nullptr,   "height",       false},
+    {HOST_IMAGE,     "onload",          JS_NAME_ONLOAD,           ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_IMAGE,     "onabort",         JS_NAME_ONABORT,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_IMAGE,     "onerror",         JS_NAME_ONERROR,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_IMAGE,     "complete",        JS_NAME_COMPLETE,         ROLE_NUMBER,         1,                nullptr,   nullptr,        false},
 
-    {HOST_LINK,      "hash",            27,  ROLE_LINK_PART,      PART_HASH,        nullptr,   nullptr,        false},
-    {HOST_LINK,      "href",            31,  ROLE_TEXT,           0,                "",        "href",         true},
-    {HOST_LINK,      "host",            44,  ROLE_LINK_PART,      PART_HOST,        nullptr,   nullptr,        false},
-    {HOST_LINK,      "port",            45,  ROLE_LINK_PART,      PART_PORT,        nullptr,   nullptr,        false},
-    {HOST_LINK,      "target",          83,  ROLE_TEXT,           0,                "",        "target",       true},
-    {HOST_LINK,      "search",          102, ROLE_LINK_PART,      PART_SEARCH,      nullptr,   nullptr,        false},
-    {HOST_LINK,      "onclick",         132, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_LINK,      "pathname",        150, ROLE_LINK_PART,      PART_PATHNAME,    nullptr,   nullptr,        false},
-    {HOST_LINK,      "hostname",        156, ROLE_LINK_PART,      PART_HOSTNAME,    nullptr,   nullptr,        false},
-    {HOST_LINK,      "protocol",        164, ROLE_LINK_PART,      PART_PROTOCOL,    nullptr,   nullptr,        false},
-    {HOST_LINK,      "onmouseout",      180, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
-    {HOST_LINK,      "onmouseover",     190, ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_LINK,      "hash",            JS_NAME_HASH,             ROLE_LINK_PART,      PART_HASH,        nullptr,   nullptr,        false},
+    {HOST_LINK,      "href",            JS_NAME_HREF,             ROLE_TEXT,           0,                "",        "href",         true},
+    {HOST_LINK,      "host",            JS_NAME_HOST,             ROLE_LINK_PART,      PART_HOST,        nullptr,   nullptr,        false},
+    {HOST_LINK,      "port",            JS_NAME_PORT,             ROLE_LINK_PART,      PART_PORT,        nullptr,   nullptr,        false},
+    {HOST_LINK,      "target",          JS_NAME_TARGET,           ROLE_TEXT,           0,                "",        "target",       true},
+    {HOST_LINK,      "search",          JS_NAME_SEARCH,           ROLE_LINK_PART,      PART_SEARCH,      nullptr,   nullptr,        false},
+    {HOST_LINK,      "onclick",         JS_NAME_ONCLICK,          ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_LINK,      "pathname",        JS_NAME_PATHNAME,         ROLE_LINK_PART,      PART_PATHNAME,    nullptr,   nullptr,        false},
+    {HOST_LINK,      "hostname",        JS_NAME_HOSTNAME,         ROLE_LINK_PART,      PART_HOSTNAME,    nullptr,   nullptr,        false},
+    {HOST_LINK,      "protocol",        JS_NAME_PROTOCOL,         ROLE_LINK_PART,      PART_PROTOCOL,    nullptr,   nullptr,        false},
+    {HOST_LINK,      "onmouseout",      JS_NAME_ONMOUSEOUT,       ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
+    {HOST_LINK,      "onmouseover",     JS_NAME_ONMOUSEOVER,      ROLE_OBJECT,         OBJECT_HANDLER,   nullptr,   nullptr,        false},
 
-    {HOST_LOCATION,  "hash",            27,  ROLE_URL_PART,       PART_HASH,        nullptr,   nullptr,        false},
-    {HOST_LOCATION,  "href",            31,  ROLE_URL_PART,       PART_HREF,        nullptr,   nullptr,        false},
-    {HOST_LOCATION,  "host",            44,  ROLE_URL_PART,       PART_HOST,        nullptr,   nullptr,        false},
-    {HOST_LOCATION,  "port",            45,  ROLE_URL_PART,       PART_PORT,        nullptr,   nullptr,        false},
-    {HOST_LOCATION,  "search",          102, ROLE_URL_PART,       PART_SEARCH,      nullptr,   nullptr,        false},
-    {HOST_LOCATION,  "pathname",        150, ROLE_URL_PART,       PART_PATHNAME,    nullptr,   nullptr,        false},
-    {HOST_LOCATION,  "hostname",        156, ROLE_URL_PART,       PART_HOSTNAME,    nullptr,   nullptr,        false},
-    {HOST_LOCATION,  "protocol",        164, ROLE_URL_PART,       PART_PROTOCOL,    nullptr,   nullptr,        false},
+    {HOST_LOCATION,  "hash",            JS_NAME_HASH,             ROLE_URL_PART,       PART_HASH,        nullptr,   nullptr,        false},
+    {HOST_LOCATION,  "href",            JS_NAME_HREF,             ROLE_URL_PART,       PART_HREF,        nullptr,   nullptr,        false},
+    {HOST_LOCATION,  "host",            JS_NAME_HOST,             ROLE_URL_PART,       PART_HOST,        nullptr,   nullptr,        false},
+    {HOST_LOCATION,  "port",            JS_NAME_PORT,             ROLE_URL_PART,       PART_PORT,        nullptr,   nullptr,        false},
+    {HOST_LOCATION,  "search",          JS_NAME_SEARCH,           ROLE_URL_PART,       PART_SEARCH,      nullptr,   nullptr,        false},
+    {HOST_LOCATION,  "pathname",        JS_NAME_PATHNAME,         ROLE_URL_PART,       PART_PATHNAME,    nullptr,   nullptr,        false},
+    {HOST_LOCATION,  "hostname",        JS_NAME_HOSTNAME,         ROLE_URL_PART,       PART_HOSTNAME,    nullptr,   nullptr,        false},
+    {HOST_LOCATION,  "protocol",        JS_NAME_PROTOCOL,         ROLE_URL_PART,       PART_PROTOCOL,    nullptr,   nullptr,        false},
 
-    {HOST_NAVIGATOR, "appName",         123, ROLE_TEXT,           0,                "Zemjs",   nullptr,        false},
-    {HOST_NAVIGATOR, "userAgent",       177, ROLE_TEXT,           0,                "Zemjs/0.1 (command line)",nullptr,        false},
-    {HOST_NAVIGATOR, "appVersion",      186, ROLE_TEXT,           0,                "0.1 (command line)",nullptr,        false},
-    {HOST_NAVIGATOR, "appCodeName",     192, ROLE_TEXT,           0,                "Zemjs",   nullptr,        false},
+    {HOST_NAVIGATOR, "appName",         JS_NAME_APP_NAME,         ROLE_TEXT,           0,                "Zemjs",   nullptr,        false},
+    {HOST_NAVIGATOR, "userAgent",       JS_NAME_USER_AGENT,       ROLE_TEXT,           0,                "Zemjs/0.1 (command line)",nullptr,        false},
+    {HOST_NAVIGATOR, "appVersion",      JS_NAME_APP_VERSION,      ROLE_TEXT,           0,                "0.1 (command line)",nullptr,        false},
+    {HOST_NAVIGATOR, "appCodeName",     JS_NAME_APP_CODE_NAME,    ROLE_TEXT,           0,                "Zemjs",   nullptr,        false},
 };
 
 constexpr bool propertyRowsInOrder() {
@@ -279,51 +281,51 @@ static_assert(propertyRowsInOrder(), "property rows must rise by type, then by c
 
 // The codes the browser names in its code, besides reading the table.
 enum PropertyCode : int32_t {
-    CODE_SRC           = 17,
-    CODE_NAME          = 24,   // an object's name, which is also its own name in searches
-    CODE_HREF          = 31,
-    CODE_TYPE          = 33,
-    CODE_TEXT          = 39,
-    CODE_VALUE         = 65,
-    CODE_TITLE         = 58,
-    CODE_TARGET        = 83,
-    CODE_METHOD        = 92,
-    CODE_ACTION        = 96,
-    CODE_CHECKED       = 126,
-    CODE_SELECTED      = 146,
-    CODE_REFERRER      = 165,
-    CODE_DEFAULT_VALUE = 196,
-    CODE_LAST_MODIFIED = 200,  // the document's lastModified, from the file's time
+    CODE_SRC           = JS_NAME_SRC,
+    CODE_NAME          = JS_NAME_NAME,   // an object's name, which is also its own name in searches
+    CODE_HREF          = JS_NAME_HREF,
+    CODE_TYPE          = JS_NAME_TYPE,
+    CODE_TEXT          = JS_NAME_TEXT,
+    CODE_VALUE         = JS_NAME_VALUE,
+    CODE_TITLE         = JS_NAME_TITLE,
+    CODE_TARGET        = JS_NAME_TARGET,
+    CODE_METHOD        = JS_NAME_METHOD,
+    CODE_ACTION        = JS_NAME_ACTION,
+    CODE_CHECKED       = JS_NAME_CHECKED,
+    CODE_SELECTED      = JS_NAME_SELECTED,
+    CODE_REFERRER      = JS_NAME_REFERRER,
+    CODE_DEFAULT_VALUE = JS_NAME_DEFAULT_VALUE,
+    CODE_LAST_MODIFIED = JS_NAME_LAST_MODIFIED,  // the document's lastModified, from the file's time
 };
 
 // The collections a page's objects sit in, by the name index of their property.
 enum CollectionCode : int32_t {
-    COLLECTION_LINKS    = 57,
-    COLLECTION_FORMS    = 63,
-    COLLECTION_EMBEDS   = 87,
-    COLLECTION_IMAGES   = 89,
-    COLLECTION_FRAMES   = 107,
-    COLLECTION_APPLETS  = 128,
-    COLLECTION_ANCHORS  = 138,
-    COLLECTION_OPTIONS  = 140,
-    COLLECTION_ELEMENTS = 163,
+    COLLECTION_LINKS    = JS_NAME_LINKS,
+    COLLECTION_FORMS    = JS_NAME_FORMS,
+    COLLECTION_EMBEDS   = JS_NAME_EMBEDS,
+    COLLECTION_IMAGES   = JS_NAME_IMAGES,
+    COLLECTION_FRAMES   = JS_NAME_FRAMES,
+    COLLECTION_APPLETS  = JS_NAME_APPLETS,
+    COLLECTION_ANCHORS  = JS_NAME_ANCHORS,
+    COLLECTION_OPTIONS  = JS_NAME_OPTIONS,
+    COLLECTION_ELEMENTS = JS_NAME_ELEMENTS,
 };
 
 // The events a page fires, by the property code under which an element keeps its
 // handler, and the attribute that sets one in the markup.
 enum EventCode : int32_t {
-    EVENT_LOAD       = 104,
-    EVENT_BLUR       = 110,
-    EVENT_RESET      = 127,
-    EVENT_ABORT      = 131,
-    EVENT_CLICK      = 132,
-    EVENT_ERROR      = 133,
-    EVENT_FOCUS      = 141,
-    EVENT_SUBMIT     = 143,
-    EVENT_UNLOAD     = 147,
-    EVENT_CHANGE     = 149,
-    EVENT_MOUSE_OUT  = 180,
-    EVENT_MOUSE_OVER = 190,
+    EVENT_LOAD       = JS_NAME_ONLOAD,
+    EVENT_BLUR       = JS_NAME_ONBLUR,
+    EVENT_RESET      = JS_NAME_ONRESET,
+    EVENT_ABORT      = JS_NAME_ONABORT,
+    EVENT_CLICK      = JS_NAME_ONCLICK,
+    EVENT_ERROR      = JS_NAME_ONERROR,
+    EVENT_FOCUS      = JS_NAME_ONFOCUS,
+    EVENT_SUBMIT     = JS_NAME_ONSUBMIT,
+    EVENT_UNLOAD     = JS_NAME_ONUNLOAD,
+    EVENT_CHANGE     = JS_NAME_ONCHANGE,
+    EVENT_MOUSE_OUT  = JS_NAME_ONMOUSEOUT,
+    EVENT_MOUSE_OVER = JS_NAME_ONMOUSEOVER,
 };
 struct EventRow {
     const char *attribute;  // in lower case, as markup is compared
@@ -353,49 +355,49 @@ inline const PropertyRow *findPropertyRow(int32_t type, int32_t code) {
 
 // The method codes hostCallMethod receives from this browser's objects.
 enum MethodCode : int32_t {
-    METHOD_ALERT          = 1000,
-    METHOD_BLUR           = 1001,
-    METHOD_CLEAR_TIMEOUT  = 1002,
-    METHOD_CLOSE          = 1003,
-    METHOD_CONFIRM        = 1004,
-    METHOD_FOCUS          = 1005,
-    METHOD_OPEN           = 1006,
-    METHOD_PROMPT         = 1007,
-    METHOD_SCROLL         = 1008,
-    METHOD_SET_TIMEOUT    = 1009,
-    METHOD_DOCUMENT_CLEAR = 1017,
-    METHOD_DOCUMENT_CLOSE = 1018,
-    METHOD_DOCUMENT_OPEN  = 1019,
-    METHOD_WRITE          = 1020,
-    METHOD_WRITELN        = 1021,
-    METHOD_FORM_RESET     = 1084,
-    METHOD_FORM_SUBMIT    = 1085,
-    METHOD_ELEMENT_BLUR   = 1089,
-    METHOD_ELEMENT_FOCUS  = 1090,
-    METHOD_ELEMENT_SELECT = 1091,
-    METHOD_RELOAD         = 1102,
-    METHOD_REPLACE        = 1103,
-    METHOD_BACK           = 1107,
-    METHOD_FORWARD        = 1108,
-    METHOD_GO             = 1109,
+    METHOD_ALERT          = JS_METHOD_ALERT,
+    METHOD_BLUR           = JS_METHOD_BLUR,
+    METHOD_CLEAR_TIMEOUT  = JS_METHOD_CLEAR_TIMEOUT,
+    METHOD_CLOSE          = JS_METHOD_CLOSE,
+    METHOD_CONFIRM        = JS_METHOD_CONFIRM,
+    METHOD_FOCUS          = JS_METHOD_FOCUS,
+    METHOD_OPEN           = JS_METHOD_OPEN,
+    METHOD_PROMPT         = JS_METHOD_PROMPT,
+    METHOD_SCROLL         = JS_METHOD_SCROLL,
+    METHOD_SET_TIMEOUT    = JS_METHOD_SET_TIMEOUT,
+    METHOD_DOCUMENT_CLEAR = JS_METHOD_DOCUMENT_CLEAR,
+    METHOD_DOCUMENT_CLOSE = JS_METHOD_DOCUMENT_CLOSE,
+    METHOD_DOCUMENT_OPEN  = JS_METHOD_DOCUMENT_OPEN,
+    METHOD_WRITE          = JS_METHOD_WRITE,
+    METHOD_WRITELN        = JS_METHOD_WRITELN,
+    METHOD_FORM_RESET     = JS_METHOD_RESET,
+    METHOD_FORM_SUBMIT    = JS_METHOD_SUBMIT,
+    METHOD_ELEMENT_BLUR   = JS_METHOD_ELEMENT_BLUR,
+    METHOD_ELEMENT_FOCUS  = JS_METHOD_ELEMENT_FOCUS,
+    METHOD_ELEMENT_SELECT = JS_METHOD_ELEMENT_SELECT,
+    METHOD_RELOAD         = JS_METHOD_RELOAD,
+    METHOD_REPLACE        = JS_METHOD_REPLACE,
+    METHOD_BACK           = JS_METHOD_BACK,
+    METHOD_FORWARD        = JS_METHOD_FORWARD,
+    METHOD_GO             = JS_METHOD_GO,
     METHOD_CLOSED_QUERY   = WINDOW_CLOSED_QUERY,               // is this window closed?
-    METHOD_NEW_IMAGE      = CONSTRUCTOR_CODE_BASE + HOST_IMAGE,  // new Image()
+    METHOD_NEW_IMAGE      = JS_CONSTRUCTOR_IMAGE,  // new Image()
 };
 
 // The operator codes hostSetValue receives with an assigned text.
 enum AssignOperator : int32_t {
-    ASSIGN_ADD   = 302,  // +=
-    ASSIGN_SUB   = 305,  // -=
-    ASSIGN_DIV   = 307,  // /=
-    ASSIGN_MUL   = 309,  // *=
-    ASSIGN_MOD   = 311,  // %=
-    ASSIGN_AND   = 314,  // &=
-    ASSIGN_OR    = 317,  // |=
-    ASSIGN_XOR   = 319,  // ^=
-    ASSIGN_PLAIN = 322,  // =
-    ASSIGN_SHL   = 327,  // <<=
-    ASSIGN_SHR   = 331,  // >>=
-    ASSIGN_USHR  = 333,  // >>>=
+    ASSIGN_ADD   = JS_OP_ADD_ASSIGN,  // +=
+    ASSIGN_SUB   = JS_OP_SUB_ASSIGN,  // -=
+    ASSIGN_DIV   = JS_OP_DIV_ASSIGN,  // /=
+    ASSIGN_MUL   = JS_OP_MUL_ASSIGN,  // *=
+    ASSIGN_MOD   = JS_OP_MOD_ASSIGN,  // %=
+    ASSIGN_AND   = JS_OP_AND_ASSIGN,  // &=
+    ASSIGN_OR    = JS_OP_OR_ASSIGN,  // |=
+    ASSIGN_XOR   = JS_OP_XOR_ASSIGN,  // ^=
+    ASSIGN_PLAIN = JS_OP_ASSIGN,  // =
+    ASSIGN_SHL   = JS_OP_SHL_ASSIGN,  // <<=
+    ASSIGN_SHR   = JS_OP_SHR_ASSIGN,  // >>=
+    ASSIGN_USHR  = JS_OP_USHR_ASSIGN,  // >>>=
 };
 
 }  // namespace zemjs_cli
