@@ -8,6 +8,7 @@
 #include "core/ArrayObject.h"
 #include "core/StringValue.h"
 #include "front/KindCodes.h"
+#include "platform/Ascii.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -67,10 +68,6 @@ public:
 private:
     StringValue *copy = nullptr;  // counted
 };
-
-// The process locale never decides what a letter is: only A-Z and a-z change.
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // A new string of the characters, appended to the array. False when memory is refused;
 // the piece is then freed again by its holder.

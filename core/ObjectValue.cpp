@@ -70,12 +70,6 @@ bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
 
 int32_t lastFoundPosition() { return foundPosition; }
 
-bool isDigitName(const char *name) {
-    for (const char *c = nameOrEmpty(name); *c != '\0'; ++c)
-        if (*c < '0' || *c > '9') return false;
-    return true;
-}
-
 PropertySlot::~PropertySlot() {
     delete[] name;
     assignReference(value, nullptr);

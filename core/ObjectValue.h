@@ -14,6 +14,7 @@
 #include "core/Cycles.h"
 #include "core/List.h"
 #include "core/Value.h"
+#include "platform/Ascii.h"
 
 
 // One named property. The slot owns a copy of its name and one count on its value,
@@ -48,9 +49,6 @@ Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op);
 // The 1-based position of the own property that the last ObjectValue read found,
 // 0 when it found none. Valid until the next read of any object.
 int32_t lastFoundPosition();
-
-// Whether a name is made of decimal digits only; the empty and the null name are.
-bool isDigitName(const char *name);
 
 // A predefined property that answers a built-in method object. The name is in the
 // row so that a test can check nameIndex against the name table.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/Ascii.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -74,12 +75,6 @@ StringValue *concatenate(const TextPiece *pieces, size_t count) {
     return string;
 }
 
-bool isDigitsOnly(const char *text) {
-    for (; *text != '\0'; ++text)
-        if (*text < '0' || *text > '9') return false;
-    return true;
-}
-
 }  // namespace
 
 TextChunk::~TextChunk() { delete[] text; }
@@ -112,7 +107,7 @@ int32_t StringValue::compare(Value *other) {
     const char *text = toText();
     // Digit-only texts meet numbers numerically, so that "10" > 9. The empty text is
     // digit-only too and then compares as the no-number mark, -2147483648.
-    if (text != nullptr && other->isNumber() && isDigitsOnly(text)) return -other->compare(this);
+    if (text != nullptr && other->isNumber() && isDigitName(text)) return -other->compare(this);
     const char *otherText = other->toText();
     bool textIsEmpty = text == nullptr || text[0] == '\0';
     if (otherText != nullptr && otherText[0] != '\0') return textIsEmpty ? -1 : strcmp(text, otherText);

@@ -7,21 +7,13 @@
 #include <cstring>
 
 #include "front/KindCodes.h"
+#include "platform/Ascii.h"
 
 namespace {
 
-// Character classes of the "C" locale, written out because <cctype> depends on the
-// locale and is undefined for negative chars. Bytes >= 0x80 belong to no class: outside
-// strings and comments they start no token and answer KIND_ERROR.
-constexpr bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool isIdentifierChar(char c) { return isLetter(c) || isDigit(c) || c == '$' || c == '_'; }
+// Bytes >= 0x80 belong to no class: outside strings and comments they start no token
+// and answer KIND_ERROR.
+constexpr bool isIdentifierChar(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '$' || c == '_'; }
 constexpr bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // The lexer's tables are derived from the kind rows: a token whose text starts with a
@@ -35,7 +27,7 @@ struct KeywordRow { const char *text; size_t length; int32_t kind; };
 constexpr size_t countKeywords() {
     size_t count = 0;
     for (const KindRow &row : kindRows)
-        if (isTokenText(row) && isLetter(row.text[0])) ++count;
+        if (isTokenText(row) && isAsciiLetter(row.text[0])) ++count;
     return count;
 }
 
@@ -43,7 +35,7 @@ constexpr std::array<KeywordRow, countKeywords()> buildKeywordRows() {
     std::array<KeywordRow, countKeywords()> rows{};
     size_t next = 0;
     for (const KindRow &row : kindRows)
-        if (isTokenText(row) && isLetter(row.text[0])) rows[next++] = {row.text, fixedTextLength(row.text), row.kind};
+        if (isTokenText(row) && isAsciiLetter(row.text[0])) rows[next++] = {row.text, fixedTextLength(row.text), row.kind};
     return rows;
 }
 constexpr auto keywordRows = buildKeywordRows();
@@ -66,7 +58,7 @@ constexpr int32_t tokenSpelled(char first, size_t repeats, bool withAssign) {
 // Whether some token longer than one character starts with c.
 constexpr bool beginsLongerToken(char c) {
     for (const KindRow &row : kindRows)
-        if (isTokenText(row) && !isLetter(row.text[0]) && row.text[0] == c && fixedTextLength(row.text) > 1) return true;
+        if (isTokenText(row) && !isAsciiLetter(row.text[0]) && row.text[0] == c && fixedTextLength(row.text) > 1) return true;
     return false;
 }
 
@@ -129,7 +121,7 @@ static_assert(operatorRowsAreComplete(), "an operator character has no one-chara
 constexpr bool scanFindsEveryToken() {
     for (const KindRow &kind : kindRows) {
         if (!isTokenText(kind)) continue;
-        bool found = isLetter(kind.text[0]) || (fixedTextLength(kind.text) == 1 && punctuation[size_t(kind.text[0])]);
+        bool found = isAsciiLetter(kind.text[0]) || (fixedTextLength(kind.text) == 1 && punctuation[size_t(kind.text[0])]);
         for (const OperatorRow &row : operatorRows)
             if (row.first == kind.text[0])
                 for (int32_t form : {row.single, row.doubled, row.withAssign, row.doubledAssign, row.tripled,
@@ -274,7 +266,7 @@ int32_t scanNumber(const char *&cursor, const char *&tokenText, size_t &tokenLen
     tokenLength = 0;
     const char *s = cursor;
     if (s >= end) return moreFollows ? KIND_END_OF_INPUT : KIND_ERROR;
-    if (!isDigit(s[0]) && s[0] != '.') return KIND_ERROR;
+    if (!isAsciiDigit(s[0]) && s[0] != '.') return KIND_ERROR;
     const char *p = s;
     int32_t kind = KIND_NUMBER;
     bool decimalPart = true;
@@ -287,13 +279,13 @@ int32_t scanNumber(const char *&cursor, const char *&tokenText, size_t &tokenLen
     } else if (s[0] == '0' && s[1] == 'x') {
         // Deliberate: only a lower-case "x", and "0x" without digits is still a number.
         p = s + 2;
-        while (p < end && isHexDigit(*p)) ++p;
+        while (p < end && isAsciiHexDigit(*p)) ++p;
         kind = KIND_HEX_NUMBER;
         decimalPart = false;
     } else if (s[0] == '0') {
         // A leading zero makes octal text, unless an 8 or 9 shows it to be decimal.
         kind = KIND_OCTAL_NUMBER;
-        for (p = s + 1; p < end && isDigit(*p); ++p)
+        for (p = s + 1; p < end && isAsciiDigit(*p); ++p)
             if (*p == '8' || *p == '9') kind = KIND_NUMBER;
         decimalPart = p < end && (*p == '.' || *p == 'e' || *p == 'E');
     }
@@ -302,7 +294,7 @@ int32_t scanNumber(const char *&cursor, const char *&tokenText, size_t &tokenLen
         bool sawDot = false;
         bool sawExponent = false;
         while (p < end) {
-            if (isDigit(*p)) {
+            if (isAsciiDigit(*p)) {
                 ++p;
             } else if (*p == '.' && !sawDot) {
                 sawDot = true;
@@ -331,7 +323,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
     tokenLength = 0;
     // Line ends carry no meaning, so white space is consumed even when the end follows:
     // nothing of it has to be read again with the next piece of text.
-    while (cursor < end && isSpace(*cursor)) ++cursor;
+    while (cursor < end && isAsciiSpace(*cursor)) ++cursor;
     if (cursor >= end) return KIND_END_OF_INPUT;
     const char *s = cursor;
     const size_t n = size_t(end - s);
@@ -343,7 +335,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
             cursor = s + 1;
             return KIND_DOT;
         }
-        if (isDigit(s[1])) return scanNumber(cursor, tokenText, tokenLength, end, moreFollows);
+        if (isAsciiDigit(s[1])) return scanNumber(cursor, tokenText, tokenLength, end, moreFollows);
         cursor = s + 1;
         return KIND_DOT;
     }
@@ -352,7 +344,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
         return static_cast<unsigned char>(c);
     }
     if (c == '"' || c == '\'') return scanString(cursor, tokenText, tokenLength, end, moreFollows);
-    if (isDigit(c)) return scanNumber(cursor, tokenText, tokenLength, end, moreFollows);
+    if (isAsciiDigit(c)) return scanNumber(cursor, tokenText, tokenLength, end, moreFollows);
     if (c == '/') {
         if (n < 2) {
             if (moreFollows) return KIND_END_OF_INPUT;

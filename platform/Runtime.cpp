@@ -6,6 +6,8 @@
 #include <cstring>
 #include <locale.h>
 
+#include "platform/Ascii.h"
+
 // The generator's state. The original library starts from seed 1, so a page that
 // draws without seeding sees the same sequence every time.
 static uint32_t randomSeed = 1;
@@ -67,18 +69,18 @@ int32_t zoneOffsetSeconds() {
     return int32_t(timezone);
 }
 
-// White space as the C locale's isspace has it, fixed so that a process locale set by
-// the host cannot change how number texts are read.
-static bool isAsciiSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The digit's value in bases up to 36, or 36 for a character that is no digit at all.
-static uint32_t digitValue(char c) {
-    if (c >= '0' && c <= '9') return uint32_t(c - '0');
-    if (c >= 'a' && c <= 'z') return uint32_t(c - 'a' + 10);
-    if (c >= 'A' && c <= 'Z') return uint32_t(c - 'A' + 10);
-    return 36;
+int32_t parseSigned32(const char *text) {
+    const char *cursor = text;
+    while (isAsciiSpace(*cursor)) ++cursor;
+    bool negative = false;
+    if (*cursor == '+' || *cursor == '-') negative = *cursor++ == '-';
+    int64_t magnitude = 0;
+    for (; isAsciiDigit(*cursor); ++cursor)
+        if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (*cursor - '0');
+    if (negative) magnitude = -magnitude;
+    if (magnitude > INT32_MAX) return INT32_MAX;
+    if (magnitude < INT32_MIN) return INT32_MIN;
+    return int32_t(magnitude);
 }
 
 uint32_t parseUnsigned32(const char *text, const char **end, int base) {
