@@ -251,9 +251,7 @@ Value *stringSplit(BuiltinCall &call) {
     ArrayObject *array = newArray();
     if (array == nullptr) return nullptr;
     if (!splitInto(array, text, separator.text)) {
-        Value *discarded = nullptr;  // counted only to free the half-built array
-        assignReference(discarded, array);
-        assignReference(discarded, nullptr);
+        releaseUnheld(array);
         return nullptr;
     }
     return array;

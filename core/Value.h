@@ -107,6 +107,14 @@ inline void assignReference(Slot *&slot, std::nullptr_t) {
     if (old != nullptr && --old->count == 0) releaseValue(old);
 }
 
+// Frees a value that nobody has stored, as a fresh one (count 0) is; a value that
+// someone holds, or null, is left alone. For values made for a question and not kept.
+inline void releaseUnheld(Value *value) {
+    Value *holder = nullptr;
+    assignReference(holder, value);
+    assignReference(holder, nullptr);
+}
+
 class NumberValue final : public Value {
 public:
     bool isNotANumber() override { return notANumber; }

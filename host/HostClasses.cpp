@@ -53,14 +53,6 @@ private:
     ObjectPath &path;
 };
 
-// A new object nobody holds yet: the count taken and given back frees it.
-TypedObject *discard(Value *object) {
-    Value *held = nullptr;
-    assignReference(held, object);
-    assignReference(held, nullptr);
-    return nullptr;
-}
-
 // Gives the object's first fieldCount fields a new empty collection each; when one
 // cannot be made, the object goes (and with it the collections it already holds).
 // One function for every class: the fields are handed over as an array.
@@ -68,7 +60,10 @@ TypedObject *fillCollections(TypedObject *object, Value **fields, int16_t fieldC
                              HostArray *(*makeCollection)()) {
     for (int16_t i = 0; i < fieldCount; ++i) {
         HostArray *collection = makeCollection();
-        if (collection == nullptr) return discard(object);
+        if (collection == nullptr) {
+            releaseUnheld(object);  // new, so nobody holds it yet
+            return nullptr;
+        }
         assignReference(fields[i], collection);
     }
     return object;
@@ -118,7 +113,10 @@ TypedObject *makeMimeType(int32_t, int32_t argument, Value *) {
     HostMimeType *mimeType = new (std::nothrow) HostMimeType(int32_t(uint32_t(argument) & 0xFFFFu));
     if (mimeType == nullptr || argument < 0) return mimeType;
     TypedObject *plugin = makePlugin(JS_TYPE_PLUGIN, argument >> 16, nullptr);
-    if (plugin == nullptr) return discard(mimeType);
+    if (plugin == nullptr) {
+        releaseUnheld(mimeType);
+        return nullptr;
+    }
     assignReference(mimeType->fields[MIME_TYPE_PLUGIN], plugin);
     return mimeType;
 }

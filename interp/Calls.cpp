@@ -277,7 +277,7 @@ Outcome handleNew(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) 
     // the construction takes the arguments of the enclosing call.
     Value *found = context.globalObject != nullptr ? context.globalObject->getProperty(child->text) : nullptr;
     if (found == nullptr || !found->isFunction()) {
-        dropValue(found);  // a host value read for the question is held by nobody
+        releaseUnheld(found);  // a host value read for the question is held by nobody
         return failAt(frame);
     }
     FunctionObject *function = asFunction(found);
@@ -297,6 +297,6 @@ Outcome handleNativeBody(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     // The Script comes with the count the dispatcher gave it. It runs in this frame's
     // scopes: the call's fresh locals, its arguments, the global object.
     frame.evalScript = script;
-    dropValue(result);
+    releaseUnheld(result);
     return descendInto(frame, script->root, 0);
 }

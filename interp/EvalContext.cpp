@@ -87,7 +87,7 @@ void hoistFunctions(EvalContext &context, SyntaxNode *start) {
         assignReference(function, newScriptFunction(child, context.script, context.globalObject));
         // A host property of that name (a window's onload) answers a new text.
         if (function != nullptr)
-            dropValue(context.globalObject->putProperty(name->text, function, KIND_ASSIGN, true));
+            releaseUnheld(context.globalObject->putProperty(name->text, function, KIND_ASSIGN, true));
         assignReference(function, nullptr);
     }
 }
@@ -144,13 +144,7 @@ void pushOperand(EvalFrame *frame, Value *value) {
     else if (frame->operand2 == nullptr)
         assignReference(frame->operand2, value);
     else
-        dropValue(value);
-}
-
-void dropValue(Value *value) {
-    Value *holder = nullptr;  // counts a fresh value once, so letting go frees it
-    assignReference(holder, value);
-    assignReference(holder, nullptr);
+        releaseUnheld(value);
 }
 
 uint64_t framesMadeOnHeap() { return heapFrames; }
@@ -204,7 +198,7 @@ int32_t runContext(EvalContext &context, Value *&result) {
         case OUTCOME_FINISH: {
             EvalFrame *below = frameBelow(frame);
             if (below == nullptr) {
-                dropValue(outcome.value);
+                releaseUnheld(outcome.value);
                 unlink(frame);
                 releaseFrame(frame);
                 return STATUS_FINISHED;

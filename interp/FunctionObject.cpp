@@ -37,7 +37,7 @@ void holdScript(FunctionObject *function, Script *script) {
 // A function that could not be completed is let go of again: counting it once frees it.
 template <class Function>
 Function *discardFunction(Function *function) {
-    dropValue(function);
+    releaseUnheld(function);
     return nullptr;
 }
 

@@ -251,10 +251,6 @@ Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int
 // "length", which replaces it there. Null when memory is refused.
 ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame);
 
-// Drops a value nobody may have stored: a fresh one (count 0) is freed, one that is
-// held elsewhere is left alone.
-void dropValue(Value *value);
-
 // Discards frames from the top down to (not including) the first for which stop
 // answers true, or down to the bottom frame, which is kept whatever it is. Answers the
 // frame then on top; lastDiscarded is the node of the frame discarded directly above

@@ -67,7 +67,7 @@ namespace {
 bool globalHasName(Value *global, const char *name) {
     Value *found = global->getProperty(name);
     if (found == nullptr) return false;
-    dropValue(found);
+    releaseUnheld(found);
     return true;
 }
 
@@ -192,7 +192,7 @@ const char *loopVariableName(SyntaxNode *variable) {
 
 bool setCurrentName(ObjectValue *record, Value *name) {
     if (record->putProperty(RECORD_CURRENT, name, KIND_ASSIGN, true) != nullptr) return true;
-    dropValue(name);
+    releaseUnheld(name);
     return false;
 }
 
@@ -223,7 +223,7 @@ Outcome startForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variable,
                                ? context.globalObject->putProperty(name, first, KIND_ASSIGN, true)
                                : nullptr);
     if (stored == nullptr) return failAt(frame);
-    dropValue(stored);  // a store into a host property answers a new text
+    releaseUnheld(stored);  // a store into a host property answers a new text
     if (body == nullptr) {
         Value *last = object->lastPropertyName();
         if (last == nullptr) return failAt(frame);
@@ -249,7 +249,7 @@ Outcome storeThroughVariable(EvalContext &context, EvalFrame &frame, SyntaxNode 
             stored = asObject(object)->putByValue(frame.operand2, current, KIND_ASSIGN, true);
     }
     if (stored == nullptr) return failAt(frame);
-    dropValue(stored);  // a store into a host property answers a new text
+    releaseUnheld(stored);  // a store into a host property answers a new text
     clearFrame(&frame, false);
     return descendInto(frame, body);
 }
@@ -270,7 +270,7 @@ Outcome continueForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variab
     if (const char *name = loopVariableName(variable)) {
         // The answer of this store is ignored, as it always has been; a store into a
         // host property answers a new text, which is let go.
-        dropValue(assignName(name, next, KIND_ASSIGN, frame, context.globalObject));
+        releaseUnheld(assignName(name, next, KIND_ASSIGN, frame, context.globalObject));
         return descendInto(frame, body);
     }
     return descendInto(frame, variable, 1);
