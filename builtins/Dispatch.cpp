@@ -47,8 +47,6 @@ constexpr InstanceRow instanceRows[] = {
     {CONSTRUCTOR_FUNCTION, initFunctionInstance},
 };
 
-ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
-
 // A new string of the first length bytes of a buffer made for it; the buffer is freed.
 Value *stringFromBuffer(char *buffer, size_t length) {
     buffer[length] = '\0';

@@ -144,6 +144,10 @@ protected:
     void makeIndex();
 };
 
+// A value that isObject() answered for, or that is a host object, seen as the object
+// class they share.
+inline ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
+
 // A new empty object. With a constructor the object takes a count on it, and a
 // built-in constructor above 2000 fills it from the arguments at once.
 // Null when memory is refused.

@@ -21,11 +21,6 @@
 
 namespace {
 
-EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
-
-FunctionObject *asFunction(Value *value) { return static_cast<FunctionObject *>(value); }
-ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
-
 // The function a held callee value calls, or null.
 FunctionObject *calledFunction(Value *callee) {
     Value *function = callee != nullptr ? callee->callable() : nullptr;
@@ -41,11 +36,6 @@ bool isChildOf(const SyntaxNode *parent, const SyntaxNode *node) {
     for (SyntaxNode *child = parent->firstChild(); child != nullptr; child = child->nextSibling())
         if (child == node) return true;
     return false;
-}
-
-Outcome finishWithNew(EvalFrame &frame, Value *made) {
-    if (made == nullptr) return failAt(frame);
-    return finishWith(frame, made);
 }
 
 // Image instances are the host's; the answer, if any, is the new object.

@@ -24,8 +24,6 @@ uint64_t heapFrames = 0;
 
 EvalFrame *topFrame(EvalContext &context) { return static_cast<EvalFrame *>(context.frames.last()); }
 
-EvalFrame *frameBelow(EvalFrame *frame) { return static_cast<EvalFrame *>(previousOf(frame)); }
-
 // The handle the host knows the global object by. Only host objects carry one; a
 // global object of another class is reported with 0, as syntax errors are.
 int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleOf(context.globalObject); }
@@ -154,7 +152,7 @@ EvalFrame *discardFramesUntil(EvalContext &context, bool (*stop)(const EvalFrame
     lastDiscarded = nullptr;
     EvalFrame *top = topFrame(context);
     while (top != nullptr && !stop(*top)) {
-        EvalFrame *below = frameBelow(top);
+        EvalFrame *below = frameBelow(*top);
         if (below == nullptr) break;  // the bottom frame stays
         lastDiscarded = top->node;
         unlink(top);
@@ -196,7 +194,7 @@ int32_t runContext(EvalContext &context, Value *&result) {
             break;
         }
         case OUTCOME_FINISH: {
-            EvalFrame *below = frameBelow(frame);
+            EvalFrame *below = frameBelow(*frame);
             if (below == nullptr) {
                 releaseUnheld(outcome.value);
                 unlink(frame);

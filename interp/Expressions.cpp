@@ -20,21 +20,10 @@
 
 namespace {
 
-EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
-
-ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
-FunctionObject *asFunction(Value *value) { return static_cast<FunctionObject *>(value); }
-
 // The integer of a value: its number toward zero, as a 32-bit signed integer.
 int32_t integerOf(double number) { return truncateToInt32(number); }
 
 
-// Value-giving handlers fail when a value cannot be made; a fresh value is handed on
-// at once, so nothing is left uncounted.
-Outcome finishWithNew(EvalFrame &frame, Value *made) {
-    if (made == nullptr) return failAt(frame);
-    return finishWith(frame, made);
-}
 
 }  // namespace
 

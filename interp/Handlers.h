@@ -78,6 +78,13 @@ inline Outcome completeWith(Value *finalValue) {
     return {OUTCOME_COMPLETE, nullptr, finalValue, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
 }
 
+// Value-giving handlers fail when a value cannot be made; a fresh value is handed on
+// at once, so nothing is left uncounted.
+inline Outcome finishWithNew(EvalFrame &frame, Value *made) {
+    if (made == nullptr) return failAt(frame);
+    return finishWith(frame, made);
+}
+
 using NodeHandler = Outcome (*)(EvalContext &context, EvalFrame &frame, SyntaxNode *returned);
 
 // Expressions (interp/Expressions.cpp).

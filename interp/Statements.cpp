@@ -18,10 +18,6 @@ namespace {
 constexpr const char *RECORD_OBJECT = "1";   // the object enumerated
 constexpr const char *RECORD_CURRENT = "2";  // the current name, or the shared null
 
-EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
-
-ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
-
 // What a statement takes as the object of a with or a for-in: an object, or for a
 // function its own properties, else its prototype. Null when there is none.
 ObjectValue *objectToVisit(Value *value) {
