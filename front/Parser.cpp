@@ -35,15 +35,6 @@ bool isForHeader(const SyntaxNode *node) {
     return isKind(node, KIND_LPAREN) && isKind(node->parentNode(), KIND_FOR);
 }
 
-// Counts children, stopping past four: a list or a group may hold any number.
-size_t childrenUpTo4(const SyntaxNode *node) {
-    size_t count = 0;
-    for (const SyntaxNode *child = node->firstChild(); child != nullptr && count <= 4;
-         child = child->nextSibling())
-        ++count;
-    return count;
-}
-
 bool inHostMemory(const Script *script) { return script->allocatorHandle != 0; }
 
 // A node that is no longer in the tree. Host memory is the host's to reclaim, and
@@ -131,7 +122,7 @@ bool openParenthesis(ParseCall &call) {
 
 // The group's checks by what it belongs to, before it is dissolved.
 bool groupIsWellFormed(ParseCall &call, SyntaxNode *group, SyntaxNode *owner) {
-    size_t count = childrenUpTo4(group);
+    size_t count = childrenUpTo(group, 4);
     switch (owner->kind) {
     case KIND_FOR:
         if (count == 2 && call.script->previousToken == KIND_SEMICOLON) {
@@ -181,7 +172,7 @@ bool closeParenthesis(ParseCall &call) {
     }
     discard(script, group);
 
-    if (owner->kind == KIND_FUNCTION && childrenUpTo4(owner) == 1) return appendEmpty(script, owner);
+    if (owner->kind == KIND_FUNCTION && childrenUpTo(owner, 4) == 1) return appendEmpty(script, owner);
     // After a statement's header what follows is its body; after any other group an
     // operator continues the group's content.
     if (!isStatementWithHeader(owner->kind) && owner->lastChild() != nullptr)
@@ -226,7 +217,7 @@ bool takeSemicolon(ParseCall &call) {
     Script *script = call.script;
     SyntaxNode *node = script->insertionPoint;
     if (isForHeader(node)) {
-        if (childrenUpTo4(node) >= 3) return false;
+        if (childrenUpTo(node, 4) >= 3) return false;
         return makeNode(call, KIND_EMPTY);  // an empty part of the header
     }
     for (;;) {
@@ -236,7 +227,7 @@ bool takeSemicolon(ParseCall &call) {
             return true;
         }
         if (answer == PLACE_FAIL) {
-            if ((node->kind == KIND_IF || node->kind == KIND_WHILE) && childrenUpTo4(node) == 1) {
+            if ((node->kind == KIND_IF || node->kind == KIND_WHILE) && childrenUpTo(node, 4) == 1) {
                 script->insertionPoint = node;
                 return makeNode(call, KIND_EMPTY);  // 'while (x) ;': an empty body
             }
@@ -299,7 +290,7 @@ bool takeMember(ParseCall &call) {
 bool closeBracket(ParseCall &call) {
     SyntaxNode *node = call.script->insertionPoint;
     while (node != nullptr && node->kind != KIND_LBRACKET) node = node->parentNode();
-    if (node == nullptr || childrenUpTo4(node) != 2) return false;
+    if (node == nullptr || childrenUpTo(node, 4) != 2) return false;
     node->kind = KIND_INDEX;
     call.script->insertionPoint = node;
     return true;

@@ -8,15 +8,7 @@
 
 namespace {
 
-// Counts children, but stops past limit: a program, a block or a comma list may hold
-// any number of them, and no rule needs to tell apart counts above four.
-size_t childrenUpTo(const SyntaxNode *node, size_t limit) {
-    size_t count = 0;
-    for (const SyntaxNode *child = node->firstChild(); child != nullptr && count <= limit;
-         child = child->nextSibling())
-        ++count;
-    return count;
-}
+// No placement rule tells apart counts above four.
 constexpr size_t COUNT_LIMIT = 4;
 
 bool isKind(const SyntaxNode *node, int32_t kind) { return node != nullptr && node->kind == kind; }

@@ -159,21 +159,12 @@ struct Writer {
     }
 };
 
-// At most limit children are counted: the rules never ask beyond three, and a list
-// may be long.
-size_t countChildren(const SyntaxNode *node, size_t limit) {
-    size_t count = 0;
-    for (const SyntaxNode *child = node->firstChild(); child != nullptr && count < limit;
-         child = child->nextSibling())
-        ++count;
-    return count;
-}
 
 bool hasChildrenFor(const FormRow &form, const SyntaxNode *node) {
     switch (form.rule) {
     case CHILDREN_FIRST_NEEDED: return node->firstChild() != nullptr;
-    case CHILDREN_TWO_NEEDED: return countChildren(node, 2) == 2;
-    case CHILDREN_EXACTLY_THREE: return countChildren(node, 4) == 3;
+    case CHILDREN_TWO_NEEDED: return childrenUpTo(node, 2) == 2;
+    case CHILDREN_EXACTLY_THREE: return childrenUpTo(node, 4) == 3;
     case CHILDREN_ANY:
     case CHILDREN_PAIR: return true;
     }
@@ -183,7 +174,7 @@ bool hasChildrenFor(const FormRow &form, const SyntaxNode *node) {
 // The child that fills operand place `place` (from 0), or null when it stays empty.
 const SyntaxNode *operandAt(const FormRow &form, const SyntaxNode *node, size_t place) {
     if (place >= form.operands) return nullptr;
-    if (form.rule == CHILDREN_PAIR && place == 1 && countChildren(node, 3) != 2) return nullptr;
+    if (form.rule == CHILDREN_PAIR && place == 1 && childrenUpTo(node, 3) != 2) return nullptr;
     const SyntaxNode *child = node->firstChild();
     for (; child != nullptr && place > 0; --place) child = child->nextSibling();
     return child;
