@@ -45,30 +45,6 @@ bool positionOfLength(double length, int32_t &position) {
     return true;
 }
 
-// The text of a value that stays put while another value is converted. A string's
-// text is its own; any other value's may be the one buffer that every number writes
-// its text into, so that one is copied.
-class StableText {
-public:
-    explicit StableText(Value *value) {
-        if (value == nullptr) return;
-        text = value->toText();
-        if (text == nullptr || value->isString()) return;
-        assignReference(copy, newString(text));
-        text = copy != nullptr ? copy->toText() : nullptr;
-        refused = text == nullptr;
-    }
-    StableText(const StableText &) = delete;
-    StableText &operator=(const StableText &) = delete;
-    ~StableText() { assignReference(copy, nullptr); }
-
-    const char *text = nullptr;  // null: the value has no text
-    bool refused = false;        // the copy could not be made
-
-private:
-    StringValue *copy = nullptr;  // counted
-};
-
 // A new string of the characters, appended to the array. False when memory is refused;
 // the piece is then freed again by its holder.
 bool appendPiece(ArrayObject *array, const char *text, size_t length) {

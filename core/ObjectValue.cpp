@@ -42,12 +42,9 @@ StringValue *concatenate(Value *old, Value *operand) {
         return newStringThenText(left, operand->toText());
     }
     if (operand->isString()) return newTextThenString(old->toText(), static_cast<StringValue *>(operand));
-    Value *left = nullptr;  // counted while the join is made
-    assignReference(left, newString(old->toText()));
-    if (left == nullptr) return nullptr;
-    StringValue *joined = newStringThenText(static_cast<StringValue *>(left), operand->toText());
-    assignReference(left, nullptr);
-    return joined;
+    StableText left(old);
+    if (left.refused) return nullptr;
+    return newStringOfTexts(left.text, operand->toText());
 }
 
 // The arithmetic of the assignment operators, on numbers, booleans and numeric texts.
