@@ -45,6 +45,12 @@ bool positionOfLength(double length, int32_t &position) {
     return true;
 }
 
+// The position in argument n, or the one of the length when the argument is absent.
+bool positionOrLength(const BuiltinCall &call, int32_t n, double length, int32_t &position) {
+    if (Value *given = presentArgument(call, n)) return positionOf(given, position);
+    return positionOfLength(length, position);
+}
+
 // A new string of the characters, appended to the array. False when memory is refused;
 // the piece is then freed again by its holder.
 bool appendPiece(ArrayObject *array, const char *text, size_t length) {
@@ -175,8 +181,7 @@ Value *stringIndexOf(BuiltinCall &call) {
     StringValue *value = receiverString(call);
     if (pattern == nullptr || value == nullptr) return nullptr;
     int32_t start = 0;
-    if (Value *given = presentArgument(call, 2))
-        if (!positionOf(given, start)) return nullptr;
+    if (!positionOrLength(call, 2, 0.0, start)) return nullptr;
     return newNumber(findText(value, pattern->toText(), start));
 }
 
@@ -185,11 +190,7 @@ Value *stringLastIndexOf(BuiltinCall &call) {
     StringValue *value = receiverString(call);
     if (pattern == nullptr || value == nullptr) return nullptr;
     int32_t limit = 0;
-    if (Value *given = presentArgument(call, 2)) {
-        if (!positionOf(given, limit)) return nullptr;
-    } else if (!positionOfLength(double(textLength(value)) - 1.0, limit)) {
-        return nullptr;
-    }
+    if (!positionOrLength(call, 2, double(textLength(value)) - 1.0, limit)) return nullptr;
     // Each search takes the pattern's text afresh: a number's text lives in a buffer
     // that any conversion rewrites. A search from past the end starts again at the
     // beginning and finds nothing after last, which ends the loop; p + 1 cannot
@@ -207,12 +208,7 @@ Value *stringSubstring(BuiltinCall &call) {
     if (first == nullptr || value == nullptr) return nullptr;
     int32_t start = 0;
     int32_t end = 0;
-    if (!positionOf(first, start)) return nullptr;
-    if (Value *given = presentArgument(call, 2)) {
-        if (!positionOf(given, end)) return nullptr;
-    } else if (!positionOfLength(double(textLength(value)), end)) {
-        return nullptr;
-    }
+    if (!positionOf(first, start) || !positionOrLength(call, 2, double(textLength(value)), end)) return nullptr;
     return substringOf(value, start, end);
 }
 
