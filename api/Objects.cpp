@@ -51,7 +51,7 @@ void releaseKeptAnswers() {
 Value *JS_CreateObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
     // Only a document keeps its link, and only an object can be its window.
     if (typeNumber == JS_TYPE_DOCUMENT && link != nullptr && !link->isObject()) return nullptr;
-    TypedObject *object = makeHostObject(typeNumber, hostHandle, link);
+    TypedObject *object = newHostObject(typeNumber, hostHandle, link);
     if (object != nullptr) ++object->count;  // the host's
     return object;
 }
@@ -76,7 +76,7 @@ Value *JS_AddObjectIdx(Value *owner, int32_t collectionNameIndex, int32_t typeNu
         releaseUnheld(collection);  // the name was a host value: its text or number is not wanted
         return nullptr;
     }
-    Value *element = existing != nullptr ? existing : makeHostObject(typeNumber, hostHandle, nullptr);
+    Value *element = existing != nullptr ? existing : newHostObject(typeNumber, hostHandle, nullptr);
     if (element == nullptr) return nullptr;
     if (!static_cast<ArrayObject *>(collection)->appendElement(element)) {
         if (existing == nullptr) releaseUnheld(element);

@@ -253,7 +253,7 @@ Value *callEval(BuiltinCall &call) {
     const char *text = argument->toText();
     if (text == nullptr) return nullptr;
     // Parsed as the body of a handler, so a return is allowed anywhere in it.
-    Script *script = makeScript(true, 0);
+    Script *script = newScript(true, 0);
     if (script == nullptr) return nullptr;
     const char *cursor = text;
     if (parseText(script, cursor, text + strlen(text), false) != STATUS_COMPLETE) {

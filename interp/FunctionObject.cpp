@@ -118,7 +118,7 @@ ConstructedFunction *compileFunction(const char *text, Value *globalObject) {
     ConstructedFunction *function = new (std::nothrow) ConstructedFunction;
     if (function == nullptr) return nullptr;
     if (!giveScriptParts(function, globalObject)) return discardFunction(function);
-    Script *script = makeScript(true, 0);
+    Script *script = newScript(true, 0);
     if (script == nullptr) return discardFunction(function);
     holdScript(function, script);
 
