@@ -61,17 +61,17 @@ bool makeNode(ParseCall &call, int32_t kind) {
     SyntaxNode *operand = call.handedOver;
     call.handedOver = nullptr;
     if (node == nullptr) {
-        if (operand != nullptr) operand->appendChild(insertionPoint);
+        if (operand != nullptr) operand->appendTo(insertionPoint);
         return false;
     }
-    node->appendChild(insertionPoint);
-    if (operand != nullptr) operand->appendChild(node);
+    node->appendTo(insertionPoint);
+    if (operand != nullptr) operand->appendTo(node);
     if (kind == KIND_EMPTY) return true;
     insertionPoint = node;
     if (kind == KIND_CALL) {
         SyntaxNode *arguments = newNode(script, KIND_COMMA, nullptr, 0);
         if (arguments == nullptr) return false;
-        arguments->appendChild(node);
+        arguments->appendTo(node);
         insertionPoint = arguments;
     }
     return true;
@@ -80,7 +80,7 @@ bool makeNode(ParseCall &call, int32_t kind) {
 bool appendEmpty(Script *script, SyntaxNode *parent) {
     SyntaxNode *empty = newNode(script, KIND_EMPTY, nullptr, 0);
     if (empty == nullptr) return false;
-    empty->appendChild(parent);
+    empty->appendTo(parent);
     return true;
 }
 
@@ -168,7 +168,7 @@ bool closeParenthesis(ParseCall &call) {
     group->detach();
     while (SyntaxNode *child = group->firstChild()) {
         child->detach();
-        child->appendChild(owner);
+        child->appendTo(owner);
     }
     discard(script, group);
 
@@ -571,7 +571,7 @@ bool openBlock(Script *script, int32_t kind) {
     if (parent == nullptr) return false;
     SyntaxNode *node = newNode(script, kind, nullptr, 0);
     if (node == nullptr) return false;
-    node->appendChild(parent);
+    node->appendTo(parent);
     script->insertionPoint = node;
     return true;
 }

@@ -133,7 +133,7 @@ ConstructedFunction *compileFunction(const char *text, Value *globalObject) {
     // Name, block: the name is empty, so the function prints as "function () {...}".
     SyntaxNode *name = newNode(script, KIND_IDENTIFIER, "", 0);
     if (name == nullptr) return function;
-    name->insertSiblingBefore(root->firstChild());
+    name->placeBefore(root->firstChild());
     function->node = root;
     return function;
 }
@@ -149,10 +149,10 @@ void addParameter(FunctionObject *function, const char *name) {
     } else {
         list = newNode(function->script, KIND_COMMA, nullptr, 0);
         if (list == nullptr) return;
-        list->insertSiblingAfter(first);
+        list->placeAfter(first);
     }
     SyntaxNode *parameter = newNode(function->script, KIND_IDENTIFIER, name, strlen(name));
-    if (parameter != nullptr) parameter->appendChild(list);
+    if (parameter != nullptr) parameter->appendTo(list);
 }
 
 bool bindArgument(EvalFrame &frame, const char *name, Value *value) {
