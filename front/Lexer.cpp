@@ -75,7 +75,7 @@ constexpr auto punctuation = buildPunctuation();
 // One row per operator character. A 0 means the form does not exist: a doubled "!",
 // "%", "*" or "^" is the single operator followed by another one, and "=" followed by
 // "=" is its doubled form. Only "<" and ">" have doubled forms that may grow further.
-struct OperatorRow {
+struct OperatorCharacterRow {
     char first;
     int32_t single;         // the character alone
     int32_t doubled;        // the character twice
@@ -92,8 +92,8 @@ constexpr size_t countOperatorCharacters() {
     return count;
 }
 
-constexpr std::array<OperatorRow, countOperatorCharacters()> buildOperatorRows() {
-    std::array<OperatorRow, countOperatorCharacters()> rows{};
+constexpr std::array<OperatorCharacterRow, countOperatorCharacters()> buildOperatorCharacterRows() {
+    std::array<OperatorCharacterRow, countOperatorCharacters()> rows{};
     size_t next = 0;
     for (int c = 1; c < 128; ++c) {
         char first = char(c);
@@ -105,12 +105,12 @@ constexpr std::array<OperatorRow, countOperatorCharacters()> buildOperatorRows()
     }
     return rows;
 }
-constexpr auto operatorRows = buildOperatorRows();
+constexpr auto operatorCharacterRows = buildOperatorCharacterRows();
 
 // Every operator character stands for an operator on its own, so the scan below can
 // always settle for the one-character form.
 constexpr bool operatorRowsAreComplete() {
-    for (const OperatorRow &row : operatorRows)
+    for (const OperatorCharacterRow &row : operatorCharacterRows)
         if (row.single == 0) return false;
     return true;
 }
@@ -122,7 +122,7 @@ constexpr bool scanFindsEveryToken() {
     for (const KindRow &kind : kindRows) {
         if (!isTokenText(kind)) continue;
         bool found = isAsciiLetter(kind.text[0]) || (fixedTextLength(kind.text) == 1 && punctuation[size_t(kind.text[0])]);
-        for (const OperatorRow &row : operatorRows)
+        for (const OperatorCharacterRow &row : operatorCharacterRows)
             if (row.first == kind.text[0])
                 for (int32_t form : {row.single, row.doubled, row.withAssign, row.doubledAssign, row.tripled,
                                      row.tripledAssign})
@@ -133,8 +133,8 @@ constexpr bool scanFindsEveryToken() {
 }
 static_assert(scanFindsEveryToken(), "a token's text is no form the lexer scans");
 
-const OperatorRow *operatorRowOf(char c) {
-    for (const OperatorRow &row : operatorRows)
+const OperatorCharacterRow *operatorRowOf(char c) {
+    for (const OperatorCharacterRow &row : operatorCharacterRows)
         if (row.first == c) return &row;
     return nullptr;
 }
@@ -148,7 +148,7 @@ int32_t takeOperator(const char *&cursor, size_t length, int32_t kind) {
 
 // An operator of the given row at the cursor, with n >= 1 characters left. Where the
 // next character decides and lies beyond the end, wait or take the shorter operator.
-int32_t scanOperator(const OperatorRow &row, const char *&cursor, size_t n, bool moreFollows) {
+int32_t scanOperator(const OperatorCharacterRow &row, const char *&cursor, size_t n, bool moreFollows) {
     const char *s = cursor;
     if (n < 2) return moreFollows ? KIND_END_OF_INPUT : takeOperator(cursor, 1, row.single);
     if (s[1] == row.first && row.doubled != 0) {
@@ -363,7 +363,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
             if (moreFollows) return KIND_END_OF_INPUT;
         }
     }
-    if (const OperatorRow *row = operatorRowOf(c)) return scanOperator(*row, cursor, n, moreFollows);
+    if (const OperatorCharacterRow *row = operatorRowOf(c)) return scanOperator(*row, cursor, n, moreFollows);
     return scanWord(cursor, tokenText, tokenLength, end, moreFollows);
 }
 
