@@ -129,8 +129,9 @@ public:
     StringValue *typeName() override;
     int32_t compare(Value *other) override;
 
-    // The in-place arithmetic of the assignment operators; an operator without a row
-    // (>>>= among them) leaves the number as it is. The NaN mark is never touched.
+    // The in-place arithmetic of an assignment operator, by its operator code, as its
+    // row in core/Arithmetic.h says (>>>= included); a code that is no assignment
+    // operator leaves the number as it is. The NaN mark is never touched.
     void applyOperator(int32_t op, double operand);
 
     double value = 0.0;
