@@ -41,8 +41,9 @@ int32_t clampToInt32(int64_t value) {
     return int32_t(value);
 }
 
-// An unsigned field stored into a signed calendar field, as the original's scan did:
-// the bits are kept, so "-5" (4294967291) becomes -5.
+// An unsigned field stored into a signed calendar field keeps its bits, so "-5"
+// (4294967291) becomes -5, and a date text with a negative field counts back from the
+// month or year it names, as the normalising of the fields does with any overflow.
 int32_t bitsAsInt32(uint32_t value) {
     return value <= uint32_t(INT32_MAX) ? int32_t(value) : int32_t(int64_t(value) - 4294967296LL);
 }
@@ -114,8 +115,9 @@ Value *innerOf(Value *receiver) {
 
 double currentTimeValue() {
     int32_t now = currentTime32();
-    // The seed is ten times the clock's seconds, modulo 2^32: computed as the original
-    // did, in doubles, and narrowed through 64 bits so a negative clock wraps instead
+    // The seed is ten times the clock's seconds, modulo 2^32, computed in doubles: the
+    // rounding of 0.01 decides the seed, and with it every Math.random draw that
+    // follows a new Date(). Narrowed through 64 bits so a negative clock wraps instead
     // of being undefined.
     double scaled = double(now) * 1000.0 * 0.01;
     seedRandom(uint32_t(uint64_t(int64_t(scaled))));
