@@ -77,8 +77,8 @@ constexpr BuiltinRow hostMemberRows[] = {
     {JS_METHOD_PROMPT,         callWindowMethod},
     {JS_METHOD_SCROLL,         callWindowMethod},
     {JS_METHOD_SET_TIMEOUT,    callWindowMethod},
-    {1015,                     callParseInt},
-    {1016,                     callParseFloat},
+    {METHOD_PARSE_INT,         callParseInt},
+    {METHOD_PARSE_FLOAT,       callParseFloat},
     {JS_METHOD_DOCUMENT_CLEAR, callDocumentMethod},
     {JS_METHOD_DOCUMENT_CLOSE, callDocumentMethod},
     {JS_METHOD_DOCUMENT_OPEN,  callDocumentMethod},
@@ -95,11 +95,11 @@ constexpr BuiltinRow hostMemberRows[] = {
     {JS_METHOD_BACK,           callElementMethod},
     {JS_METHOD_FORWARD,        callElementMethod},
     {JS_METHOD_GO,             callElementMethod},
-    {1110,                     callAnswerFalse},  // javaEnabled
-    {1111,                     callAnswerFalse},  // taintEnabled
-    {1112,                     callEscape},
-    {1113,                     callUnescape},
-    {1116,                     callIsNaN},
+    {METHOD_JAVA_ENABLED,      callAnswerFalse},
+    {METHOD_TAINT_ENABLED,     callAnswerFalse},
+    {METHOD_ESCAPE,            callEscape},
+    {METHOD_UNESCAPE,          callUnescape},
+    {METHOD_IS_NAN,            callIsNaN},
 };
 
 // Texts compared at compile time.

@@ -74,10 +74,10 @@ inline Value *predefinedMethod(const PredefinedMethodRow (&rows)[N], int32_t nam
 }
 
 inline constexpr PredefinedMethodRow objectMethodRows[] = {
-    {"eval",     40,  1023},
-    {"assign",   100, 1022},
-    {"toString", 154, 1024},
-    {"valueOf",  115, 1025},
+    {"eval",     JS_NAME_EVAL,      METHOD_EVAL},
+    {"assign",   JS_NAME_ASSIGN,    METHOD_ASSIGN},
+    {"toString", JS_NAME_TO_STRING, METHOD_TO_STRING},
+    {"valueOf",  JS_NAME_VALUE_OF,  METHOD_VALUE_OF},
 };
 
 class ObjectValue : public CollectableValue {
