@@ -183,7 +183,7 @@ double decimalToNumber(const char *text) {
     const char *start = text;
     while (isspace(static_cast<unsigned char>(*start))) ++start;
     const char *digits = start + (*start == '+' || *start == '-');
-    bool isDecimal = (*digits >= '0' && *digits <= '9') || *digits == '.';
+    bool isDecimal = isAsciiDigit(*digits) || *digits == '.';
     bool isHexPrefix = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     if (!isDecimal) return 0.0;
     if (isHexPrefix) return *start == '-' ? -0.0 : 0.0;
@@ -194,8 +194,8 @@ double decimalToNumber(const char *text) {
     constexpr int32_t EXACT_DIGITS = 15;
     int64_t integer = 0;
     const char *p = digits;
-    for (; p - digits < EXACT_DIGITS && *p >= '0' && *p <= '9'; ++p) integer = integer * 10 + (*p - '0');
-    if (p != digits && !(*p >= '0' && *p <= '9') && *p != '.' && *p != 'e' && *p != 'E') {
+    for (; p - digits < EXACT_DIGITS && isAsciiDigit(*p); ++p) integer = integer * 10 + (*p - '0');
+    if (p != digits && !isAsciiDigit(*p) && *p != '.' && *p != 'e' && *p != 'E') {
         double value = double(integer);
         return *start == '-' ? -value : value;
     }
