@@ -12,6 +12,7 @@
 #include "builtins/StringClass.h"
 #include "core/ArrayObject.h"
 #include "core/Engine.h"
+#include "core/FixedText.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
@@ -102,19 +103,13 @@ constexpr BuiltinRow hostMemberRows[] = {
     {METHOD_IS_NAN,            callIsNaN},
 };
 
-// Texts compared at compile time.
-constexpr bool sameName(const char *a, const char *b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b)
-        if (*a != *b) return false;
-    return true;
-}
 
 // The code that one of core's member rows gives a name; 0, which the join refuses, for
 // a name none of them has.
 template <size_t N>
 constexpr int32_t codeNamed(const PredefinedMethodRow (&rows)[N], const char *name) {
     for (const PredefinedMethodRow &row : rows)
-        if (sameName(row.name, name)) return row.methodCode;
+        if (sameFixedText(row.name, name)) return row.methodCode;
     return 0;
 }
 

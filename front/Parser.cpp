@@ -29,12 +29,6 @@ struct ParseCall {
     SyntaxNode *handedOver;   // detached; becomes the first child of the next node made
 };
 
-bool isKind(const SyntaxNode *node, int32_t kind) { return node != nullptr && node->kind == kind; }
-
-bool isForHeader(const SyntaxNode *node) {
-    return isKind(node, KIND_LPAREN) && isKind(node->parentNode(), KIND_FOR);
-}
-
 bool inHostMemory(const Script *script) { return script->allocatorHandle != 0; }
 
 // A node that is no longer in the tree. Host memory is the host's to reclaim, and

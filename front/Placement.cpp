@@ -11,13 +11,6 @@ namespace {
 // No placement rule tells apart counts above four.
 constexpr size_t COUNT_LIMIT = 4;
 
-bool isKind(const SyntaxNode *node, int32_t kind) { return node != nullptr && node->kind == kind; }
-
-// The parenthesis group of a for header, before its ")".
-bool isForHeader(const SyntaxNode *node) {
-    return isKind(node, KIND_LPAREN) && isKind(node->parentNode(), KIND_FOR);
-}
-
 using PlacementRule = Placement (*)(const SyntaxNode *node, bool expressionLevel, int32_t token);
 
 Placement placeHere(const SyntaxNode *, bool, int32_t) { return PLACE_HERE; }
@@ -194,6 +187,10 @@ bool bindsLooserThan(const SyntaxNode *node, int32_t operatorKind) {
     int32_t nodeLevel = precedenceOf(node->kind);
     int32_t operatorLevel = precedenceOf(operatorKind);
     return nodeLevel > operatorLevel || (nodeLevel == operatorLevel && isAssignmentOperator(operatorKind));
+}
+
+bool isForHeader(const SyntaxNode *node) {
+    return isKind(node, KIND_LPAREN) && isKind(node->parentNode(), KIND_FOR);
 }
 
 bool hasAllOperands(const SyntaxNode *node) {

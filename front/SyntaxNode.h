@@ -23,6 +23,8 @@ public:
     bool ownsText = true;  // false in host memory, where the text shares the node's block
 };
 
+inline bool isKind(const SyntaxNode *node, int32_t kind) { return node != nullptr && node->kind == kind; }
+
 // The node's children counted up to limit: a program, a block or a comma list may
 // hold any number, and the rules that count only tell apart the first few.
 inline size_t childrenUpTo(const SyntaxNode *node, size_t limit) {
