@@ -32,25 +32,23 @@ int32_t currentTime32() { return lowWordAsInt32(int64_t(std::time(nullptr))); }
 
 // The original's 32-bit time functions refuse a negative time outright; an int32_t
 // argument cannot lie beyond 2147483647. `out` is left alone on refusal.
-bool breakDownLocal(int32_t seconds, std::tm &out) {
+static bool breakDown(int32_t seconds, std::tm &out, std::tm *(*convert)(const std::time_t *, std::tm *)) {
     if (seconds < 0) return false;
-    // localtime_r need not look at TZ again; tzset makes a changed zone take effect.
-    tzset();
     std::time_t wide = std::time_t(seconds);
     std::tm fields;
-    if (localtime_r(&wide, &fields) == nullptr) return false;
+    if (convert(&wide, &fields) == nullptr) return false;
     out = fields;
     return true;
 }
 
-bool breakDownUtc(int32_t seconds, std::tm &out) {
+bool breakDownLocal(int32_t seconds, std::tm &out) {
     if (seconds < 0) return false;
-    std::time_t wide = std::time_t(seconds);
-    std::tm fields;
-    if (gmtime_r(&wide, &fields) == nullptr) return false;
-    out = fields;
-    return true;
+    // localtime_r need not look at TZ again; tzset makes a changed zone take effect.
+    tzset();
+    return breakDown(seconds, out, localtime_r);
 }
+
+bool breakDownUtc(int32_t seconds, std::tm &out) { return breakDown(seconds, out, gmtime_r); }
 
 int32_t makeLocalTime(std::tm &fields) {
     // Work on a copy: a local time the 32-bit original could not represent answers -1
