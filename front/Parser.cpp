@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Engine.h"
+#include "core/RowTable.h"
 #include "front/KindCodes.h"
 #include "front/Lexer.h"
 #include "front/Placement.h"
@@ -495,13 +496,7 @@ constexpr bool actionRowsMatchTokens() {
 }
 static_assert(actionRowsMatchTokens(), "a token has no action, or an action is for no token");
 
-constexpr std::array<TokenAction, KIND_TABLE_SIZE> buildActionTable() {
-    std::array<TokenAction, KIND_TABLE_SIZE> table{};
-    for (TokenAction &action : table) action = reject;
-    for (const ActionRow &row : actionRows) table[size_t(row.token)] = row.action;
-    return table;
-}
-constexpr auto actionTable = buildActionTable();
+constexpr auto actionTable = tableFromRows<KIND_TABLE_SIZE>(actionRows, &ActionRow::token, &ActionRow::action, reject);
 
 TokenAction actionFor(int32_t token) {
     return (token >= 0 && token < KIND_TABLE_SIZE) ? actionTable[size_t(token)] : reject;

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/Engine.h"
+#include "core/RowTable.h"
 
 namespace {
 
@@ -300,12 +301,8 @@ constexpr TypeCatalogueRow typeCatalogueRows[] = {
     {JS_TYPE_ELEMENT_GROUP,   catalogue(elementGroupRows)},
 };
 
-constexpr std::array<Catalogue, JS_TYPE_COUNT> buildCatalogueTable() {
-    std::array<Catalogue, JS_TYPE_COUNT> table{};
-    for (const TypeCatalogueRow &row : typeCatalogueRows) table[row.typeNumber] = row.table;
-    return table;
-}
-constexpr auto catalogueTable = buildCatalogueTable();
+constexpr auto catalogueTable =
+    tableFromRows<JS_TYPE_COUNT>(typeCatalogueRows, &TypeCatalogueRow::typeNumber, &TypeCatalogueRow::table);
 
 }  // namespace
 

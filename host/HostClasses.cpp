@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <new>
 
+#include "core/RowTable.h"
+
 namespace {
 
 // The position a digit name stands for; a name too long for any list saturates.
@@ -162,12 +164,7 @@ constexpr MakerRow makerRows[] = {
     {JS_TYPE_ELEMENT_GROUP,   newElementGroup},
 };
 
-constexpr std::array<HostMaker, JS_TYPE_COUNT> buildMakerTable() {
-    std::array<HostMaker, JS_TYPE_COUNT> table{};
-    for (const MakerRow &row : makerRows) table[row.typeNumber] = row.make;
-    return table;
-}
-constexpr auto makerTable = buildMakerTable();
+constexpr auto makerTable = tableFromRows<JS_TYPE_COUNT>(makerRows, &MakerRow::typeNumber, &MakerRow::make);
 
 }  // namespace
 
