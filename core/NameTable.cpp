@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "core/FixedText.h"
+#include "core/RowTable.h"
 
 namespace {
 
@@ -257,13 +258,8 @@ constexpr int16_t lengthStarts[LONGEST_NAME + 2] = {
 
 
 // A published index that does not match its name's place fails here.
-constexpr bool nameRowsInOrder() {
-    if (std::size(nameRows) != size_t(NAME_COUNT)) return false;
-    for (size_t i = 0; i < std::size(nameRows); ++i)
-        if (nameRows[i].index != int32_t(i)) return false;
-    return true;
-}
-static_assert(nameRowsInOrder(), "a name row is missing or out of place");
+static_assert(rowsNumberedInOrder(nameRows, &NameRow::index, NAME_COUNT),
+              "a name row is missing or out of place");
 
 // Written with byte arithmetic only, so the table's hashes are computed by the compiler
 // and the result does not depend on the host's byte order or the signedness of char.

@@ -13,3 +13,13 @@ constexpr std::array<Entry, Size> tableFromRows(const Row (&rows)[Count], Key Ro
     for (const Row &row : rows) table[size_t(row.*key)] = row.*entry;
     return table;
 }
+
+// Whether the rows are exactly the keys 0 to count - 1, each at its own position, as
+// rows are that a table indexes by their number.
+template <class Row, size_t Count, class Key>
+constexpr bool rowsNumberedInOrder(const Row (&rows)[Count], Key Row::*key, size_t count) {
+    if (Count != count) return false;
+    for (size_t i = 0; i < Count; ++i)
+        if (size_t(rows[i].*key) != i) return false;
+    return true;
+}
