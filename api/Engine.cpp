@@ -19,7 +19,7 @@
 namespace {
 
 template <class ClassObjectType>
-Value *makeClassObject() {
+Value *newClassObject() {
     return new (std::nothrow) ClassObjectType;
 }
 
@@ -30,11 +30,11 @@ struct ClassObjectRow {
     Value *(*make)();  // with count 0, or null when memory is refused
 };
 constexpr ClassObjectRow classObjectRows[] = {
-    {JS_TYPE_OBJECT, makeClassObject<ObjectClass>},
-    {JS_TYPE_STRING, makeClassObject<StringClass>},
-    {JS_TYPE_MATH,   makeClassObject<MathClass>},
-    {JS_TYPE_DATE,   makeClassObject<DateClass>},
-    {JS_TYPE_NUMBER, makeClassObject<NumberClass>},
+    {JS_TYPE_OBJECT, newClassObject<ObjectClass>},
+    {JS_TYPE_STRING, newClassObject<StringClass>},
+    {JS_TYPE_MATH,   newClassObject<MathClass>},
+    {JS_TYPE_DATE,   newClassObject<DateClass>},
+    {JS_TYPE_NUMBER, newClassObject<NumberClass>},
 };
 
 // The built-in constructors (one per type number), the class objects and the method

@@ -17,13 +17,6 @@ namespace {
 // A value made for one answer: nobody holds it yet.
 bool isFresh(Value *value) { return value != nullptr && value->count == 0; }
 
-void discardIfFresh(Value *value) {
-    if (!isFresh(value)) return;
-    Value *held = nullptr;
-    assignReference(held, value);
-    assignReference(held, nullptr);
-}
-
 // By position: the 1-based own property of an object (position 0 is the first too),
 // which is how the host reads the arguments of a method call. Otherwise the index is
 // a name index, and only host objects answer it.
@@ -58,7 +51,7 @@ void releaseKeptAnswers() {
 Value *JS_CreateObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
     // Only a document keeps its link, and only an object can be its window.
     if (typeNumber == JS_TYPE_DOCUMENT && link != nullptr && !link->isObject()) return nullptr;
-    TypedObject *object = makeHostObject(typeNumber, hostHandle, link);
+    TypedObject *object = newHostObject(typeNumber, hostHandle, link);
     if (object != nullptr) ++object->count;  // the host's
     return object;
 }
@@ -80,13 +73,13 @@ Value *JS_AddObjectIdx(Value *owner, int32_t collectionNameIndex, int32_t typeNu
     if (existing != nullptr && !existing->isObject()) return nullptr;
     Value *collection = owner->getPredefined(collectionNameIndex);
     if (collection == nullptr || !collection->isTyped() || collection->typeNumber() != JS_TYPE_ARRAY) {
-        discardIfFresh(collection);  // the name was a host value: its text or number is not wanted
+        releaseUnheld(collection);  // the name was a host value: its text or number is not wanted
         return nullptr;
     }
-    Value *element = existing != nullptr ? existing : makeHostObject(typeNumber, hostHandle, nullptr);
+    Value *element = existing != nullptr ? existing : newHostObject(typeNumber, hostHandle, nullptr);
     if (element == nullptr) return nullptr;
     if (!static_cast<ArrayObject *>(collection)->appendElement(element)) {
-        if (existing == nullptr) discardIfFresh(element);
+        if (existing == nullptr) releaseUnheld(element);
         return nullptr;
     }
     return element;
@@ -105,7 +98,7 @@ Value *JS_GetObjectHandleValue(Value *object, int32_t index, int32_t byPosition)
     CollectionBarrier askingTheHost;
     Value *value = selectValue(object, index, byPosition);
     if (value != nullptr && value->isObject()) return value;
-    discardIfFresh(value);
+    releaseUnheld(value);
     return nullptr;
 }
 

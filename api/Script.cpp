@@ -9,7 +9,7 @@
 #include "interp/FunctionObject.h"
 
 Script *JS_CreateScript(uint32_t allocatorHandle) {
-    Script *script = makeScript(false, allocatorHandle);
+    Script *script = newScript(false, allocatorHandle);
     if (script != nullptr) script->count = 1;
     return script;
 }
@@ -41,7 +41,7 @@ void JS_DeleteScript(Script *script) {
 // by the parser; then nothing is kept.
 Value *JS_LoadEventHandler(int32_t methodCode, const char *text, int32_t length, Value *globalObject) {
     if (length < 0 || (text == nullptr && length != 0)) return nullptr;
-    Script *script = makeScript(true, 0);
+    Script *script = newScript(true, 0);
     if (script == nullptr) return nullptr;
     const char *source = text != nullptr ? text : "";
     const char *cursor = source;

@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/StringValue.h"
+#include "platform/Ascii.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -16,18 +17,13 @@ constexpr const char *monthNames[] = {"January", "February", "March",     "April
 
 // The date text is read byte by byte with the C locale's classes, so a process locale
 // set by the host cannot change which texts are dates.
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 const char *skipBlanks(const char *cursor) {
-    while (isBlank(*cursor)) ++cursor;
+    while (isAsciiSpace(*cursor)) ++cursor;
     return cursor;
 }
 
 const char *skipDigits(const char *cursor) {
-    while (isDigit(*cursor)) ++cursor;
+    while (isAsciiDigit(*cursor)) ++cursor;
     return cursor;
 }
 
@@ -35,7 +31,7 @@ const char *skipDigits(const char *cursor) {
 // text's terminator, which matches no letter of a name.
 bool startsWithIgnoringCase(const char *text, const char *word, size_t length) {
     for (size_t i = 0; i < length; ++i)
-        if (text[i] == '\0' || lowerCase(text[i]) != lowerCase(word[i])) return false;
+        if (text[i] == '\0' || asciiLower(text[i]) != asciiLower(word[i])) return false;
     return true;
 }
 
@@ -45,22 +41,9 @@ int32_t clampToInt32(int64_t value) {
     return int32_t(value);
 }
 
-// atoi as the original library had it: blanks, one sign, decimal digits, and the
-// 32-bit limits on overflow. The cursor does not move; callers skip what they need.
-int32_t leadingInteger(const char *text) {
-    const char *cursor = skipBlanks(text);
-    bool negative = false;
-    if (*cursor == '+' || *cursor == '-') negative = *cursor++ == '-';
-    int64_t magnitude = 0;
-    for (; isDigit(*cursor); ++cursor) {
-        magnitude = magnitude * 10 + (*cursor - '0');
-        if (magnitude > int64_t(INT32_MAX) + 1) magnitude = int64_t(INT32_MAX) + 1;
-    }
-    return clampToInt32(negative ? -magnitude : magnitude);
-}
-
-// An unsigned field stored into a signed calendar field, as the original's scan did:
-// the bits are kept, so "-5" (4294967291) becomes -5.
+// An unsigned field stored into a signed calendar field keeps its bits, so "-5"
+// (4294967291) becomes -5, and a date text with a negative field counts back from the
+// month or year it names, as the normalising of the fields does with any overflow.
 int32_t bitsAsInt32(uint32_t value) {
     return value <= uint32_t(INT32_MAX) ? int32_t(value) : int32_t(int64_t(value) - 4294967296LL);
 }
@@ -70,7 +53,7 @@ int32_t yearsSince1900(int32_t year) { return year > 1900 ? year - 1900 : year; 
 
 // The day of month at the cursor; false when it is not from 1 to 31.
 bool readDay(const char *&cursor, int &day) {
-    int32_t number = leadingInteger(cursor);
+    int32_t number = parseSigned32(cursor);
     if (number < 1 || number > 31) return false;
     day = number;
     cursor = skipDigits(cursor);
@@ -81,7 +64,7 @@ bool readDay(const char *&cursor, int &day) {
 // then stands after the word and the blanks behind it.
 bool readMonth(const char *&cursor, int &month) {
     const char *wordEnd = cursor;
-    while (isLetter(*wordEnd)) ++wordEnd;
+    while (isAsciiLetter(*wordEnd)) ++wordEnd;
     size_t wordLength = size_t(wordEnd - cursor);
     if (wordLength < 3) return false;
     for (size_t i = 0; i < std::size(monthNames); ++i) {
@@ -132,8 +115,9 @@ Value *innerOf(Value *receiver) {
 
 double currentTimeValue() {
     int32_t now = currentTime32();
-    // The seed is ten times the clock's seconds, modulo 2^32: computed as the original
-    // did, in doubles, and narrowed through 64 bits so a negative clock wraps instead
+    // The seed is ten times the clock's seconds, modulo 2^32, computed in doubles: the
+    // rounding of 0.01 decides the seed, and with it every Math.random draw that
+    // follows a new Date(). Narrowed through 64 bits so a negative clock wraps instead
     // of being undefined.
     double scaled = double(now) * 1000.0 * 0.01;
     seedRandom(uint32_t(uint64_t(int64_t(scaled))));
@@ -189,12 +173,12 @@ int32_t parseDateText(const char *text) {
     fields.tm_isdst = 0;
     const char *cursor = skipBlanks(text);
 
-    bool dayFirst = isDigit(*cursor);
+    bool dayFirst = isAsciiDigit(*cursor);
     if (!dayFirst) {
         for (const char *weekday : weekdayNames) {
             if (!startsWithIgnoringCase(cursor, weekday, 3)) continue;
             // The weekday is three letters and one separator; "Monday" is no date.
-            if (cursor[3] != ',' && !isBlank(cursor[3])) return 0;
+            if (cursor[3] != ',' && !isAsciiSpace(cursor[3])) return 0;
             cursor = skipBlanks(cursor + 4);
             dayFirst = true;
             break;
@@ -207,9 +191,9 @@ int32_t parseDateText(const char *text) {
     } else {
         if (!readMonth(cursor, fields.tm_mon)) return 0;
         if (!readDay(cursor, fields.tm_mday)) return 0;
-        while (*cursor != '\0' && !isDigit(*cursor)) ++cursor;  // "Jan 5, 1998"
+        while (*cursor != '\0' && !isAsciiDigit(*cursor)) ++cursor;  // "Jan 5, 1998"
     }
-    fields.tm_year = yearsSince1900(leadingInteger(cursor));
+    fields.tm_year = yearsSince1900(parseSigned32(cursor));
     cursor = skipDigits(cursor);
 
     if (*cursor != '\0') {
@@ -217,9 +201,9 @@ int32_t parseDateText(const char *text) {
         readClock(clock, fields);
         // The zone is looked for after the clock's whole word, wherever its scan ended.
         cursor = clock;
-        while (*cursor != '\0' && !isBlank(*cursor)) ++cursor;
+        while (*cursor != '\0' && !isAsciiSpace(*cursor)) ++cursor;
         cursor = skipBlanks(cursor);
-        if (*cursor == '-' || isDigit(*cursor)) applyZone(leadingInteger(cursor), fields);
+        if (*cursor == '-' || isAsciiDigit(*cursor)) applyZone(parseSigned32(cursor), fields);
     }
     return makeLocalTime(fields);
 }

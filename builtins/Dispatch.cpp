@@ -12,6 +12,7 @@
 #include "builtins/StringClass.h"
 #include "core/ArrayObject.h"
 #include "core/Engine.h"
+#include "core/FixedText.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
 #include "core/Value.h"
@@ -23,6 +24,7 @@
 #include "host/HostObject.h"
 #include "interp/EvalContext.h"
 #include "interp/FunctionObject.h"
+#include "platform/Ascii.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -45,35 +47,6 @@ constexpr InstanceRow instanceRows[] = {
     {CONSTRUCTOR_DATE,     initDateInstance},
     {CONSTRUCTOR_FUNCTION, initFunctionInstance},
 };
-
-ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
-
-// atoi of the engine's C library: blanks, one sign, decimal digits; saturated instead
-// of overflowing.
-int32_t readInteger(const char *text) {
-    const char *c = text;
-    while (*c == ' ' || (*c >= '\t' && *c <= '\r')) ++c;
-    bool negative = *c == '-';
-    if (*c == '-' || *c == '+') ++c;
-    int64_t magnitude = 0;
-    for (; *c >= '0' && *c <= '9'; ++c)
-        if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (*c - '0');
-    if (negative) magnitude = -magnitude;
-    if (magnitude > INT32_MAX) return INT32_MAX;
-    if (magnitude < INT32_MIN) return INT32_MIN;
-    return int32_t(magnitude);
-}
-
-bool isAsciiAlphanumeric(unsigned char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-int32_t hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
 
 // A new string of the first length bytes of a buffer made for it; the buffer is freed.
 Value *stringFromBuffer(char *buffer, size_t length) {
@@ -105,8 +78,8 @@ constexpr BuiltinRow hostMemberRows[] = {
     {JS_METHOD_PROMPT,         callWindowMethod},
     {JS_METHOD_SCROLL,         callWindowMethod},
     {JS_METHOD_SET_TIMEOUT,    callWindowMethod},
-    {1015,                     callParseInt},
-    {1016,                     callParseFloat},
+    {METHOD_PARSE_INT,         callParseInt},
+    {METHOD_PARSE_FLOAT,       callParseFloat},
     {JS_METHOD_DOCUMENT_CLEAR, callDocumentMethod},
     {JS_METHOD_DOCUMENT_CLOSE, callDocumentMethod},
     {JS_METHOD_DOCUMENT_OPEN,  callDocumentMethod},
@@ -123,26 +96,20 @@ constexpr BuiltinRow hostMemberRows[] = {
     {JS_METHOD_BACK,           callElementMethod},
     {JS_METHOD_FORWARD,        callElementMethod},
     {JS_METHOD_GO,             callElementMethod},
-    {1110,                     callAnswerFalse},  // javaEnabled
-    {1111,                     callAnswerFalse},  // taintEnabled
-    {1112,                     callEscape},
-    {1113,                     callUnescape},
-    {1116,                     callIsNaN},
+    {METHOD_JAVA_ENABLED,      callAnswerFalse},
+    {METHOD_TAINT_ENABLED,     callAnswerFalse},
+    {METHOD_ESCAPE,            callEscape},
+    {METHOD_UNESCAPE,          callUnescape},
+    {METHOD_IS_NAN,            callIsNaN},
 };
 
-// Texts compared at compile time.
-constexpr bool sameName(const char *a, const char *b) {
-    for (; *a != '\0' || *b != '\0'; ++a, ++b)
-        if (*a != *b) return false;
-    return true;
-}
 
 // The code that one of core's member rows gives a name; 0, which the join refuses, for
 // a name none of them has.
 template <size_t N>
 constexpr int32_t codeNamed(const PredefinedMethodRow (&rows)[N], const char *name) {
     for (const PredefinedMethodRow &row : rows)
-        if (sameName(row.name, name)) return row.methodCode;
+        if (sameFixedText(row.name, name)) return row.methodCode;
     return 0;
 }
 
@@ -228,7 +195,7 @@ Value *callParseInt(BuiltinCall &call) {
     if (argument == nullptr) return nullptr;
     int32_t radix = 0;
     if (Value *radixArgument = givenArgument(call, 2))
-        if (const char *radixText = radixArgument->toText()) radix = readInteger(radixText);
+        if (const char *radixText = radixArgument->toText()) radix = parseSigned32(radixText);
     // Taken after the radix: a number's text lives in the buffer the radix's text
     // would overwrite.
     const char *text = argument->toText();
@@ -281,7 +248,7 @@ Value *callEval(BuiltinCall &call) {
     const char *text = argument->toText();
     if (text == nullptr) return nullptr;
     // Parsed as the body of a handler, so a return is allowed anywhere in it.
-    Script *script = makeScript(true, 0);
+    Script *script = newScript(true, 0);
     if (script == nullptr) return nullptr;
     const char *cursor = text;
     if (parseText(script, cursor, text + strlen(text), false) != STATUS_COMPLETE) {
@@ -307,14 +274,14 @@ Value *callEscape(BuiltinCall &call) {
     const char *text = argument != nullptr ? argument->toText() : nullptr;
     if (text == nullptr) return nullptr;
     size_t length = 0;
-    for (const char *c = text; *c != '\0'; ++c) length += isAsciiAlphanumeric(static_cast<unsigned char>(*c)) ? 1 : 3;
+    for (const char *c = text; *c != '\0'; ++c) length += isAsciiAlphanumeric(*c) ? 1 : 3;
     char *buffer = new (std::nothrow) char[length + 1];
     if (buffer == nullptr) return nullptr;
     static const char hexDigits[] = "0123456789ABCDEF";
     size_t out = 0;
     for (const char *c = text; *c != '\0'; ++c) {
         unsigned char byte = static_cast<unsigned char>(*c);
-        if (isAsciiAlphanumeric(byte)) {
+        if (isAsciiAlphanumeric(*c)) {
             buffer[out++] = char(byte);
             continue;
         }
@@ -334,10 +301,10 @@ Value *callUnescape(BuiltinCall &call) {
     size_t out = 0;
     for (const char *c = text; *c != '\0'; ++c) {
         if (*c == '%') {
-            int32_t high = hexDigitValue(c[1]);
-            int32_t low = high >= 0 ? hexDigitValue(c[2]) : -1;
+            uint32_t high = digitValue(c[1]);
+            uint32_t low = high < 16 ? digitValue(c[2]) : 16;
             // Deliberate: %00 is copied as it stands; no text holds a NUL.
-            if (low >= 0 && high * 16 + low != 0) {
+            if (low < 16 && high * 16 + low != 0) {
                 buffer[out++] = char(high * 16 + low);
                 c += 2;
                 continue;

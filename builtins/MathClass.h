@@ -25,24 +25,24 @@ struct ClassConstantRow {
 };
 
 inline constexpr ClassConstantRow mathConstantRows[] = {
-    {"E",       0,   2.718281828459045},
-    {"PI",      1,   3.141592653589793},
-    {"LN2",     3,   0.6931471805599453},
-    {"LN10",    48,  2.302585092994046},
-    {"LOG2E",   72,  1.4426950408889634},
-    {"LOG10E",  98,  0.4342944819032518},
-    {"SQRT2",   73,  1.4142135623730951},
-    {"SQRT1_2", 122, 0.7071067811865476},
+    {"E",       JS_NAME_E,       2.718281828459045},
+    {"PI",      JS_NAME_PI,      3.141592653589793},
+    {"LN2",     JS_NAME_LN2,     0.6931471805599453},
+    {"LN10",    JS_NAME_LN10,    2.302585092994046},
+    {"LOG2E",   JS_NAME_LOG2E,   1.4426950408889634},
+    {"LOG10E",  JS_NAME_LOG10E,  0.4342944819032518},
+    {"SQRT2",   JS_NAME_SQRT2,   1.4142135623730951},
+    {"SQRT1_2", JS_NAME_SQRT1_2, 0.7071067811865476},
 };
 
 // MIN_VALUE is the smallest normalised double, not the smallest denormal one; pages
 // written for this dialect compare against that value.
 inline constexpr ClassConstantRow numberConstantRows[] = {
-    {"NaN",               6,   0.0, true},
-    {"MAX_VALUE",         173, 1.7976931348623157e308},
-    {"MIN_VALUE",         174, 2.2250738585072014e-308},
-    {"NEGATIVE_INFINITY", 208, -std::numeric_limits<double>::infinity()},
-    {"POSITIVE_INFINITY", 209, std::numeric_limits<double>::infinity()},
+    {"NaN",               JS_NAME_NAN,               0.0, true},
+    {"MAX_VALUE",         JS_NAME_MAX_VALUE,         1.7976931348623157e308},
+    {"MIN_VALUE",         JS_NAME_MIN_VALUE,         2.2250738585072014e-308},
+    {"NEGATIVE_INFINITY", JS_NAME_NEGATIVE_INFINITY, -std::numeric_limits<double>::infinity()},
+    {"POSITIVE_INFINITY", JS_NAME_POSITIVE_INFINITY, std::numeric_limits<double>::infinity()},
 };
 
 class MathClass final : public ClassObject {
@@ -81,21 +81,21 @@ Value *mathRandom(BuiltinCall &call);
 
 // The Math functions; getPredefined answers the method object of the code.
 inline constexpr MemberRow mathMemberRows[] = {
-    {"abs",    9,  1047, mathOneArgument<std::fabs>},
-    {"acos",   34, 1048, mathOneArgument<std::acos>},
-    {"asin",   41, 1049, mathOneArgument<std::asin>},
-    {"atan",   42, 1050, mathOneArgument<std::atan>},
-    {"ceil",   30, 1051, mathOneArgument<std::ceil>},
-    {"cos",    13, 1052, mathOneArgument<std::cos>},
-    {"exp",    21, 1053, mathOneArgument<std::exp>},
-    {"floor",  64, 1054, mathOneArgument<std::floor>},
-    {"log",    14, 1055, mathOneArgument<std::log>},
-    {"max",    7,  1056, mathTwoArguments<largerNumber>},
-    {"min",    11, 1057, mathTwoArguments<smallerNumber>},
-    {"pow",    15, 1058, mathTwoArguments<std::pow>},
-    {"random", 90, 1059, mathRandom},
-    {"round",  66, 1060, mathOneArgument<roundHalfUp>},
-    {"sin",    12, 1061, mathOneArgument<std::sin>},
-    {"sqrt",   47, 1062, mathOneArgument<std::sqrt>},
-    {"tan",    8,  1063, mathOneArgument<std::tan>},
+    {"abs",    JS_NAME_ABS,    1047, mathOneArgument<std::fabs>},
+    {"acos",   JS_NAME_ACOS,   1048, mathOneArgument<std::acos>},
+    {"asin",   JS_NAME_ASIN,   1049, mathOneArgument<std::asin>},
+    {"atan",   JS_NAME_ATAN,   1050, mathOneArgument<std::atan>},
+    {"ceil",   JS_NAME_CEIL,   1051, mathOneArgument<std::ceil>},
+    {"cos",    JS_NAME_COS,    1052, mathOneArgument<std::cos>},
+    {"exp",    JS_NAME_EXP,    1053, mathOneArgument<std::exp>},
+    {"floor",  JS_NAME_FLOOR,  1054, mathOneArgument<std::floor>},
+    {"log",    JS_NAME_LOG,    1055, mathOneArgument<std::log>},
+    {"max",    JS_NAME_MAX,    1056, mathTwoArguments<largerNumber>},
+    {"min",    JS_NAME_MIN,    1057, mathTwoArguments<smallerNumber>},
+    {"pow",    JS_NAME_POW,    1058, mathTwoArguments<std::pow>},
+    {"random", JS_NAME_RANDOM, 1059, mathRandom},
+    {"round",  JS_NAME_ROUND,  1060, mathOneArgument<roundHalfUp>},
+    {"sin",    JS_NAME_SIN,    1061, mathOneArgument<std::sin>},
+    {"sqrt",   JS_NAME_SQRT,   1062, mathOneArgument<std::sqrt>},
+    {"tan",    JS_NAME_TAN,    1063, mathOneArgument<std::tan>},
 };

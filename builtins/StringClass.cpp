@@ -8,6 +8,7 @@
 #include "core/ArrayObject.h"
 #include "core/StringValue.h"
 #include "front/KindCodes.h"
+#include "platform/Ascii.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -44,33 +45,11 @@ bool positionOfLength(double length, int32_t &position) {
     return true;
 }
 
-// The text of a value that stays put while another value is converted. A string's
-// text is its own; any other value's may be the one buffer that every number writes
-// its text into, so that one is copied.
-class StableText {
-public:
-    explicit StableText(Value *value) {
-        if (value == nullptr) return;
-        text = value->toText();
-        if (text == nullptr || value->isString()) return;
-        assignReference(copy, newString(text));
-        text = copy != nullptr ? copy->toText() : nullptr;
-        refused = text == nullptr;
-    }
-    StableText(const StableText &) = delete;
-    StableText &operator=(const StableText &) = delete;
-    ~StableText() { assignReference(copy, nullptr); }
-
-    const char *text = nullptr;  // null: the value has no text
-    bool refused = false;        // the copy could not be made
-
-private:
-    StringValue *copy = nullptr;  // counted
-};
-
-// The process locale never decides what a letter is: only A-Z and a-z change.
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-char asciiUpper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+// The position in argument n, or the one of the length when the argument is absent.
+bool positionOrLength(const BuiltinCall &call, int32_t n, double length, int32_t &position) {
+    if (Value *given = presentArgument(call, n)) return positionOf(given, position);
+    return positionOfLength(length, position);
+}
 
 // A new string of the characters, appended to the array. False when memory is refused;
 // the piece is then freed again by its holder.
@@ -202,8 +181,7 @@ Value *stringIndexOf(BuiltinCall &call) {
     StringValue *value = receiverString(call);
     if (pattern == nullptr || value == nullptr) return nullptr;
     int32_t start = 0;
-    if (Value *given = presentArgument(call, 2))
-        if (!positionOf(given, start)) return nullptr;
+    if (!positionOrLength(call, 2, 0.0, start)) return nullptr;
     return newNumber(findText(value, pattern->toText(), start));
 }
 
@@ -212,11 +190,7 @@ Value *stringLastIndexOf(BuiltinCall &call) {
     StringValue *value = receiverString(call);
     if (pattern == nullptr || value == nullptr) return nullptr;
     int32_t limit = 0;
-    if (Value *given = presentArgument(call, 2)) {
-        if (!positionOf(given, limit)) return nullptr;
-    } else if (!positionOfLength(double(textLength(value)) - 1.0, limit)) {
-        return nullptr;
-    }
+    if (!positionOrLength(call, 2, double(textLength(value)) - 1.0, limit)) return nullptr;
     // Each search takes the pattern's text afresh: a number's text lives in a buffer
     // that any conversion rewrites. A search from past the end starts again at the
     // beginning and finds nothing after last, which ends the loop; p + 1 cannot
@@ -234,12 +208,7 @@ Value *stringSubstring(BuiltinCall &call) {
     if (first == nullptr || value == nullptr) return nullptr;
     int32_t start = 0;
     int32_t end = 0;
-    if (!positionOf(first, start)) return nullptr;
-    if (Value *given = presentArgument(call, 2)) {
-        if (!positionOf(given, end)) return nullptr;
-    } else if (!positionOfLength(double(textLength(value)), end)) {
-        return nullptr;
-    }
+    if (!positionOf(first, start) || !positionOrLength(call, 2, double(textLength(value)), end)) return nullptr;
     return substringOf(value, start, end);
 }
 
@@ -254,9 +223,7 @@ Value *stringSplit(BuiltinCall &call) {
     ArrayObject *array = newArray();
     if (array == nullptr) return nullptr;
     if (!splitInto(array, text, separator.text)) {
-        Value *discarded = nullptr;  // counted only to free the half-built array
-        assignReference(discarded, array);
-        assignReference(discarded, nullptr);
+        releaseUnheld(array);
         return nullptr;
     }
     return array;

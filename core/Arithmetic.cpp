@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/RowTable.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -65,13 +66,8 @@ constexpr OperationRow operationRows[] = {
     {ARITH_SHIFT_RIGHT_UNSIGNED, shiftRightUnsigned},
 };
 
-constexpr bool operationRowsInOrder() {
-    if (std::size(operationRows) != ARITH_COUNT) return false;
-    for (size_t i = 0; i < std::size(operationRows); ++i)
-        if (operationRows[i].arithmetic != Arithmetic(i)) return false;
-    return true;
-}
-static_assert(operationRowsInOrder(), "an arithmetic row is missing or out of place");
+static_assert(rowsNumberedInOrder(operationRows, &OperationRow::arithmetic, ARITH_COUNT),
+              "an arithmetic row is missing or out of place");
 
 }  // namespace
 

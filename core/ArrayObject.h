@@ -8,9 +8,9 @@
 #include "core/ObjectValue.h"
 
 inline constexpr PredefinedMethodRow arrayMethodRows[] = {
-    {"join",    36,  1096},
-    {"reverse", 130, 1097},
-    {"sort",    46,  1098},
+    {"join",    JS_NAME_JOIN,    METHOD_JOIN},
+    {"reverse", JS_NAME_REVERSE, METHOD_REVERSE},
+    {"sort",    JS_NAME_SORT,    METHOD_SORT},
 };
 
 class ArrayObject : public TypedObject {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "core/StringValue.h"
+#include "core/RowTable.h"
 #include "core/Value.h"
 
 EngineState engine;
@@ -40,13 +41,8 @@ constexpr SharedValueRow sharedValueRows[] = {
     {SHARED_FUNCTION_NAME,  [] { return static_cast<Value *>(newString("function")); }},
 };
 
-constexpr bool sharedValueRowsInOrder() {
-    if (std::size(sharedValueRows) != size_t(SHARED_VALUE_COUNT)) return false;
-    for (size_t i = 0; i < std::size(sharedValueRows); ++i)
-        if (sharedValueRows[i].index != SharedValueIndex(i)) return false;
-    return true;
-}
-static_assert(sharedValueRowsInOrder(), "a shared value row is missing or out of place");
+static_assert(rowsNumberedInOrder(sharedValueRows, &SharedValueRow::index, SHARED_VALUE_COUNT),
+              "a shared value row is missing or out of place");
 
 }  // namespace
 

@@ -23,17 +23,44 @@ struct HostCallbacks {
     HostReportErrorFn reportError;  // may be null
 };
 
-// The constructors whose new sets up the instance, or that the interpreter and
-// objects tell apart; a constructor's code is CONSTRUCTOR_CODE_BASE plus the type
-// number of what it makes.
+// The constructors of the engine's classes, which the window's catalogue names and
+// whose new sets up the instance or the interpreter and objects tell apart (the Image
+// constructor is the host's: JS_CONSTRUCTOR_IMAGE). A constructor's code is
+// CONSTRUCTOR_CODE_BASE plus the type number of what it makes.
 enum ConstructorCode : int32_t {
+    CONSTRUCTOR_OBJECT   = CONSTRUCTOR_CODE_BASE + JS_TYPE_OBJECT,
     CONSTRUCTOR_STRING   = CONSTRUCTOR_CODE_BASE + JS_TYPE_STRING,
+    CONSTRUCTOR_NUMBER   = CONSTRUCTOR_CODE_BASE + JS_TYPE_NUMBER,
     CONSTRUCTOR_ARRAY    = CONSTRUCTOR_CODE_BASE + JS_TYPE_ARRAY,
+    CONSTRUCTOR_MATH     = CONSTRUCTOR_CODE_BASE + JS_TYPE_MATH,
     CONSTRUCTOR_DATE     = CONSTRUCTOR_CODE_BASE + JS_TYPE_DATE,
     CONSTRUCTOR_FUNCTION = CONSTRUCTOR_CODE_BASE + JS_TYPE_FUNCTION,
 };
 
 constexpr int32_t METHOD_COUNT = 117;  // method codes METHOD_CODE_BASE + 0 .. + 116
+
+// The codes of the methods the engine answers itself that more than one table names:
+// the global functions of a window and the methods of every object and array. What a
+// host receives is a JS_METHOD_ code of zemjs_codes.h; String, Math and Date name
+// their codes in their member rows only.
+enum EngineMethodCode : int32_t {
+    METHOD_PARSE_INT     = 1015,
+    METHOD_PARSE_FLOAT   = 1016,
+    METHOD_ASSIGN        = 1022,
+    METHOD_EVAL          = 1023,
+    METHOD_TO_STRING     = 1024,
+    METHOD_VALUE_OF      = 1025,
+    METHOD_JOIN          = 1096,
+    METHOD_REVERSE       = 1097,
+    METHOD_SORT          = 1098,
+    METHOD_JAVA_ENABLED  = 1110,
+    METHOD_TAINT_ENABLED = 1111,
+    METHOD_ESCAPE        = 1112,
+    METHOD_UNESCAPE      = 1113,
+    METHOD_TAINT         = 1114,
+    METHOD_UNTAINT       = 1115,
+    METHOD_IS_NAN        = 1116,
+};
 
 // The shared values, in the order JS_Init makes them (core/Engine.cpp has a row for
 // each). Each holds one count owned by the engine.

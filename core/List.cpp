@@ -51,9 +51,9 @@ TreeNode::~TreeNode() {
     }
 }
 
-void TreeNode::appendChild(TreeNode *parentOfNew) {
-    insertBefore(this, &parentOfNew->children);
-    parent = parentOfNew;
+void TreeNode::appendTo(TreeNode *newParent) {
+    insertBefore(this, &newParent->children);
+    parent = newParent;
 }
 
 void TreeNode::detach() {
@@ -61,12 +61,12 @@ void TreeNode::detach() {
     parent = nullptr;
 }
 
-void TreeNode::insertSiblingAfter(TreeNode *sibling) {
+void TreeNode::placeAfter(TreeNode *sibling) {
     insertAfter(this, sibling);
     parent = sibling->parent;
 }
 
-void TreeNode::insertSiblingBefore(TreeNode *sibling) {
+void TreeNode::placeBefore(TreeNode *sibling) {
     insertBefore(this, sibling);
     parent = sibling->parent;
 }

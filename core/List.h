@@ -54,10 +54,12 @@ public:
     TreeNode *nextSibling() const { return static_cast<TreeNode *>(nextOf(this)); }
     TreeNode *previousSibling() const { return static_cast<TreeNode *>(previousOf(this)); }
 
-    void appendChild(TreeNode *parentOfNew);       // this becomes parentOfNew's last child
+    // Each puts this detached node into the tree: as the parent's last child, or as
+    // the sibling's next or previous one, under the sibling's parent.
+    void appendTo(TreeNode *parent);
+    void placeAfter(TreeNode *sibling);
+    void placeBefore(TreeNode *sibling);
     void detach();
-    void insertSiblingAfter(TreeNode *sibling);
-    void insertSiblingBefore(TreeNode *sibling);
 
     ListHead children;
     TreeNode *parent = nullptr;  // null for a root or a detached node

@@ -4,6 +4,9 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/FixedText.h"
+#include "core/RowTable.h"
+
 namespace {
 
 constexpr int32_t LONGEST_NAME = 17;
@@ -253,20 +256,10 @@ constexpr int16_t lengthStarts[LONGEST_NAME + 2] = {
     0, 0, 1, 3, 22, 49, 74, 112, 143, 170, 178, 188, 196, 201, 204, 206, 207, 207, 210,
 };
 
-constexpr size_t textLength(const char *text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
-}
 
 // A published index that does not match its name's place fails here.
-constexpr bool nameRowsInOrder() {
-    if (std::size(nameRows) != size_t(NAME_COUNT)) return false;
-    for (size_t i = 0; i < std::size(nameRows); ++i)
-        if (nameRows[i].index != int32_t(i)) return false;
-    return true;
-}
-static_assert(nameRowsInOrder(), "a name row is missing or out of place");
+static_assert(rowsNumberedInOrder(nameRows, &NameRow::index, NAME_COUNT),
+              "a name row is missing or out of place");
 
 // Written with byte arithmetic only, so the table's hashes are computed by the compiler
 // and the result does not depend on the host's byte order or the signedness of char.
@@ -296,7 +289,7 @@ constexpr uint16_t hashOf(const char *text, size_t length) {
 constexpr std::array<uint16_t, NAME_COUNT> buildHashes() {
     std::array<uint16_t, NAME_COUNT> hashes{};
     for (int32_t i = 0; i < NAME_COUNT; ++i)
-        hashes[size_t(i)] = hashOf(nameRows[i].text, textLength(nameRows[i].text));
+        hashes[size_t(i)] = hashOf(nameRows[i].text, fixedTextLength(nameRows[i].text));
     return hashes;
 }
 constexpr std::array<uint16_t, NAME_COUNT> nameHashes = buildHashes();
@@ -311,7 +304,7 @@ constexpr std::array<FirstCharacters, LONGEST_NAME + 1> buildFirstCharacters() {
     std::array<FirstCharacters, LONGEST_NAME + 1> sets{};
     for (int32_t i = 0; i < NAME_COUNT; ++i) {
         uint8_t first = uint8_t(nameRows[i].text[0]);
-        sets[textLength(nameRows[i].text)].bits[first >> 6] |= uint64_t(1) << (first & 63);
+        sets[fixedTextLength(nameRows[i].text)].bits[first >> 6] |= uint64_t(1) << (first & 63);
     }
     return sets;
 }
@@ -321,8 +314,8 @@ constexpr std::array<FirstCharacters, LONGEST_NAME + 1> firstCharacters = buildF
 // must rise strictly; equal hashes would hide the later name.
 constexpr bool namesInLookupOrder() {
     for (int32_t i = 1; i < NAME_COUNT; ++i) {
-        size_t before = textLength(nameRows[i - 1].text);
-        size_t here = textLength(nameRows[i].text);
+        size_t before = fixedTextLength(nameRows[i - 1].text);
+        size_t here = fixedTextLength(nameRows[i].text);
         if (here < before) return false;
         if (here == before && nameHashes[size_t(i)] <= nameHashes[size_t(i - 1)]) return false;
     }
@@ -335,7 +328,7 @@ constexpr bool lengthStartsMatchNames() {
     for (int32_t length = 0; length <= LONGEST_NAME; ++length) {
         if (lengthStarts[length] > lengthStarts[length + 1]) return false;
         for (int32_t i = lengthStarts[length]; i < lengthStarts[length + 1]; ++i)
-            if (textLength(nameRows[i].text) != size_t(length)) return false;
+            if (fixedTextLength(nameRows[i].text) != size_t(length)) return false;
     }
     return true;
 }

@@ -45,12 +45,9 @@ StringValue *concatenate(Value *old, Value *operand) {
         return newStringThenText(left, operand->toText());
     }
     if (operand->isString()) return newTextThenString(old->toText(), static_cast<StringValue *>(operand));
-    Value *left = nullptr;  // counted while the join is made
-    assignReference(left, newString(old->toText()));
-    if (left == nullptr) return nullptr;
-    StringValue *joined = newStringThenText(static_cast<StringValue *>(left), operand->toText());
-    assignReference(left, nullptr);
-    return joined;
+    StableText left(old);
+    if (left.refused) return nullptr;
+    return newStringOfTexts(left.text, operand->toText());
 }
 
 // The arithmetic of the assignment operators, on numbers, booleans and numeric texts.
@@ -72,12 +69,6 @@ bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
 }  // namespace
 
 int32_t lastFoundPosition() { return foundPosition; }
-
-bool isDigitName(const char *name) {
-    for (const char *c = nameOrEmpty(name); *c != '\0'; ++c)
-        if (*c < '0' || *c > '9') return false;
-    return true;
-}
 
 PropertySlot::~PropertySlot() {
     delete[] name;

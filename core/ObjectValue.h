@@ -14,6 +14,7 @@
 #include "core/Cycles.h"
 #include "core/List.h"
 #include "core/Value.h"
+#include "platform/Ascii.h"
 
 
 // One named property. The slot owns a copy of its name and one count on its value,
@@ -49,9 +50,6 @@ Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op);
 // 0 when it found none. Valid until the next read of any object.
 int32_t lastFoundPosition();
 
-// Whether a name is made of decimal digits only; the empty and the null name are.
-bool isDigitName(const char *name);
-
 // A predefined property that answers a built-in method object. The name is in the
 // row so that a test can check nameIndex against the name table.
 struct PredefinedMethodRow {
@@ -76,10 +74,10 @@ inline Value *predefinedMethod(const PredefinedMethodRow (&rows)[N], int32_t nam
 }
 
 inline constexpr PredefinedMethodRow objectMethodRows[] = {
-    {"eval",     40,  1023},
-    {"assign",   100, 1022},
-    {"toString", 154, 1024},
-    {"valueOf",  115, 1025},
+    {"eval",     JS_NAME_EVAL,      METHOD_EVAL},
+    {"assign",   JS_NAME_ASSIGN,    METHOD_ASSIGN},
+    {"toString", JS_NAME_TO_STRING, METHOD_TO_STRING},
+    {"valueOf",  JS_NAME_VALUE_OF,  METHOD_VALUE_OF},
 };
 
 class ObjectValue : public CollectableValue {
@@ -145,6 +143,10 @@ protected:
     void noteAppended(PropertySlot *slot);
     void makeIndex();
 };
+
+// A value that isObject() answered for, or that is a host object, seen as the object
+// class they share.
+inline ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
 
 // A new empty object. With a constructor the object takes a count on it, and a
 // built-in constructor above 2000 fills it from the arguments at once.

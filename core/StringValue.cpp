@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/Ascii.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -108,12 +109,6 @@ StringValue *concatenate(const TextPiece *pieces, size_t count) {
     return string;
 }
 
-bool isDigitsOnly(const char *text) {
-    for (; *text != '\0'; ++text)
-        if (*text < '0' || *text > '9') return false;
-    return true;
-}
-
 }  // namespace
 
 TextChunk::~TextChunk() { delete[] text; }
@@ -146,7 +141,7 @@ int32_t StringValue::compare(Value *other) {
     const char *text = toText();
     // Digit-only texts meet numbers numerically, so that "10" > 9. The empty text is
     // digit-only too and then compares as the no-number mark, -2147483648.
-    if (text != nullptr && other->isNumber() && isDigitsOnly(text)) return -other->compare(this);
+    if (text != nullptr && other->isNumber() && isDigitName(text)) return -other->compare(this);
     const char *otherText = other->toText();
     bool textIsEmpty = text == nullptr || text[0] == '\0';
     if (otherText != nullptr && otherText[0] != '\0') return textIsEmpty ? -1 : strcmp(text, otherText);
@@ -225,7 +220,7 @@ double decimalToNumber(const char *text) {
     const char *start = text;
     while (isspace(static_cast<unsigned char>(*start))) ++start;
     const char *digits = start + (*start == '+' || *start == '-');
-    bool isDecimal = (*digits >= '0' && *digits <= '9') || *digits == '.';
+    bool isDecimal = isAsciiDigit(*digits) || *digits == '.';
     bool isHexPrefix = digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
     if (!isDecimal) return 0.0;
     if (isHexPrefix) return *start == '-' ? -0.0 : 0.0;
@@ -236,8 +231,8 @@ double decimalToNumber(const char *text) {
     constexpr int32_t EXACT_DIGITS = 15;
     int64_t integer = 0;
     const char *p = digits;
-    for (; p - digits < EXACT_DIGITS && *p >= '0' && *p <= '9'; ++p) integer = integer * 10 + (*p - '0');
-    if (p != digits && !(*p >= '0' && *p <= '9') && *p != '.' && *p != 'e' && *p != 'E') {
+    for (; p - digits < EXACT_DIGITS && isAsciiDigit(*p); ++p) integer = integer * 10 + (*p - '0');
+    if (p != digits && !isAsciiDigit(*p) && *p != '.' && *p != 'e' && *p != 'E') {
         double value = double(integer);
         return *start == '-' ? -value : value;
     }

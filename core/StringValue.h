@@ -51,6 +51,30 @@ StringValue *newTextThenString(const char *left, StringValue *right);
 StringValue *newStringOfTexts(const char *a, const char *b, const char *c = nullptr,
                               const char *d = nullptr, const char *e = nullptr);
 
+// The text of a value that stays put while another value is converted. A string's
+// text is its own; any other value's may be the one buffer that every number writes
+// its text into, so that one is copied.
+class StableText {
+public:
+    explicit StableText(Value *value) {
+        if (value == nullptr) return;
+        text = value->toText();
+        if (text == nullptr || value->isString()) return;
+        assignReference(copy, newString(text));
+        text = copy != nullptr ? copy->toText() : nullptr;
+        refused = text == nullptr;
+    }
+    StableText(const StableText &) = delete;
+    StableText &operator=(const StableText &) = delete;
+    ~StableText() { assignReference(copy, nullptr); }
+
+    const char *text = nullptr;  // null: the value has no text
+    bool refused = false;        // the copy could not be made
+
+private:
+    StringValue *copy = nullptr;  // counted
+};
+
 // atof of the engine's C library: the longest decimal prefix after blanks and one
 // sign; no hexadecimal, infinity or NaN texts ("0x1F" gives 0, "inf" gives 0).
 double decimalToNumber(const char *text);

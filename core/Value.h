@@ -107,6 +107,14 @@ inline void assignReference(Slot *&slot, std::nullptr_t) {
     if (old != nullptr && --old->count == 0) releaseValue(old);
 }
 
+// Frees a value that nobody has stored, as a fresh one (count 0) is; a value that
+// someone holds, or null, is left alone. For values made for a question and not kept.
+inline void releaseUnheld(Value *value) {
+    Value *holder = nullptr;
+    assignReference(holder, value);
+    assignReference(holder, nullptr);
+}
+
 class NumberValue final : public Value {
 public:
     bool isNotANumber() override { return notANumber; }
@@ -121,8 +129,9 @@ public:
     StringValue *typeName() override;
     int32_t compare(Value *other) override;
 
-    // The in-place arithmetic of the assignment operators; an operator without a row
-    // (>>>= among them) leaves the number as it is. The NaN mark is never touched.
+    // The in-place arithmetic of an assignment operator, by its operator code, as its
+    // row in core/Arithmetic.h says (>>>= included); a code that is no assignment
+    // operator leaves the number as it is. The NaN mark is never touched.
     void applyOperator(int32_t op, double operand);
 
     double value = 0.0;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "core/Arithmetic.h"
+#include "core/FixedText.h"
 #include "front/KindCodes.h"
 
 // Where a kind's operands stand around its text.
@@ -153,13 +154,6 @@ using kind_rows::kindRows;
 // nothing, binds loosest and has no name.
 inline constexpr KindRow otherKindRow = {-1, nullptr, nullptr, FIX_NONE, LEVEL_OTHER, OPERANDS_NEVER, ARITH_NONE, 0};
 
-// The length of a fixed text, for the tables built from these rows at compile time.
-constexpr size_t fixedTextLength(const char *text) {
-    size_t length = 0;
-    while (text[length] != '\0') ++length;
-    return length;
-}
-
 namespace kind_table_detail {
 
 constexpr uint8_t NO_ROW = 255;
@@ -193,11 +187,6 @@ inline bool isLiteralOperandKind(int32_t kind) { return kindRowOf(kind).fixity =
 
 namespace kind_table_detail {
 
-constexpr bool sameSpelling(const char *a, const char *b) {
-    size_t i = 0;
-    for (; a[i] != '\0' && a[i] == b[i]; ++i) {}
-    return a[i] == b[i];
-}
 
 // The promises the readers of the table build on: one row per code, in order and in
 // range; every operand kind completes by itself and binds tightest; an infix kind has
@@ -220,7 +209,7 @@ constexpr bool kindRowsAreSound() {
         for (size_t j = 0; j < i; ++j) {
             const KindRow &earlier = kindRows[j];
             if ((row.facts & earlier.facts & FACT_TOKEN) != 0 && row.text != nullptr && earlier.text != nullptr &&
-                sameSpelling(row.text, earlier.text))
+                sameFixedText(row.text, earlier.text))
                 return false;
         }
     }

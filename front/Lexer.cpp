@@ -7,21 +7,13 @@
 #include <cstring>
 
 #include "front/KindCodes.h"
+#include "platform/Ascii.h"
 
 namespace {
 
-// Character classes of the "C" locale, written out because <cctype> depends on the
-// locale and is undefined for negative chars. Bytes >= 0x80 belong to no class: outside
-// strings and comments they start no token and answer KIND_ERROR.
-constexpr bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool isHexDigit(char c) {
-    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-constexpr bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-constexpr bool isIdentifierChar(char c) { return isLetter(c) || isDigit(c) || c == '$' || c == '_'; }
+// Bytes >= 0x80 belong to no class: outside strings and comments they start no token
+// and answer KIND_ERROR.
+constexpr bool isIdentifierChar(char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '$' || c == '_'; }
 constexpr bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
 
 // The lexer's tables are derived from the kind rows: a token whose text starts with a
@@ -35,7 +27,7 @@ struct KeywordRow { const char *text; size_t length; int32_t kind; };
 constexpr size_t countKeywords() {
     size_t count = 0;
     for (const KindRow &row : kindRows)
-        if (isTokenText(row) && isLetter(row.text[0])) ++count;
+        if (isTokenText(row) && isAsciiLetter(row.text[0])) ++count;
     return count;
 }
 
@@ -43,7 +35,7 @@ constexpr std::array<KeywordRow, countKeywords()> buildKeywordRows() {
     std::array<KeywordRow, countKeywords()> rows{};
     size_t next = 0;
     for (const KindRow &row : kindRows)
-        if (isTokenText(row) && isLetter(row.text[0])) rows[next++] = {row.text, fixedTextLength(row.text), row.kind};
+        if (isTokenText(row) && isAsciiLetter(row.text[0])) rows[next++] = {row.text, fixedTextLength(row.text), row.kind};
     return rows;
 }
 constexpr auto keywordRows = buildKeywordRows();
@@ -66,7 +58,7 @@ constexpr int32_t tokenSpelled(char first, size_t repeats, bool withAssign) {
 // Whether some token longer than one character starts with c.
 constexpr bool beginsLongerToken(char c) {
     for (const KindRow &row : kindRows)
-        if (isTokenText(row) && !isLetter(row.text[0]) && row.text[0] == c && fixedTextLength(row.text) > 1) return true;
+        if (isTokenText(row) && !isAsciiLetter(row.text[0]) && row.text[0] == c && fixedTextLength(row.text) > 1) return true;
     return false;
 }
 
@@ -83,7 +75,7 @@ constexpr auto punctuation = buildPunctuation();
 // One row per operator character. A 0 means the form does not exist: a doubled "!",
 // "%", "*" or "^" is the single operator followed by another one, and "=" followed by
 // "=" is its doubled form. Only "<" and ">" have doubled forms that may grow further.
-struct OperatorRow {
+struct OperatorCharacterRow {
     char first;
     int32_t single;         // the character alone
     int32_t doubled;        // the character twice
@@ -100,8 +92,8 @@ constexpr size_t countOperatorCharacters() {
     return count;
 }
 
-constexpr std::array<OperatorRow, countOperatorCharacters()> buildOperatorRows() {
-    std::array<OperatorRow, countOperatorCharacters()> rows{};
+constexpr std::array<OperatorCharacterRow, countOperatorCharacters()> buildOperatorCharacterRows() {
+    std::array<OperatorCharacterRow, countOperatorCharacters()> rows{};
     size_t next = 0;
     for (int c = 1; c < 128; ++c) {
         char first = char(c);
@@ -113,12 +105,12 @@ constexpr std::array<OperatorRow, countOperatorCharacters()> buildOperatorRows()
     }
     return rows;
 }
-constexpr auto operatorRows = buildOperatorRows();
+constexpr auto operatorCharacterRows = buildOperatorCharacterRows();
 
 // Every operator character stands for an operator on its own, so the scan below can
 // always settle for the one-character form.
 constexpr bool operatorRowsAreComplete() {
-    for (const OperatorRow &row : operatorRows)
+    for (const OperatorCharacterRow &row : operatorCharacterRows)
         if (row.single == 0) return false;
     return true;
 }
@@ -129,8 +121,8 @@ static_assert(operatorRowsAreComplete(), "an operator character has no one-chara
 constexpr bool scanFindsEveryToken() {
     for (const KindRow &kind : kindRows) {
         if (!isTokenText(kind)) continue;
-        bool found = isLetter(kind.text[0]) || (fixedTextLength(kind.text) == 1 && punctuation[size_t(kind.text[0])]);
-        for (const OperatorRow &row : operatorRows)
+        bool found = isAsciiLetter(kind.text[0]) || (fixedTextLength(kind.text) == 1 && punctuation[size_t(kind.text[0])]);
+        for (const OperatorCharacterRow &row : operatorCharacterRows)
             if (row.first == kind.text[0])
                 for (int32_t form : {row.single, row.doubled, row.withAssign, row.doubledAssign, row.tripled,
                                      row.tripledAssign})
@@ -141,8 +133,8 @@ constexpr bool scanFindsEveryToken() {
 }
 static_assert(scanFindsEveryToken(), "a token's text is no form the lexer scans");
 
-const OperatorRow *operatorRowOf(char c) {
-    for (const OperatorRow &row : operatorRows)
+const OperatorCharacterRow *operatorRowOf(char c) {
+    for (const OperatorCharacterRow &row : operatorCharacterRows)
         if (row.first == c) return &row;
     return nullptr;
 }
@@ -190,7 +182,7 @@ int32_t takeOperator(const char *&cursor, size_t length, int32_t kind) {
 
 // An operator of the given row at the cursor, with n >= 1 characters left. Where the
 // next character decides and lies beyond the end, wait or take the shorter operator.
-int32_t scanOperator(const OperatorRow &row, const char *&cursor, size_t n, bool moreFollows) {
+int32_t scanOperator(const OperatorCharacterRow &row, const char *&cursor, size_t n, bool moreFollows) {
     const char *s = cursor;
     if (n < 2) return moreFollows ? KIND_END_OF_INPUT : takeOperator(cursor, 1, row.single);
     if (s[1] == row.first && row.doubled != 0) {
@@ -328,7 +320,7 @@ int32_t scanNumberFrom(const char *&cursor, const char *&tokenText, size_t &toke
     tokenLength = 0;
     const char *s = cursor;
     if (s >= end) return moreFollows ? KIND_END_OF_INPUT : KIND_ERROR;
-    if (!isDigit(s[0]) && s[0] != '.') return KIND_ERROR;
+    if (!isAsciiDigit(s[0]) && s[0] != '.') return KIND_ERROR;
     const uint8_t resumed = resume != nullptr ? resume->scanner : uint8_t(SCAN_NONE);
     const char *p = s;
     int32_t kind = KIND_NUMBER;
@@ -343,7 +335,7 @@ int32_t scanNumberFrom(const char *&cursor, const char *&tokenText, size_t &toke
     } else if (s[0] == '0' && s[1] == 'x') {
         // Deliberate: only a lower-case "x", and "0x" without digits is still a number.
         p = resumePoint(resume, s, s + 2, [](uint8_t scanState) { return scanState == SCAN_HEX; });
-        while (p < end && isHexDigit(*p)) ++p;
+        while (p < end && isAsciiHexDigit(*p)) ++p;
         kind = KIND_HEX_NUMBER;
         decimalPart = false;
         state = SCAN_HEX;
@@ -352,7 +344,7 @@ int32_t scanNumberFrom(const char *&cursor, const char *&tokenText, size_t &toke
         p = resumePoint(resume, s, s + 1,
                         [](uint8_t scanState) { return scanState == SCAN_OCTAL || scanState == SCAN_OCTAL_DECIMAL; });
         kind = p != s + 1 && resumed == SCAN_OCTAL_DECIMAL ? KIND_NUMBER : KIND_OCTAL_NUMBER;
-        for (; p < end && isDigit(*p); ++p)
+        for (; p < end && isAsciiDigit(*p); ++p)
             if (*p == '8' || *p == '9') kind = KIND_NUMBER;
         decimalPart = p < end && (*p == '.' || *p == 'e' || *p == 'E');
         state = kind == KIND_OCTAL_NUMBER ? SCAN_OCTAL : SCAN_OCTAL_DECIMAL;
@@ -365,7 +357,7 @@ int32_t scanNumberFrom(const char *&cursor, const char *&tokenText, size_t &toke
         p = from;
         const char *bareMark = nullptr;  // an exponent mark the end cut from its sign
         while (p < end) {
-            if (isDigit(*p)) {
+            if (isAsciiDigit(*p)) {
                 ++p;
             } else if (*p == '.' && !sawDot) {
                 sawDot = true;
@@ -425,7 +417,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
     }
     // Line ends carry no meaning, so white space is consumed even when the end follows:
     // nothing of it has to be read again with the next piece of text.
-    while (cursor < end && isSpace(*cursor)) ++cursor;
+    while (cursor < end && isAsciiSpace(*cursor)) ++cursor;
     if (cursor >= end) return KIND_END_OF_INPUT;
     const char *s = cursor;
     const size_t n = size_t(end - s);
@@ -440,7 +432,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
             cursor = s + 1;
             return KIND_DOT;
         }
-        if (isDigit(s[1])) return scanNumberFrom(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
+        if (isAsciiDigit(s[1])) return scanNumberFrom(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
         cursor = s + 1;
         return KIND_DOT;
     }
@@ -449,7 +441,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
         return static_cast<unsigned char>(c);
     }
     if (c == '"' || c == '\'') return scanString(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
-    if (isDigit(c)) return scanNumberFrom(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
+    if (isAsciiDigit(c)) return scanNumberFrom(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
     if (c == '/') {
         if (n < 2) {
             if (moreFollows) return KIND_END_OF_INPUT;
@@ -468,7 +460,7 @@ int32_t nextToken(const char *&cursor, const char *&tokenText, size_t &tokenLeng
             if (moreFollows) return KIND_END_OF_INPUT;
         }
     }
-    if (const OperatorRow *row = operatorRowOf(c)) return scanOperator(*row, cursor, n, moreFollows);
+    if (const OperatorCharacterRow *row = operatorRowOf(c)) return scanOperator(*row, cursor, n, moreFollows);
     return scanWord(cursor, tokenText, tokenLength, end, moreFollows, resume, progress);
 }
 

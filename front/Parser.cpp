@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Engine.h"
+#include "core/RowTable.h"
 #include "front/KindCodes.h"
 #include "front/Lexer.h"
 #include "front/Placement.h"
@@ -29,21 +30,6 @@ struct ParseCall {
     SyntaxNode *handedOver;   // detached; becomes the first child of the next node made
 };
 
-bool isKind(const SyntaxNode *node, int32_t kind) { return node != nullptr && node->kind == kind; }
-
-bool isForHeader(const SyntaxNode *node) {
-    return isKind(node, KIND_LPAREN) && isKind(node->parentNode(), KIND_FOR);
-}
-
-// Counts children, stopping past four: a list or a group may hold any number.
-size_t childrenUpTo4(const SyntaxNode *node) {
-    size_t count = 0;
-    for (const SyntaxNode *child = node->firstChild(); child != nullptr && count <= 4;
-         child = child->nextSibling())
-        ++count;
-    return count;
-}
-
 bool inHostMemory(const Script *script) { return script->allocatorHandle != 0; }
 
 // A node that is no longer in the tree. Host memory is the host's to reclaim, and
@@ -61,7 +47,7 @@ void handOver(ParseCall &call, SyntaxNode *node) {
 // as its first child; a call also gets its empty argument list, which then takes the
 // arguments. When memory is refused the operand goes back under the insertion point,
 // so the tree still owns everything, and the failure is a syntax error.
-bool makeNode(ParseCall &call, int32_t kind) {
+bool addNode(ParseCall &call, int32_t kind) {
     Script *script = call.script;
     SyntaxNode *&insertionPoint = script->insertionPoint;
     if (insertionPoint == nullptr) return false;
@@ -70,17 +56,17 @@ bool makeNode(ParseCall &call, int32_t kind) {
     SyntaxNode *operand = call.handedOver;
     call.handedOver = nullptr;
     if (node == nullptr) {
-        if (operand != nullptr) operand->appendChild(insertionPoint);
+        if (operand != nullptr) operand->appendTo(insertionPoint);
         return false;
     }
-    node->appendChild(insertionPoint);
-    if (operand != nullptr) operand->appendChild(node);
+    node->appendTo(insertionPoint);
+    if (operand != nullptr) operand->appendTo(node);
     if (kind == KIND_EMPTY) return true;
     insertionPoint = node;
     if (kind == KIND_CALL) {
         SyntaxNode *arguments = newNode(script, KIND_COMMA, nullptr, 0);
         if (arguments == nullptr) return false;
-        arguments->appendChild(node);
+        arguments->appendTo(node);
         insertionPoint = arguments;
     }
     return true;
@@ -89,7 +75,7 @@ bool makeNode(ParseCall &call, int32_t kind) {
 bool appendEmpty(Script *script, SyntaxNode *parent) {
     SyntaxNode *empty = newNode(script, KIND_EMPTY, nullptr, 0);
     if (empty == nullptr) return false;
-    empty->appendChild(parent);
+    empty->appendTo(parent);
     return true;
 }
 
@@ -101,7 +87,7 @@ bool takeOperand(ParseCall &call) {
     if (!climbToPlacement(insertionPoint, true, call.token)) return false;
     if (call.token == KIND_IDENTIFIER && insertionPoint->kind == KIND_FUNCTION)
         call.expectation = KIND_LPAREN;  // the function's name
-    return makeNode(call, call.token);
+    return addNode(call, call.token);
 }
 
 // After a name (or a member or index chain) "(" opens a call, or a function's
@@ -114,7 +100,7 @@ bool openParenthesis(ParseCall &call) {
         if (isKind(parent, KIND_FUNCTION)) {
             insertionPoint = parent;
             handOver(call, node);  // the name leads the group; the parameters follow it
-            return makeNode(call, KIND_LPAREN);
+            return addNode(call, KIND_LPAREN);
         }
         while (isKind(parent, KIND_DOT) || isKind(parent, KIND_INDEX)) {
             node = parent;
@@ -123,15 +109,15 @@ bool openParenthesis(ParseCall &call) {
         if (parent == nullptr) return false;
         insertionPoint = parent;
         handOver(call, node);
-        return makeNode(call, KIND_CALL);
+        return addNode(call, KIND_CALL);
     }
     if (!climbToPlacement(insertionPoint, true, KIND_LPAREN)) return false;
-    return makeNode(call, KIND_LPAREN);
+    return addNode(call, KIND_LPAREN);
 }
 
 // The group's checks by what it belongs to, before it is dissolved.
 bool groupIsWellFormed(ParseCall &call, SyntaxNode *group, SyntaxNode *owner) {
-    size_t count = childrenUpTo4(group);
+    size_t count = childrenUpTo(group, 4);
     switch (owner->kind) {
     case KIND_FOR:
         if (count == 2 && call.script->previousToken == KIND_SEMICOLON) {
@@ -177,11 +163,11 @@ bool closeParenthesis(ParseCall &call) {
     group->detach();
     while (SyntaxNode *child = group->firstChild()) {
         child->detach();
-        child->appendChild(owner);
+        child->appendTo(owner);
     }
     discard(script, group);
 
-    if (owner->kind == KIND_FUNCTION && childrenUpTo4(owner) == 1) return appendEmpty(script, owner);
+    if (owner->kind == KIND_FUNCTION && childrenUpTo(owner, 4) == 1) return appendEmpty(script, owner);
     // After a statement's header what follows is its body; after any other group an
     // operator continues the group's content.
     if (!isStatementWithHeader(owner->kind) && owner->lastChild() != nullptr)
@@ -208,7 +194,7 @@ bool takeComma(ParseCall &call) {
         if (declarator == nullptr) return false;
         handOver(call, declarator);
         call.expectation = KIND_IDENTIFIER;
-        return makeNode(call, KIND_COMMA);
+        return addNode(call, KIND_COMMA);
     }
     if (isKind(node, KIND_LPAREN) &&
         (isKind(node->parentNode(), KIND_FOR) || isKind(node->parentNode(), KIND_FUNCTION))) {
@@ -217,17 +203,17 @@ bool takeComma(ParseCall &call) {
         if (item == nullptr || (isKind(node->parentNode(), KIND_FUNCTION) && item == node->firstChild()))
             return false;
         handOver(call, item);
-        return makeNode(call, KIND_COMMA);
+        return addNode(call, KIND_COMMA);
     }
-    return makeNode(call, KIND_COMMA);  // the item before the comma stays where it is
+    return addNode(call, KIND_COMMA);  // the item before the comma stays where it is
 }
 
 bool takeSemicolon(ParseCall &call) {
     Script *script = call.script;
     SyntaxNode *node = script->insertionPoint;
     if (isForHeader(node)) {
-        if (childrenUpTo4(node) >= 3) return false;
-        return makeNode(call, KIND_EMPTY);  // an empty part of the header
+        if (childrenUpTo(node, 4) >= 3) return false;
+        return addNode(call, KIND_EMPTY);  // an empty part of the header
     }
     for (;;) {
         Placement answer = placementFor(node, true, KIND_SEMICOLON);
@@ -236,9 +222,9 @@ bool takeSemicolon(ParseCall &call) {
             return true;
         }
         if (answer == PLACE_FAIL) {
-            if ((node->kind == KIND_IF || node->kind == KIND_WHILE) && childrenUpTo4(node) == 1) {
+            if ((node->kind == KIND_IF || node->kind == KIND_WHILE) && childrenUpTo(node, 4) == 1) {
                 script->insertionPoint = node;
-                return makeNode(call, KIND_EMPTY);  // 'while (x) ;': an empty body
+                return addNode(call, KIND_EMPTY);  // 'while (x) ;': an empty body
             }
             return false;
         }
@@ -264,7 +250,7 @@ bool takeQuestion(ParseCall &call) {
     if (condition == nullptr || node == nullptr) return false;
     call.script->insertionPoint = node;
     handOver(call, condition);
-    return makeNode(call, KIND_CONDITIONAL);
+    return addNode(call, KIND_CONDITIONAL);
 }
 
 bool canBeMemberObject(const SyntaxNode *node) {
@@ -293,13 +279,13 @@ bool takeMember(ParseCall &call) {
     if (parent == nullptr) return false;
     insertionPoint = parent;
     handOver(call, object);
-    return makeNode(call, call.token);
+    return addNode(call, call.token);
 }
 
 bool closeBracket(ParseCall &call) {
     SyntaxNode *node = call.script->insertionPoint;
     while (node != nullptr && node->kind != KIND_LBRACKET) node = node->parentNode();
-    if (node == nullptr || childrenUpTo4(node) != 2) return false;
+    if (node == nullptr || childrenUpTo(node, 4) != 2) return false;
     node->kind = KIND_INDEX;
     call.script->insertionPoint = node;
     return true;
@@ -307,7 +293,7 @@ bool closeBracket(ParseCall &call) {
 
 bool openBrace(ParseCall &call) {
     if (!climbToPlacement(call.script->insertionPoint, false, KIND_BLOCK)) return false;
-    return makeNode(call, KIND_BLOCK);
+    return addNode(call, KIND_BLOCK);
 }
 
 bool closeBrace(ParseCall &call) {
@@ -325,19 +311,19 @@ bool closeBrace(ParseCall &call) {
 // complete expression a child of its last operand.
 bool takePrefix(ParseCall &call) {
     if (!climbToPlacement(call.script->insertionPoint, true, call.token)) return false;
-    return makeNode(call, call.token);
+    return addNode(call, call.token);
 }
 
 bool takeNew(ParseCall &call) {
     if (!climbToPlacement(call.script->insertionPoint, true, KIND_NEW)) return false;
     call.expectation = KIND_IDENTIFIER;
-    return makeNode(call, KIND_NEW);
+    return addNode(call, KIND_NEW);
 }
 
 // Climbs from the complete operand at the insertion point to the node the operator
-// binds looser than (or a call or "?:", which keep their operands), and makes the
+// binds looser than (or a call or "?:", which keep their operands), and inserts the
 // operator there with that node's last child as its left operand.
-bool makeOperatorAbove(ParseCall &call, int32_t kind, bool stopAtConditional) {
+bool insertOperatorAbove(ParseCall &call, int32_t kind, bool stopAtConditional) {
     SyntaxNode *node = call.script->insertionPoint->parentNode();
     while (node != nullptr && node->kind != KIND_CALL &&
            !(stopAtConditional && node->kind == KIND_CONDITIONAL) && !bindsLooserThan(node, kind))
@@ -345,25 +331,25 @@ bool makeOperatorAbove(ParseCall &call, int32_t kind, bool stopAtConditional) {
     if (node == nullptr || node->lastChild() == nullptr) return false;
     call.script->insertionPoint = node;
     handOver(call, node->lastChild());
-    return makeNode(call, kind);
+    return addNode(call, kind);
 }
 
 bool takeInfix(ParseCall &call) {
     if (hasAllOperands(call.script->insertionPoint))
-        return makeOperatorAbove(call, call.token == KIND_MINUS ? KIND_SUB : call.token, true);
+        return insertOperatorAbove(call, call.token == KIND_MINUS ? KIND_SUB : call.token, true);
     // No left operand: only "-" can stand here, as a negation; there is no prefix "+".
     // A negation starts an operand, so it climbs like one (see takePrefix).
     if (call.token != KIND_MINUS) return false;
     if (!climbToPlacement(call.script->insertionPoint, true, KIND_MINUS)) return false;
-    return makeNode(call, KIND_MINUS);
+    return addNode(call, KIND_MINUS);
 }
 
 bool takeIncrement(ParseCall &call) {
     SyntaxNode *&insertionPoint = call.script->insertionPoint;
     if (insertionPoint->kind == KIND_IDENTIFIER || outermostPostfixTarget(insertionPoint))
-        return makeOperatorAbove(call, call.token == KIND_INC ? KIND_POST_INC : KIND_POST_DEC, false);
+        return insertOperatorAbove(call, call.token == KIND_INC ? KIND_POST_INC : KIND_POST_DEC, false);
     if (!climbToPlacement(insertionPoint, true, call.token)) return false;
-    return makeNode(call, call.token);
+    return addNode(call, call.token);
 }
 
 // 'for (k in o)': the header turns the loop into a for-in loop.
@@ -380,30 +366,30 @@ bool takeIn(ParseCall &call) {
 
 bool takeStatement(ParseCall &call) {
     if (!climbToPlacement(call.script->insertionPoint, false, call.token)) return false;
-    return makeNode(call, call.token);
+    return addNode(call, call.token);
 }
 
 bool takeLoopExit(ParseCall &call) {
     if (!climbToPlacement(call.script->insertionPoint, false, call.token)) return false;
-    return isInsideLoop(call.script->insertionPoint) && makeNode(call, call.token);
+    return isInsideLoop(call.script->insertionPoint) && addNode(call, call.token);
 }
 
 // "function" and "var" are followed by a name.
 bool takeDeclaration(ParseCall &call) {
     if (!climbToPlacement(call.script->insertionPoint, false, call.token)) return false;
     call.expectation = KIND_IDENTIFIER;
-    return makeNode(call, call.token);
+    return addNode(call, call.token);
 }
 
 bool takeElse(ParseCall &call) {
     if (!climbToPlacement(call.script->insertionPoint, false, KIND_ELSE)) return false;
-    return call.script->insertionPoint->kind == KIND_IF && makeNode(call, KIND_ELSE);
+    return call.script->insertionPoint->kind == KIND_IF && addNode(call, KIND_ELSE);
 }
 
 bool takeReturn(ParseCall &call) {
     Script *script = call.script;
     if (!climbToPlacement(script->insertionPoint, false, KIND_RETURN)) return false;
-    return (script->functionBody || isInsideFunction(script->insertionPoint)) && makeNode(call, KIND_RETURN);
+    return (script->functionBody || isInsideFunction(script->insertionPoint)) && addNode(call, KIND_RETURN);
 }
 
 bool skipToken(ParseCall &) { return true; }
@@ -510,13 +496,7 @@ constexpr bool actionRowsMatchTokens() {
 }
 static_assert(actionRowsMatchTokens(), "a token has no action, or an action is for no token");
 
-constexpr std::array<TokenAction, KIND_TABLE_SIZE> buildActionTable() {
-    std::array<TokenAction, KIND_TABLE_SIZE> table{};
-    for (TokenAction &action : table) action = reject;
-    for (const ActionRow &row : actionRows) table[size_t(row.token)] = row.action;
-    return table;
-}
-constexpr auto actionTable = buildActionTable();
+constexpr auto actionTable = tableFromRows<KIND_TABLE_SIZE>(actionRows, &ActionRow::token, &ActionRow::action, reject);
 
 TokenAction actionFor(int32_t token) {
     return (token >= 0 && token < KIND_TABLE_SIZE) ? actionTable[size_t(token)] : reject;
@@ -526,7 +506,7 @@ TokenAction actionFor(int32_t token) {
 // this call's text, and at a line feed when one comes first; it runs to the end of
 // the text, EXCERPT_LIMIT characters at most. The Script is marked failed, so the
 // host hears of this error once whatever it feeds in later.
-int32_t failAt(ParseCall &call, const char *cursor, const char *end) {
+int32_t reportSyntaxError(ParseCall &call, const char *cursor, const char *end) {
     Script *script = call.script;
     if (call.handedOver != nullptr) {
         discard(script, call.handedOver);
@@ -562,12 +542,12 @@ int32_t parseText(Script *script, const char *&cursor, const char *end, bool mor
         // Checked before anything else, so a comment or the end of the text where a
         // name must follow is an error too.
         if (call.expectation != EXPECT_NOTHING) {
-            if (token != call.expectation) return failAt(call, cursor, end);
+            if (token != call.expectation) return reportSyntaxError(call, cursor, end);
             call.expectation = EXPECT_NOTHING;
         }
         if (token == KIND_END_OF_INPUT) return moreFollows ? STATUS_NEED_MORE : STATUS_COMPLETE;
         call.token = token;
-        if (!actionFor(token)(call)) return failAt(call, cursor, end);
+        if (!actionFor(token)(call)) return reportSyntaxError(call, cursor, end);
         // Kept in the Script, so the check of a ")" or a "," after a pause still sees
         // the token before it; the end of a piece of text is no token.
         script->previousToken = token;
@@ -580,7 +560,7 @@ bool openBlock(Script *script, int32_t kind) {
     if (parent == nullptr) return false;
     SyntaxNode *node = newNode(script, kind, nullptr, 0);
     if (node == nullptr) return false;
-    node->appendChild(parent);
+    node->appendTo(parent);
     script->insertionPoint = node;
     return true;
 }

@@ -8,23 +8,8 @@
 
 namespace {
 
-// Counts children, but stops past limit: a program, a block or a comma list may hold
-// any number of them, and no rule needs to tell apart counts above four.
-size_t childrenUpTo(const SyntaxNode *node, size_t limit) {
-    size_t count = 0;
-    for (const SyntaxNode *child = node->firstChild(); child != nullptr && count <= limit;
-         child = child->nextSibling())
-        ++count;
-    return count;
-}
+// No placement rule tells apart counts above four.
 constexpr size_t COUNT_LIMIT = 4;
-
-bool isKind(const SyntaxNode *node, int32_t kind) { return node != nullptr && node->kind == kind; }
-
-// The parenthesis group of a for header, before its ")".
-bool isForHeader(const SyntaxNode *node) {
-    return isKind(node, KIND_LPAREN) && isKind(node->parentNode(), KIND_FOR);
-}
 
 using PlacementRule = Placement (*)(const SyntaxNode *node, bool expressionLevel, int32_t token);
 
@@ -202,6 +187,10 @@ bool bindsLooserThan(const SyntaxNode *node, int32_t operatorKind) {
     int32_t nodeLevel = precedenceOf(node->kind);
     int32_t operatorLevel = precedenceOf(operatorKind);
     return nodeLevel > operatorLevel || (nodeLevel == operatorLevel && isAssignmentOperator(operatorKind));
+}
+
+bool isForHeader(const SyntaxNode *node) {
+    return isKind(node, KIND_LPAREN) && isKind(node->parentNode(), KIND_FOR);
 }
 
 bool hasAllOperands(const SyntaxNode *node) {

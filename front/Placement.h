@@ -31,6 +31,9 @@ int32_t precedenceOf(int32_t kind);
 // assignments group to the right, every other operator to the left.
 bool bindsLooserThan(const SyntaxNode *node, int32_t operatorKind);
 
+// The parenthesis group of a for header, before its ")".
+bool isForHeader(const SyntaxNode *node);
+
 // Operands are complete; member, index, call and infix nodes with two children,
 // prefix and postfix nodes with one, "?:" with three. Never for "new" and "void".
 bool hasAllOperands(const SyntaxNode *node);

@@ -6,7 +6,7 @@
 #include "front/KindCodes.h"
 #include "front/SyntaxNode.h"
 
-Script *makeScript(bool functionBody, uint32_t allocatorHandle) {
+Script *newScript(bool functionBody, uint32_t allocatorHandle) {
     // Nodes in host memory need the host's allocator; without one there is no root.
     if (allocatorHandle != 0 && engine.host.allocate == nullptr) return nullptr;
     Script *script = new (std::nothrow) Script;

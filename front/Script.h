@@ -21,7 +21,7 @@ struct Script {
 };
 
 // count 0, the root as insertion point, no previous token. Null when memory is refused.
-Script *makeScript(bool functionBody, uint32_t allocatorHandle);
+Script *newScript(bool functionBody, uint32_t allocatorHandle);
 
 // Gives back one count; at 0 or below the tree is released and the Script freed.
 void releaseScript(Script *script);

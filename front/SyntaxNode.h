@@ -23,6 +23,18 @@ public:
     bool ownsText = true;  // false in host memory, where the text shares the node's block
 };
 
+inline bool isKind(const SyntaxNode *node, int32_t kind) { return node != nullptr && node->kind == kind; }
+
+// The node's children counted up to limit: a program, a block or a comma list may
+// hold any number, and the rules that count only tell apart the first few.
+inline size_t childrenUpTo(const SyntaxNode *node, size_t limit) {
+    size_t count = 0;
+    for (const SyntaxNode *child = node->firstChild(); child != nullptr && count < limit;
+         child = child->nextSibling())
+        ++count;
+    return count;
+}
+
 // A detached node without children, on the engine heap or, for a Script with an
 // allocator handle, in memory from hostAllocate. KIND_ESCAPED_STRING is stored as
 // KIND_STRING with its escapes resolved. Null when the heap refuses.

@@ -6,7 +6,7 @@
 namespace {
 
 // Counts every character, stores those that fit and keeps room for the terminator.
-struct Writer {
+struct CountingWriter {
     char *buffer;
     size_t size;
     size_t length;
@@ -34,7 +34,7 @@ struct Writer {
     }
 };
 
-void putKindName(Writer &out, int32_t kind) {
+void putKindName(CountingWriter &out, int32_t kind) {
     const char *name = kindName(kind);
     if (name != nullptr) {
         out.put(name);
@@ -44,7 +44,7 @@ void putKindName(Writer &out, int32_t kind) {
     out.putNumber(kind);
 }
 
-void putString(Writer &out, const char *text) {
+void putString(CountingWriter &out, const char *text) {
     out.put('"');
     for (; *text != '\0'; ++text) {
         switch (*text) {
@@ -59,7 +59,7 @@ void putString(Writer &out, const char *text) {
     out.put('"');
 }
 
-void putLeaf(Writer &out, const SyntaxNode *node) {
+void putLeaf(CountingWriter &out, const SyntaxNode *node) {
     int32_t kind = node->kind;
     if (node->text != nullptr && kind == KIND_STRING)
         putString(out, node->text);
@@ -76,7 +76,7 @@ const char *kindName(int32_t kind) { return kindRowOf(kind).name; }
 // Walks by the tree's own links instead of a stack: down to the first child, on to
 // the next sibling, up to the parent (closing its parenthesis) when a node has none.
 size_t printTree(const SyntaxNode *root, char *buffer, size_t size) {
-    Writer out = {buffer, size, 0};
+    CountingWriter out = {buffer, size, 0};
     const SyntaxNode *node = root;
     while (node != nullptr) {
         if (const SyntaxNode *child = node->firstChild()) {

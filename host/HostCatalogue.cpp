@@ -3,6 +3,9 @@
 #include <array>
 #include <iterator>
 
+#include "core/Engine.h"
+#include "core/RowTable.h"
+
 namespace {
 
 constexpr PropertyKind METHOD = PROPERTY_METHOD;
@@ -14,139 +17,139 @@ constexpr bool WRITABLE = true;
 constexpr bool READ_ONLY = false;
 
 constexpr CatalogueRow windowRows[] = {
-    {"open",          37,  METHOD,      1006,         WRITABLE},
-    {"eval",          40,  METHOD,      1023,         WRITABLE},
-    {"blur",          43,  METHOD,      1001,         WRITABLE},
-    {"isNaN",         53,  METHOD,      1116,         WRITABLE},
-    {"taint",         56,  METHOD,      1114,         WRITABLE},
-    {"alert",         67,  METHOD,      1000,         WRITABLE},
-    {"close",         69,  METHOD,      1003,         WRITABLE},
-    {"focus",         70,  METHOD,      1005,         WRITABLE},
-    {"escape",        77,  METHOD,      1112,         WRITABLE},
-    {"prompt",        94,  METHOD,      1007,         WRITABLE},
-    {"scroll",        105, METHOD,      1008,         WRITABLE},
-    {"untaint",       124, METHOD,      1115,         WRITABLE},
-    {"confirm",       136, METHOD,      1004,         WRITABLE},
-    {"parseInt",      160, METHOD,      1015,         WRITABLE},
-    {"unescape",      162, METHOD,      1113,         WRITABLE},
-    {"parseFloat",    181, METHOD,      1016,         WRITABLE},
-    {"setTimeout",    187, METHOD,      1009,         WRITABLE},
-    {"clearTimeout",  199, METHOD,      1002,         WRITABLE},
-    {"Date",          23,  CONSTRUCTOR, 2008,         WRITABLE},
-    {"Math",          25,  CONSTRUCTOR, 2007,         WRITABLE},
-    {"Array",         52,  CONSTRUCTOR, 2006,         WRITABLE},
-    {"Image",         55,  CONSTRUCTOR, 2027,         WRITABLE},
-    {"Object",        79,  CONSTRUCTOR, 2002,         WRITABLE},
-    {"Number",        88,  CONSTRUCTOR, 2004,         WRITABLE},
-    {"String",        103, CONSTRUCTOR, 2003,         WRITABLE},
-    {"Function",      158, CONSTRUCTOR, 2009,         WRITABLE},
-    {"self",          26,  FIXED,       FIXED_SELF,   READ_ONLY},
-    {"window",        80,  FIXED,       FIXED_SELF,   READ_ONLY},
-    {"sun",           19,  FIXED,       FIXED_NULL,   READ_ONLY},
-    {"java",          22,  FIXED,       FIXED_NULL,   READ_ONLY},
-    {"netscape",      155, FIXED,       FIXED_NULL,   READ_ONLY},
-    {"Packages",      159, FIXED,       FIXED_NULL,   READ_ONLY},
-    {"closed",        106, FIXED,       FIXED_CLOSED, READ_ONLY},
-    {"location",      151, HOST_OBJECT, NO_CODE,      WRITABLE},
-    {"top",           16,  HOST_OBJECT, NO_CODE,      READ_ONLY},
-    {"parent",        91,  HOST_OBJECT, NO_CODE,      READ_ONLY},
-    {"frames",        107, HOST_OBJECT, NO_CODE,      READ_ONLY},
-    {"opener",        108, HOST_OBJECT, NO_CODE,      READ_ONLY},
-    {"history",       112, HOST_OBJECT, NO_CODE,      READ_ONLY},
-    {"document",      145, HOST_OBJECT, NO_CODE,      READ_ONLY},
-    {"navigator",     170, HOST_OBJECT, NO_CODE,      READ_ONLY},
-    {"name",          24,  HOST_VALUE,  NO_CODE,      WRITABLE},
-    {"status",        101, HOST_VALUE,  NO_CODE,      WRITABLE},
-    {"onload",        104, HOST_VALUE,  NO_CODE,      WRITABLE},
-    {"onblur",        110, HOST_VALUE,  NO_CODE,      WRITABLE},
-    {"onerror",       133, HOST_VALUE,  NO_CODE,      WRITABLE},
-    {"onfocus",       141, HOST_VALUE,  NO_CODE,      WRITABLE},
-    {"onunload",      147, HOST_VALUE,  NO_CODE,      WRITABLE},
-    {"length",        97,  HOST_VALUE,  NO_CODE,      READ_ONLY},
-    {"defaultStatus", 203, HOST_VALUE,  NO_CODE,      READ_ONLY},
+    {"open",          JS_NAME_OPEN,           METHOD,      JS_METHOD_OPEN,          WRITABLE},
+    {"eval",          JS_NAME_EVAL,           METHOD,      METHOD_EVAL,             WRITABLE},
+    {"blur",          JS_NAME_BLUR,           METHOD,      JS_METHOD_BLUR,          WRITABLE},
+    {"isNaN",         JS_NAME_IS_NAN,         METHOD,      METHOD_IS_NAN,           WRITABLE},
+    {"taint",         JS_NAME_TAINT,          METHOD,      METHOD_TAINT,            WRITABLE},
+    {"alert",         JS_NAME_ALERT,          METHOD,      JS_METHOD_ALERT,         WRITABLE},
+    {"close",         JS_NAME_CLOSE,          METHOD,      JS_METHOD_CLOSE,         WRITABLE},
+    {"focus",         JS_NAME_FOCUS,          METHOD,      JS_METHOD_FOCUS,         WRITABLE},
+    {"escape",        JS_NAME_ESCAPE,         METHOD,      METHOD_ESCAPE,           WRITABLE},
+    {"prompt",        JS_NAME_PROMPT,         METHOD,      JS_METHOD_PROMPT,        WRITABLE},
+    {"scroll",        JS_NAME_SCROLL,         METHOD,      JS_METHOD_SCROLL,        WRITABLE},
+    {"untaint",       JS_NAME_UNTAINT,        METHOD,      METHOD_UNTAINT,          WRITABLE},
+    {"confirm",       JS_NAME_CONFIRM,        METHOD,      JS_METHOD_CONFIRM,       WRITABLE},
+    {"parseInt",      JS_NAME_PARSE_INT,      METHOD,      METHOD_PARSE_INT,        WRITABLE},
+    {"unescape",      JS_NAME_UNESCAPE,       METHOD,      METHOD_UNESCAPE,         WRITABLE},
+    {"parseFloat",    JS_NAME_PARSE_FLOAT,    METHOD,      METHOD_PARSE_FLOAT,      WRITABLE},
+    {"setTimeout",    JS_NAME_SET_TIMEOUT,    METHOD,      JS_METHOD_SET_TIMEOUT,   WRITABLE},
+    {"clearTimeout",  JS_NAME_CLEAR_TIMEOUT,  METHOD,      JS_METHOD_CLEAR_TIMEOUT, WRITABLE},
+    {"Date",          JS_NAME_DATE,           CONSTRUCTOR, CONSTRUCTOR_DATE,        WRITABLE},
+    {"Math",          JS_NAME_MATH,           CONSTRUCTOR, CONSTRUCTOR_MATH,        WRITABLE},
+    {"Array",         JS_NAME_ARRAY,          CONSTRUCTOR, CONSTRUCTOR_ARRAY,       WRITABLE},
+    {"Image",         JS_NAME_IMAGE,          CONSTRUCTOR, JS_CONSTRUCTOR_IMAGE,    WRITABLE},
+    {"Object",        JS_NAME_OBJECT,         CONSTRUCTOR, CONSTRUCTOR_OBJECT,      WRITABLE},
+    {"Number",        JS_NAME_NUMBER,         CONSTRUCTOR, CONSTRUCTOR_NUMBER,      WRITABLE},
+    {"String",        JS_NAME_STRING,         CONSTRUCTOR, CONSTRUCTOR_STRING,      WRITABLE},
+    {"Function",      JS_NAME_FUNCTION,       CONSTRUCTOR, CONSTRUCTOR_FUNCTION,    WRITABLE},
+    {"self",          JS_NAME_SELF,           FIXED,       FIXED_SELF,              READ_ONLY},
+    {"window",        JS_NAME_WINDOW,         FIXED,       FIXED_SELF,              READ_ONLY},
+    {"sun",           JS_NAME_SUN,            FIXED,       FIXED_NULL,              READ_ONLY},
+    {"java",          JS_NAME_JAVA,           FIXED,       FIXED_NULL,              READ_ONLY},
+    {"netscape",      JS_NAME_NETSCAPE,       FIXED,       FIXED_NULL,              READ_ONLY},
+    {"Packages",      JS_NAME_PACKAGES,       FIXED,       FIXED_NULL,              READ_ONLY},
+    {"closed",        JS_NAME_CLOSED,         FIXED,       FIXED_CLOSED,            READ_ONLY},
+    {"location",      JS_NAME_LOCATION,       HOST_OBJECT, NO_CODE,                 WRITABLE},
+    {"top",           JS_NAME_TOP,            HOST_OBJECT, NO_CODE,                 READ_ONLY},
+    {"parent",        JS_NAME_PARENT,         HOST_OBJECT, NO_CODE,                 READ_ONLY},
+    {"frames",        JS_NAME_FRAMES,         HOST_OBJECT, NO_CODE,                 READ_ONLY},
+    {"opener",        JS_NAME_OPENER,         HOST_OBJECT, NO_CODE,                 READ_ONLY},
+    {"history",       JS_NAME_HISTORY,        HOST_OBJECT, NO_CODE,                 READ_ONLY},
+    {"document",      JS_NAME_DOCUMENT,       HOST_OBJECT, NO_CODE,                 READ_ONLY},
+    {"navigator",     JS_NAME_NAVIGATOR,      HOST_OBJECT, NO_CODE,                 READ_ONLY},
+    {"name",          JS_NAME_NAME,           HOST_VALUE,  NO_CODE,                 WRITABLE},
+    {"status",        JS_NAME_STATUS,         HOST_VALUE,  NO_CODE,                 WRITABLE},
+    {"onload",        JS_NAME_ONLOAD,         HOST_VALUE,  NO_CODE,                 WRITABLE},
+    {"onblur",        JS_NAME_ONBLUR,         HOST_VALUE,  NO_CODE,                 WRITABLE},
+    {"onerror",       JS_NAME_ONERROR,        HOST_VALUE,  NO_CODE,                 WRITABLE},
+    {"onfocus",       JS_NAME_ONFOCUS,        HOST_VALUE,  NO_CODE,                 WRITABLE},
+    {"onunload",      JS_NAME_ONUNLOAD,       HOST_VALUE,  NO_CODE,                 WRITABLE},
+    {"length",        JS_NAME_LENGTH,         HOST_VALUE,  NO_CODE,                 READ_ONLY},
+    {"defaultStatus", JS_NAME_DEFAULT_STATUS, HOST_VALUE,  NO_CODE,                 READ_ONLY},
 };
 
 constexpr CatalogueRow documentRows[] = {
-    {"open",         37,  METHOD,     1019,             WRITABLE},
-    {"clear",        49,  METHOD,     1017,             WRITABLE},
-    {"close",        69,  METHOD,     1018,             WRITABLE},
-    {"write",        71,  METHOD,     1020,             WRITABLE},
-    {"writeln",      113, METHOD,     1021,             WRITABLE},
-    {"anchors",      138, FIXED,      DOCUMENT_ANCHORS, READ_ONLY},
-    {"applets",      128, FIXED,      DOCUMENT_APPLETS, READ_ONLY},
-    {"embeds",       87,  FIXED,      DOCUMENT_EMBEDS,  READ_ONLY},
-    {"plugins",      125, FIXED,      DOCUMENT_EMBEDS,  READ_ONLY},
-    {"forms",        63,  FIXED,      DOCUMENT_FORMS,   READ_ONLY},
-    {"images",       89,  FIXED,      DOCUMENT_IMAGES,  READ_ONLY},
-    {"links",        57,  FIXED,      DOCUMENT_LINKS,   READ_ONLY},
-    {"URL",          4,   HOST_VALUE, NO_CODE,          WRITABLE},
-    {"title",        58,  HOST_VALUE, NO_CODE,          WRITABLE},
-    {"domain",       78,  HOST_VALUE, NO_CODE,          WRITABLE},
-    {"cookie",       95,  HOST_VALUE, NO_CODE,          WRITABLE},
-    {"onload",       104, HOST_VALUE, NO_CODE,          WRITABLE},
-    {"bgColor",      134, HOST_VALUE, NO_CODE,          WRITABLE},
-    {"fgColor",      135, HOST_VALUE, NO_CODE,          WRITABLE},
-    {"onunload",     147, HOST_VALUE, NO_CODE,          WRITABLE},
-    {"location",     151, HOST_VALUE, NO_CODE,          WRITABLE},
-    {"referrer",     165, HOST_VALUE, NO_CODE,          WRITABLE},
-    {"linkColor",    171, HOST_VALUE, NO_CODE,          WRITABLE},
-    {"vlinkColor",   178, HOST_VALUE, NO_CODE,          WRITABLE},
-    {"alinkColor",   179, HOST_VALUE, NO_CODE,          WRITABLE},
-    {"lastModified", 200, HOST_VALUE, NO_CODE,          WRITABLE},
+    {"open",         JS_NAME_OPEN,          METHOD,     JS_METHOD_DOCUMENT_OPEN,  WRITABLE},
+    {"clear",        JS_NAME_CLEAR,         METHOD,     JS_METHOD_DOCUMENT_CLEAR, WRITABLE},
+    {"close",        JS_NAME_CLOSE,         METHOD,     JS_METHOD_DOCUMENT_CLOSE, WRITABLE},
+    {"write",        JS_NAME_WRITE,         METHOD,     JS_METHOD_WRITE,          WRITABLE},
+    {"writeln",      JS_NAME_WRITELN,       METHOD,     JS_METHOD_WRITELN,        WRITABLE},
+    {"anchors",      JS_NAME_ANCHORS,       FIXED,      DOCUMENT_ANCHORS,         READ_ONLY},
+    {"applets",      JS_NAME_APPLETS,       FIXED,      DOCUMENT_APPLETS,         READ_ONLY},
+    {"embeds",       JS_NAME_EMBEDS,        FIXED,      DOCUMENT_EMBEDS,          READ_ONLY},
+    {"plugins",      JS_NAME_PLUGINS,       FIXED,      DOCUMENT_EMBEDS,          READ_ONLY},
+    {"forms",        JS_NAME_FORMS,         FIXED,      DOCUMENT_FORMS,           READ_ONLY},
+    {"images",       JS_NAME_IMAGES,        FIXED,      DOCUMENT_IMAGES,          READ_ONLY},
+    {"links",        JS_NAME_LINKS,         FIXED,      DOCUMENT_LINKS,           READ_ONLY},
+    {"URL",          JS_NAME_URL,           HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"title",        JS_NAME_TITLE,         HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"domain",       JS_NAME_DOMAIN,        HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"cookie",       JS_NAME_COOKIE,        HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"onload",       JS_NAME_ONLOAD,        HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"bgColor",      JS_NAME_BG_COLOR,      HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"fgColor",      JS_NAME_FG_COLOR,      HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"onunload",     JS_NAME_ONUNLOAD,      HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"location",     JS_NAME_LOCATION,      HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"referrer",     JS_NAME_REFERRER,      HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"linkColor",    JS_NAME_LINK_COLOR,    HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"vlinkColor",   JS_NAME_VLINK_COLOR,   HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"alinkColor",   JS_NAME_ALINK_COLOR,   HOST_VALUE, NO_CODE,                  WRITABLE},
+    {"lastModified", JS_NAME_LAST_MODIFIED, HOST_VALUE, NO_CODE,                  WRITABLE},
 };
 
 constexpr CatalogueRow formRows[] = {
-    {"reset",    50,  METHOD,      1084,           READ_ONLY},
-    {"submit",   111, METHOD,      1085,           READ_ONLY},
-    {"elements", 163, FIXED,       OWN_COLLECTION, READ_ONLY},
-    {"onreset",  127, HOST_OBJECT, NO_CODE,        WRITABLE},
-    {"onsubmit", 143, HOST_OBJECT, NO_CODE,        WRITABLE},
-    {"target",   83,  HOST_VALUE,  NO_CODE,        WRITABLE},
-    {"method",   92,  HOST_VALUE,  NO_CODE,        WRITABLE},
-    {"action",   96,  HOST_VALUE,  NO_CODE,        WRITABLE},
-    {"encoding", 148, HOST_VALUE,  NO_CODE,        WRITABLE},
-    {"name",     24,  HOST_VALUE,  NO_CODE,        READ_ONLY},
+    {"reset",    JS_NAME_RESET,    METHOD,      JS_METHOD_RESET,  READ_ONLY},
+    {"submit",   JS_NAME_SUBMIT,   METHOD,      JS_METHOD_SUBMIT, READ_ONLY},
+    {"elements", JS_NAME_ELEMENTS, FIXED,       OWN_COLLECTION,   READ_ONLY},
+    {"onreset",  JS_NAME_ONRESET,  HOST_OBJECT, NO_CODE,          WRITABLE},
+    {"onsubmit", JS_NAME_ONSUBMIT, HOST_OBJECT, NO_CODE,          WRITABLE},
+    {"target",   JS_NAME_TARGET,   HOST_VALUE,  NO_CODE,          WRITABLE},
+    {"method",   JS_NAME_METHOD,   HOST_VALUE,  NO_CODE,          WRITABLE},
+    {"action",   JS_NAME_ACTION,   HOST_VALUE,  NO_CODE,          WRITABLE},
+    {"encoding", JS_NAME_ENCODING, HOST_VALUE,  NO_CODE,          WRITABLE},
+    {"name",     JS_NAME_NAME,     HOST_VALUE,  NO_CODE,          READ_ONLY},
 };
 
 // Form elements: the rows each kind adds to what every element answers, joined into
 // one table per kind below. The select has "options" where the others have "value".
 constexpr CatalogueRow elementIdentityRows[] = {
-    {"name", 24, HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"type", 33, HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"form", 35, HOST_OBJECT, NO_CODE, READ_ONLY},
+    {"name", JS_NAME_NAME, HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"type", JS_NAME_TYPE, HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"form", JS_NAME_FORM, HOST_OBJECT, NO_CODE, READ_ONLY},
 };
 
 constexpr CatalogueRow elementValueRows[] = {
-    {"value", 65, HOST_VALUE, NO_CODE, WRITABLE},
+    {"value", JS_NAME_VALUE, HOST_VALUE, NO_CODE, WRITABLE},
 };
 
 constexpr CatalogueRow clickRows[] = {
-    {"onclick", 132, HOST_OBJECT, NO_CODE, WRITABLE},
+    {"onclick", JS_NAME_ONCLICK, HOST_OBJECT, NO_CODE, WRITABLE},
 };
 
 constexpr CatalogueRow checkRows[] = {
-    {"checked",        126, HOST_VALUE, NO_CODE, WRITABLE},
-    {"defaultChecked", 204, HOST_VALUE, NO_CODE, READ_ONLY},
+    {"checked",        JS_NAME_CHECKED,         HOST_VALUE, NO_CODE, WRITABLE},
+    {"defaultChecked", JS_NAME_DEFAULT_CHECKED, HOST_VALUE, NO_CODE, READ_ONLY},
 };
 
 constexpr CatalogueRow editRows[] = {
-    {"blur",     43,  METHOD,      1089,    WRITABLE},
-    {"focus",    70,  METHOD,      1090,    WRITABLE},
-    {"select",   81,  METHOD,      1091,    WRITABLE},
-    {"onblur",   110, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"onfocus",  141, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"onchange", 149, HOST_OBJECT, NO_CODE, WRITABLE},
+    {"blur",     JS_NAME_BLUR,     METHOD,      JS_METHOD_ELEMENT_BLUR,   WRITABLE},
+    {"focus",    JS_NAME_FOCUS,    METHOD,      JS_METHOD_ELEMENT_FOCUS,  WRITABLE},
+    {"select",   JS_NAME_SELECT,   METHOD,      JS_METHOD_ELEMENT_SELECT, WRITABLE},
+    {"onblur",   JS_NAME_ONBLUR,   HOST_OBJECT, NO_CODE,                  WRITABLE},
+    {"onfocus",  JS_NAME_ONFOCUS,  HOST_OBJECT, NO_CODE,                  WRITABLE},
+    {"onchange", JS_NAME_ONCHANGE, HOST_OBJECT, NO_CODE,                  WRITABLE},
 };
 
 constexpr CatalogueRow defaultValueRows[] = {
-    {"defaultValue", 196, HOST_VALUE, NO_CODE, READ_ONLY},
+    {"defaultValue", JS_NAME_DEFAULT_VALUE, HOST_VALUE, NO_CODE, READ_ONLY},
 };
 
 constexpr CatalogueRow selectOwnRows[] = {
-    {"options",       140, FIXED,       OWN_COLLECTION, READ_ONLY},
-    {"onchange",      149, HOST_OBJECT, NO_CODE,        WRITABLE},
-    {"length",        97,  HOST_VALUE,  NO_CODE,        READ_ONLY},
-    {"selectedIndex", 202, HOST_VALUE,  NO_CODE,        READ_ONLY},
+    {"options",       JS_NAME_OPTIONS,        FIXED,       OWN_COLLECTION, READ_ONLY},
+    {"onchange",      JS_NAME_ONCHANGE,       HOST_OBJECT, NO_CODE,        WRITABLE},
+    {"length",        JS_NAME_LENGTH,         HOST_VALUE,  NO_CODE,        READ_ONLY},
+    {"selectedIndex", JS_NAME_SELECTED_INDEX, HOST_VALUE,  NO_CODE,        READ_ONLY},
 };
 
 // The parts in order, as one table.
@@ -169,92 +172,92 @@ constexpr auto textElementRows = joinRows(elementIdentityRows, elementValueRows,
 constexpr auto selectRows = joinRows(elementIdentityRows, selectOwnRows);
 
 constexpr CatalogueRow optionRows[] = {
-    {"value",           65,  HOST_VALUE, NO_CODE, WRITABLE},
-    {"selected",        146, HOST_VALUE, NO_CODE, WRITABLE},
-    {"text",            39,  HOST_VALUE, NO_CODE, READ_ONLY},
-    {"index",           54,  HOST_VALUE, NO_CODE, READ_ONLY},
-    {"defaultSelected", 206, HOST_VALUE, NO_CODE, READ_ONLY},
+    {"value",           JS_NAME_VALUE,            HOST_VALUE, NO_CODE, WRITABLE},
+    {"selected",        JS_NAME_SELECTED,         HOST_VALUE, NO_CODE, WRITABLE},
+    {"text",            JS_NAME_TEXT,             HOST_VALUE, NO_CODE, READ_ONLY},
+    {"index",           JS_NAME_INDEX,            HOST_VALUE, NO_CODE, READ_ONLY},
+    {"defaultSelected", JS_NAME_DEFAULT_SELECTED, HOST_VALUE, NO_CODE, READ_ONLY},
 };
 
 constexpr CatalogueRow historyRows[] = {
-    {"go",      2,   METHOD,     1109,    READ_ONLY},
-    {"back",    28,  METHOD,     1107,    READ_ONLY},
-    {"forward", 114, METHOD,     1108,    READ_ONLY},
-    {"length",  97,  HOST_VALUE, NO_CODE, READ_ONLY},
+    {"go",      JS_NAME_GO,      METHOD,     JS_METHOD_GO,      READ_ONLY},
+    {"back",    JS_NAME_BACK,    METHOD,     JS_METHOD_BACK,    READ_ONLY},
+    {"forward", JS_NAME_FORWARD, METHOD,     JS_METHOD_FORWARD, READ_ONLY},
+    {"length",  JS_NAME_LENGTH,  HOST_VALUE, NO_CODE,           READ_ONLY},
 };
 
 constexpr CatalogueRow imageRows[] = {
-    {"onload",   104, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"onabort",  131, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"onerror",  133, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"src",      17,  HOST_VALUE,  NO_CODE, WRITABLE},
-    {"lowsrc",   74,  HOST_VALUE,  NO_CODE, WRITABLE},
-    {"name",     24,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"width",    68,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"hspace",   84,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"vspace",   85,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"border",   86,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"height",   93,  HOST_VALUE,  NO_CODE, READ_ONLY},
-    {"complete", 157, HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"onload",   JS_NAME_ONLOAD,   HOST_OBJECT, NO_CODE, WRITABLE},
+    {"onabort",  JS_NAME_ONABORT,  HOST_OBJECT, NO_CODE, WRITABLE},
+    {"onerror",  JS_NAME_ONERROR,  HOST_OBJECT, NO_CODE, WRITABLE},
+    {"src",      JS_NAME_SRC,      HOST_VALUE,  NO_CODE, WRITABLE},
+    {"lowsrc",   JS_NAME_LOWSRC,   HOST_VALUE,  NO_CODE, WRITABLE},
+    {"name",     JS_NAME_NAME,     HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"width",    JS_NAME_WIDTH,    HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"hspace",   JS_NAME_HSPACE,   HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"vspace",   JS_NAME_VSPACE,   HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"border",   JS_NAME_BORDER,   HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"height",   JS_NAME_HEIGHT,   HOST_VALUE,  NO_CODE, READ_ONLY},
+    {"complete", JS_NAME_COMPLETE, HOST_VALUE,  NO_CODE, READ_ONLY},
 };
 
 constexpr CatalogueRow linkRows[] = {
-    {"onclick",     132, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"onmouseout",  180, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"onmouseover", 190, HOST_OBJECT, NO_CODE, WRITABLE},
-    {"hash",        27,  HOST_VALUE,  NO_CODE, WRITABLE},
-    {"href",        31,  HOST_VALUE,  NO_CODE, WRITABLE},
-    {"host",        44,  HOST_VALUE,  NO_CODE, WRITABLE},
-    {"port",        45,  HOST_VALUE,  NO_CODE, WRITABLE},
-    {"target",      83,  HOST_VALUE,  NO_CODE, WRITABLE},
-    {"search",      102, HOST_VALUE,  NO_CODE, WRITABLE},
-    {"pathname",    150, HOST_VALUE,  NO_CODE, WRITABLE},
-    {"hostname",    156, HOST_VALUE,  NO_CODE, WRITABLE},
-    {"protocol",    164, HOST_VALUE,  NO_CODE, WRITABLE},
+    {"onclick",     JS_NAME_ONCLICK,     HOST_OBJECT, NO_CODE, WRITABLE},
+    {"onmouseout",  JS_NAME_ONMOUSEOUT,  HOST_OBJECT, NO_CODE, WRITABLE},
+    {"onmouseover", JS_NAME_ONMOUSEOVER, HOST_OBJECT, NO_CODE, WRITABLE},
+    {"hash",        JS_NAME_HASH,        HOST_VALUE,  NO_CODE, WRITABLE},
+    {"href",        JS_NAME_HREF,        HOST_VALUE,  NO_CODE, WRITABLE},
+    {"host",        JS_NAME_HOST,        HOST_VALUE,  NO_CODE, WRITABLE},
+    {"port",        JS_NAME_PORT,        HOST_VALUE,  NO_CODE, WRITABLE},
+    {"target",      JS_NAME_TARGET,      HOST_VALUE,  NO_CODE, WRITABLE},
+    {"search",      JS_NAME_SEARCH,      HOST_VALUE,  NO_CODE, WRITABLE},
+    {"pathname",    JS_NAME_PATHNAME,    HOST_VALUE,  NO_CODE, WRITABLE},
+    {"hostname",    JS_NAME_HOSTNAME,    HOST_VALUE,  NO_CODE, WRITABLE},
+    {"protocol",    JS_NAME_PROTOCOL,    HOST_VALUE,  NO_CODE, WRITABLE},
 };
 
 constexpr CatalogueRow locationRows[] = {
-    {"reload",   99,  METHOD,     1102,    WRITABLE},
-    {"assign",   100, METHOD,     1022,    WRITABLE},
-    {"replace",  129, METHOD,     1103,    WRITABLE},
-    {"hash",     27,  HOST_VALUE, NO_CODE, WRITABLE},
-    {"href",     31,  HOST_VALUE, NO_CODE, WRITABLE},
-    {"host",     44,  HOST_VALUE, NO_CODE, WRITABLE},
-    {"port",     45,  HOST_VALUE, NO_CODE, WRITABLE},
-    {"search",   102, HOST_VALUE, NO_CODE, WRITABLE},
-    {"pathname", 150, HOST_VALUE, NO_CODE, WRITABLE},
-    {"hostname", 156, HOST_VALUE, NO_CODE, WRITABLE},
-    {"protocol", 164, HOST_VALUE, NO_CODE, WRITABLE},
+    {"reload",   JS_NAME_RELOAD,   METHOD,     JS_METHOD_RELOAD,  WRITABLE},
+    {"assign",   JS_NAME_ASSIGN,   METHOD,     METHOD_ASSIGN,     WRITABLE},
+    {"replace",  JS_NAME_REPLACE,  METHOD,     JS_METHOD_REPLACE, WRITABLE},
+    {"hash",     JS_NAME_HASH,     HOST_VALUE, NO_CODE,           WRITABLE},
+    {"href",     JS_NAME_HREF,     HOST_VALUE, NO_CODE,           WRITABLE},
+    {"host",     JS_NAME_HOST,     HOST_VALUE, NO_CODE,           WRITABLE},
+    {"port",     JS_NAME_PORT,     HOST_VALUE, NO_CODE,           WRITABLE},
+    {"search",   JS_NAME_SEARCH,   HOST_VALUE, NO_CODE,           WRITABLE},
+    {"pathname", JS_NAME_PATHNAME, HOST_VALUE, NO_CODE,           WRITABLE},
+    {"hostname", JS_NAME_HOSTNAME, HOST_VALUE, NO_CODE,           WRITABLE},
+    {"protocol", JS_NAME_PROTOCOL, HOST_VALUE, NO_CODE,           WRITABLE},
 };
 
 constexpr CatalogueRow mimeTypeRows[] = {
-    {"enabledPlugin", 201, FIXED,      MIME_TYPE_PLUGIN, READ_ONLY},
-    {"name",          24,  HOST_VALUE, NO_CODE,          READ_ONLY},
-    {"suffixes",      161, HOST_VALUE, NO_CODE,          READ_ONLY},
-    {"description",   191, HOST_VALUE, NO_CODE,          READ_ONLY},
+    {"enabledPlugin", JS_NAME_ENABLED_PLUGIN, FIXED,      MIME_TYPE_PLUGIN, READ_ONLY},
+    {"name",          JS_NAME_NAME,           HOST_VALUE, NO_CODE,          READ_ONLY},
+    {"suffixes",      JS_NAME_SUFFIXES,       HOST_VALUE, NO_CODE,          READ_ONLY},
+    {"description",   JS_NAME_DESCRIPTION,    HOST_VALUE, NO_CODE,          READ_ONLY},
 };
 
 constexpr CatalogueRow navigatorRows[] = {
-    {"javaEnabled",  189, METHOD,     1110,                 READ_ONLY},
-    {"taintEnabled", 198, METHOD,     1111,                 READ_ONLY},
-    {"mimeTypes",    172, FIXED,      NAVIGATOR_MIME_TYPES, READ_ONLY},
-    {"plugins",      125, FIXED,      NAVIGATOR_PLUGINS,    READ_ONLY},
-    {"appName",      123, HOST_VALUE, NO_CODE,              READ_ONLY},
-    {"userAgent",    177, HOST_VALUE, NO_CODE,              READ_ONLY},
-    {"appVersion",   186, HOST_VALUE, NO_CODE,              READ_ONLY},
-    {"appCodeName",  192, HOST_VALUE, NO_CODE,              READ_ONLY},
+    {"javaEnabled",  JS_NAME_JAVA_ENABLED,  METHOD,     METHOD_JAVA_ENABLED,  READ_ONLY},
+    {"taintEnabled", JS_NAME_TAINT_ENABLED, METHOD,     METHOD_TAINT_ENABLED, READ_ONLY},
+    {"mimeTypes",    JS_NAME_MIME_TYPES,    FIXED,      NAVIGATOR_MIME_TYPES, READ_ONLY},
+    {"plugins",      JS_NAME_PLUGINS,       FIXED,      NAVIGATOR_PLUGINS,    READ_ONLY},
+    {"appName",      JS_NAME_APP_NAME,      HOST_VALUE, NO_CODE,              READ_ONLY},
+    {"userAgent",    JS_NAME_USER_AGENT,    HOST_VALUE, NO_CODE,              READ_ONLY},
+    {"appVersion",   JS_NAME_APP_VERSION,   HOST_VALUE, NO_CODE,              READ_ONLY},
+    {"appCodeName",  JS_NAME_APP_CODE_NAME, HOST_VALUE, NO_CODE,              READ_ONLY},
 };
 
 constexpr CatalogueRow pluginRows[] = {
-    {"mimeTypes",   172, FIXED,      OWN_COLLECTION, READ_ONLY},
-    {"name",        24,  HOST_VALUE, NO_CODE,        READ_ONLY},
-    {"filename",    144, HOST_VALUE, NO_CODE,        READ_ONLY},
-    {"description", 191, HOST_VALUE, NO_CODE,        READ_ONLY},
+    {"mimeTypes",   JS_NAME_MIME_TYPES,  FIXED,      OWN_COLLECTION, READ_ONLY},
+    {"name",        JS_NAME_NAME,        HOST_VALUE, NO_CODE,        READ_ONLY},
+    {"filename",    JS_NAME_FILENAME,    HOST_VALUE, NO_CODE,        READ_ONLY},
+    {"description", JS_NAME_DESCRIPTION, HOST_VALUE, NO_CODE,        READ_ONLY},
 };
 
 // Everything else a group answers goes through the group rules (host/HostClasses.cpp).
 constexpr CatalogueRow elementGroupRows[] = {
-    {"elements", 163, FIXED, OWN_COLLECTION, READ_ONLY},
+    {"elements", JS_NAME_ELEMENTS, FIXED, OWN_COLLECTION, READ_ONLY},
 };
 
 template <size_t N>
@@ -298,12 +301,8 @@ constexpr TypeCatalogueRow typeCatalogueRows[] = {
     {JS_TYPE_ELEMENT_GROUP,   catalogue(elementGroupRows)},
 };
 
-constexpr std::array<Catalogue, JS_TYPE_COUNT> buildCatalogueTable() {
-    std::array<Catalogue, JS_TYPE_COUNT> table{};
-    for (const TypeCatalogueRow &row : typeCatalogueRows) table[row.typeNumber] = row.table;
-    return table;
-}
-constexpr auto catalogueTable = buildCatalogueTable();
+constexpr auto catalogueTable =
+    tableFromRows<JS_TYPE_COUNT>(typeCatalogueRows, &TypeCatalogueRow::typeNumber, &TypeCatalogueRow::table);
 
 }  // namespace
 

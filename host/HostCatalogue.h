@@ -75,17 +75,17 @@ struct EventNameRow {
     int16_t nameIndex;
 };
 inline constexpr EventNameRow eventNameRows[] = {
-    {"onload",      104},
-    {"onblur",      110},
-    {"onreset",     127},
-    {"onabort",     131},
-    {"onclick",     132},
-    {"onfocus",     141},
-    {"onsubmit",    143},
-    {"onunload",    147},
-    {"onchange",    149},
-    {"onmouseout",  180},
-    {"onmouseover", 190},
+    {"onload",      JS_NAME_ONLOAD},
+    {"onblur",      JS_NAME_ONBLUR},
+    {"onreset",     JS_NAME_ONRESET},
+    {"onabort",     JS_NAME_ONABORT},
+    {"onclick",     JS_NAME_ONCLICK},
+    {"onfocus",     JS_NAME_ONFOCUS},
+    {"onsubmit",    JS_NAME_ONSUBMIT},
+    {"onunload",    JS_NAME_ONUNLOAD},
+    {"onchange",    JS_NAME_ONCHANGE},
+    {"onmouseout",  JS_NAME_ONMOUSEOUT},
+    {"onmouseover", JS_NAME_ONMOUSEOVER},
 };
 inline constexpr int32_t eventTypeNumbers[] = {
     JS_TYPE_CLICK_ELEMENT,   JS_TYPE_CHECK_ELEMENT,   JS_TYPE_EDIT_ELEMENT,    JS_TYPE_CHECK_ELEMENT_2,

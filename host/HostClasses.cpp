@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <new>
 
+#include "core/RowTable.h"
+
 namespace {
 
 // The position a digit name stands for; a name too long for any list saturates.
@@ -53,39 +55,34 @@ private:
     ObjectPath &path;
 };
 
-// A new object nobody holds yet: the count taken and given back frees it.
-TypedObject *discard(Value *object) {
-    Value *held = nullptr;
-    assignReference(held, object);
-    assignReference(held, nullptr);
-    return nullptr;
-}
-
 // Gives the object's first fieldCount fields a new empty collection each; when one
 // cannot be made, the object goes (and with it the collections it already holds).
 // One function for every class: the fields are handed over as an array.
 TypedObject *fillCollections(TypedObject *object, Value **fields, int16_t fieldCount,
-                             HostArray *(*makeCollection)()) {
+                             HostArray *(*newFieldCollection)()) {
     for (int16_t i = 0; i < fieldCount; ++i) {
-        HostArray *collection = makeCollection();
-        if (collection == nullptr) return discard(object);
+        HostArray *collection = newFieldCollection();
+        if (collection == nullptr) {
+            releaseUnheld(object);  // new, so nobody holds it yet
+            return nullptr;
+        }
         assignReference(fields[i], collection);
     }
     return object;
 }
 
 template <class Host>
-TypedObject *withCollections(Host *object, int16_t fieldCount, HostArray *(*makeCollection)()) {
-    return object != nullptr ? fillCollections(object, object->fields, fieldCount, makeCollection) : nullptr;
+TypedObject *withCollections(Host *object, int16_t fieldCount, HostArray *(*newFieldCollection)()) {
+    return object != nullptr ? fillCollections(object, object->fields, fieldCount, newFieldCollection) : nullptr;
 }
 
-HostArray *makeNamedCollection() { return newNamedHostArray(); }
+HostArray *newNamedCollection() { return newNamedHostArray(); }
 
 using HostMaker = TypedObject *(*)(int32_t typeNumber, int32_t hostHandle, Value *link);
 
-TypedObject *makeWindow(int32_t, int32_t hostHandle, Value *) { return new (std::nothrow) HostWindow(hostHandle); }
+TypedObject *newWindow(int32_t, int32_t hostHandle, Value *) { return new (std::nothrow) HostWindow(hostHandle); }
 
-TypedObject *makeDocument(int32_t, int32_t hostHandle, Value *link) {
+TypedObject *newDocument(int32_t, int32_t hostHandle, Value *link) {
     static_assert(DOCUMENT_WINDOW == DOCUMENT_LINKS + 1, "the collections come before the window link");
     HostDocument *document = new (std::nothrow) HostDocument(hostHandle);
     if (withCollections(document, DOCUMENT_WINDOW, newHostArray) == nullptr) return nullptr;
@@ -94,40 +91,43 @@ TypedObject *makeDocument(int32_t, int32_t hostHandle, Value *link) {
 }
 
 // The handle is not kept: a collection is the engine's, not an object of the host.
-TypedObject *makeCollection(int32_t, int32_t, Value *) { return newHostArray(); }
+TypedObject *newCollection(int32_t, int32_t, Value *) { return newHostArray(); }
 
-TypedObject *makeForm(int32_t, int32_t hostHandle, Value *) {
+TypedObject *newForm(int32_t, int32_t hostHandle, Value *) {
     return withCollections(new (std::nothrow) HostForm(hostHandle), COLLECTION_FIELD_COUNT, newHostArray);
 }
 
-TypedObject *makePlain(int32_t typeNumber, int32_t hostHandle, Value *) {
+TypedObject *newPlain(int32_t typeNumber, int32_t hostHandle, Value *) {
     return new (std::nothrow) PlainHostObject(typeNumber, hostHandle);
 }
 
-TypedObject *makeSelect(int32_t, int32_t hostHandle, Value *) {
+TypedObject *newSelect(int32_t, int32_t hostHandle, Value *) {
     return withCollections(new (std::nothrow) HostSelect(hostHandle), COLLECTION_FIELD_COUNT, newHostArray);
 }
 
-TypedObject *makePlugin(int32_t, int32_t hostHandle, Value *) {
+TypedObject *newPlugin(int32_t, int32_t hostHandle, Value *) {
     return withCollections(new (std::nothrow) HostPlugin(hostHandle), COLLECTION_FIELD_COUNT, newHostArray);
 }
 
 // One argument carries two handles: the MIME type's in the low half, its plug-in's in
 // the high half. A negative argument means the type has no plug-in.
-TypedObject *makeMimeType(int32_t, int32_t argument, Value *) {
+TypedObject *newMimeType(int32_t, int32_t argument, Value *) {
     HostMimeType *mimeType = new (std::nothrow) HostMimeType(int32_t(uint32_t(argument) & 0xFFFFu));
     if (mimeType == nullptr || argument < 0) return mimeType;
-    TypedObject *plugin = makePlugin(JS_TYPE_PLUGIN, argument >> 16, nullptr);
-    if (plugin == nullptr) return discard(mimeType);
+    TypedObject *plugin = newPlugin(JS_TYPE_PLUGIN, argument >> 16, nullptr);
+    if (plugin == nullptr) {
+        releaseUnheld(mimeType);
+        return nullptr;
+    }
     assignReference(mimeType->fields[MIME_TYPE_PLUGIN], plugin);
     return mimeType;
 }
 
-TypedObject *makeNavigator(int32_t, int32_t hostHandle, Value *) {
-    return withCollections(new (std::nothrow) HostNavigator(hostHandle), NAVIGATOR_FIELD_COUNT, makeNamedCollection);
+TypedObject *newNavigator(int32_t, int32_t hostHandle, Value *) {
+    return withCollections(new (std::nothrow) HostNavigator(hostHandle), NAVIGATOR_FIELD_COUNT, newNamedCollection);
 }
 
-TypedObject *makeElementGroup(int32_t, int32_t hostHandle, Value *) {
+TypedObject *newElementGroup(int32_t, int32_t hostHandle, Value *) {
     return withCollections(new (std::nothrow) HostElementGroup(hostHandle), COLLECTION_FIELD_COUNT, newHostArray);
 }
 
@@ -139,41 +139,36 @@ struct MakerRow {
 // Type numbers without a row make nothing: 2, 3, 4, 7 and 8 are the built-in class
 // objects, 9 is the Function constructor's, and 5, 13, 23, 24 and 25 have no class.
 constexpr MakerRow makerRows[] = {
-    {JS_TYPE_WINDOW,          makeWindow},
-    {JS_TYPE_DOCUMENT,        makeDocument},
-    {JS_TYPE_ARRAY,           makeCollection},
-    {JS_TYPE_FORM,            makeForm},
-    {JS_TYPE_CLICK_ELEMENT,   makePlain},
-    {JS_TYPE_CHECK_ELEMENT,   makePlain},
-    {JS_TYPE_PLAIN_ELEMENT,   makePlain},
-    {JS_TYPE_EDIT_ELEMENT,    makePlain},
-    {JS_TYPE_CHECK_ELEMENT_2, makePlain},
-    {JS_TYPE_CLICK_ELEMENT_2, makePlain},
-    {JS_TYPE_SELECT,          makeSelect},
-    {JS_TYPE_CLICK_ELEMENT_3, makePlain},
-    {JS_TYPE_TEXT_ELEMENT,    makePlain},
-    {JS_TYPE_TEXT_ELEMENT_2,  makePlain},
-    {JS_TYPE_OPTION,          makePlain},
-    {JS_TYPE_HISTORY,         makePlain},
-    {JS_TYPE_IMAGE,           makePlain},
-    {JS_TYPE_LINK,            makePlain},
-    {JS_TYPE_LOCATION,        makePlain},
-    {JS_TYPE_MIME_TYPE,       makeMimeType},
-    {JS_TYPE_NAVIGATOR,       makeNavigator},
-    {JS_TYPE_PLUGIN,          makePlugin},
-    {JS_TYPE_ELEMENT_GROUP,   makeElementGroup},
+    {JS_TYPE_WINDOW,          newWindow},
+    {JS_TYPE_DOCUMENT,        newDocument},
+    {JS_TYPE_ARRAY,           newCollection},
+    {JS_TYPE_FORM,            newForm},
+    {JS_TYPE_CLICK_ELEMENT,   newPlain},
+    {JS_TYPE_CHECK_ELEMENT,   newPlain},
+    {JS_TYPE_PLAIN_ELEMENT,   newPlain},
+    {JS_TYPE_EDIT_ELEMENT,    newPlain},
+    {JS_TYPE_CHECK_ELEMENT_2, newPlain},
+    {JS_TYPE_CLICK_ELEMENT_2, newPlain},
+    {JS_TYPE_SELECT,          newSelect},
+    {JS_TYPE_CLICK_ELEMENT_3, newPlain},
+    {JS_TYPE_TEXT_ELEMENT,    newPlain},
+    {JS_TYPE_TEXT_ELEMENT_2,  newPlain},
+    {JS_TYPE_OPTION,          newPlain},
+    {JS_TYPE_HISTORY,         newPlain},
+    {JS_TYPE_IMAGE,           newPlain},
+    {JS_TYPE_LINK,            newPlain},
+    {JS_TYPE_LOCATION,        newPlain},
+    {JS_TYPE_MIME_TYPE,       newMimeType},
+    {JS_TYPE_NAVIGATOR,       newNavigator},
+    {JS_TYPE_PLUGIN,          newPlugin},
+    {JS_TYPE_ELEMENT_GROUP,   newElementGroup},
 };
 
-constexpr std::array<HostMaker, JS_TYPE_COUNT> buildMakerTable() {
-    std::array<HostMaker, JS_TYPE_COUNT> table{};
-    for (const MakerRow &row : makerRows) table[row.typeNumber] = row.make;
-    return table;
-}
-constexpr auto makerTable = buildMakerTable();
+constexpr auto makerTable = tableFromRows<JS_TYPE_COUNT>(makerRows, &MakerRow::typeNumber, &MakerRow::make);
 
 }  // namespace
 
-TypedObject *makeHostObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
+TypedObject *newHostObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
     if (typeNumber < 0 || typeNumber >= JS_TYPE_COUNT || makerTable[typeNumber] == nullptr) return nullptr;
     return makerTable[typeNumber](typeNumber, hostHandle, link);
 }

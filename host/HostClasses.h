@@ -112,7 +112,7 @@ public:
 // A new object of the type number, with its collections made empty, and count 0; null
 // for a number without a class or when memory is refused. The link is kept by a
 // document only (its window). A MIME type's handle is the low half of the argument.
-TypedObject *makeHostObject(int32_t typeNumber, int32_t hostHandle, Value *link);
+TypedObject *newHostObject(int32_t typeNumber, int32_t hostHandle, Value *link);
 
 // The window a document was created with, or null (also for a value that is not a
 // document).

@@ -21,11 +21,6 @@
 
 namespace {
 
-EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
-
-FunctionObject *asFunction(Value *value) { return static_cast<FunctionObject *>(value); }
-ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
-
 // The function a held callee value calls, or null.
 FunctionObject *calledFunction(Value *callee) {
     Value *function = callee != nullptr ? callee->callable() : nullptr;
@@ -41,11 +36,6 @@ bool isChildOf(const SyntaxNode *parent, const SyntaxNode *node) {
     for (SyntaxNode *child = parent->firstChild(); child != nullptr; child = child->nextSibling())
         if (child == node) return true;
     return false;
-}
-
-Outcome finishWithNew(EvalFrame &frame, Value *made) {
-    if (made == nullptr) return failAt(frame);
-    return finishWith(frame, made);
 }
 
 // Image instances are the host's; the answer, if any, is the new object.
@@ -283,7 +273,7 @@ Outcome handleNew(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) 
     // the construction takes the arguments of the enclosing call.
     Value *found = context.globalObject != nullptr ? context.globalObject->getProperty(child->text) : nullptr;
     if (found == nullptr || !found->isFunction()) {
-        dropValue(found);  // a host value read for the question is held by nobody
+        releaseUnheld(found);  // a host value read for the question is held by nobody
         return failAt(frame);
     }
     FunctionObject *function = asFunction(found);
@@ -303,6 +293,6 @@ Outcome handleNativeBody(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     // The Script comes with the count the dispatcher gave it. It runs in this frame's
     // scopes: the call's fresh locals, its arguments, the global object.
     frame.evalScript = script;
-    dropValue(result);
+    releaseUnheld(result);
     return descendInto(frame, script->root, 0);
 }

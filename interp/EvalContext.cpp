@@ -24,8 +24,6 @@ uint64_t heapFrames = 0;
 
 EvalFrame *topFrame(EvalContext &context) { return static_cast<EvalFrame *>(context.frames.last()); }
 
-EvalFrame *frameBelow(EvalFrame *frame) { return static_cast<EvalFrame *>(previousOf(frame)); }
-
 // The handle the host knows the global object by. Only host objects carry one; a
 // global object of another class is reported with 0, as syntax errors are.
 int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleOf(context.globalObject); }
@@ -92,7 +90,7 @@ void hoistFunctions(EvalContext &context, SyntaxNode *start) {
         assignReference(function, newScriptFunction(child, context.script, context.globalObject));
         // A host property of that name (a window's onload) answers a new text.
         if (function != nullptr)
-            dropValue(context.globalObject->putProperty(name->text, function, KIND_ASSIGN, true));
+            releaseUnheld(context.globalObject->putProperty(name->text, function, KIND_ASSIGN, true));
         assignReference(function, nullptr);
     }
 }
@@ -152,13 +150,7 @@ void pushOperand(EvalFrame *frame, Value *value) {
     else if (frame->operand2 == nullptr)
         assignReference(frame->operand2, value);
     else
-        dropValue(value);
-}
-
-void dropValue(Value *value) {
-    Value *holder = nullptr;  // counts a fresh value once, so letting go frees it
-    assignReference(holder, value);
-    assignReference(holder, nullptr);
+        releaseUnheld(value);
 }
 
 uint64_t framesMadeOnHeap() { return heapFrames; }
@@ -168,7 +160,7 @@ EvalFrame *discardFramesUntil(EvalContext &context, bool (*stop)(const EvalFrame
     lastDiscarded = nullptr;
     EvalFrame *top = topFrame(context);
     while (top != nullptr && !stop(*top)) {
-        EvalFrame *below = frameBelow(top);
+        EvalFrame *below = frameBelow(*top);
         if (below == nullptr) break;  // the bottom frame stays
         lastDiscarded = top->node;
         unlink(top);
@@ -210,9 +202,9 @@ int32_t runContext(EvalContext &context, Value *&result) {
             break;
         }
         case OUTCOME_FINISH: {
-            EvalFrame *below = frameBelow(frame);
+            EvalFrame *below = frameBelow(*frame);
             if (below == nullptr) {
-                dropValue(outcome.value);
+                releaseUnheld(outcome.value);
                 unlink(frame);
                 releaseFrame(frame);
                 return STATUS_FINISHED;

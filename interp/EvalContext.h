@@ -67,6 +67,9 @@ struct EvalContext {
     bool busy;                    // JS_Evaluate is running this context
 };
 
+// The frame the given one was pushed above, or null at the bottom of the stack.
+inline EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
+
 // A cleared frame: the pool's first when it has one, else a new one; null when memory
 // is refused.
 EvalFrame *allocateFrame();

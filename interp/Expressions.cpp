@@ -20,21 +20,10 @@
 
 namespace {
 
-EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
-
-ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
-FunctionObject *asFunction(Value *value) { return static_cast<FunctionObject *>(value); }
-
 // The integer of a value: its number toward zero, as a 32-bit signed integer.
 int32_t integerOf(double number) { return truncateToInt32(number); }
 
 
-// Value-giving handlers fail when a value cannot be made; a fresh value is handed on
-// at once, so nothing is left uncounted.
-Outcome finishWithNew(EvalFrame &frame, Value *made) {
-    if (made == nullptr) return failAt(frame);
-    return finishWith(frame, made);
-}
 
 }  // namespace
 
@@ -120,7 +109,7 @@ ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
     if (wrapper == nullptr) return nullptr;
     Value *text = primitive->isString() ? primitive : newString(primitive->toText());
     if (text == nullptr) {
-        dropValue(wrapper);
+        releaseUnheld(wrapper);
         return nullptr;
     }
     wrapper->setInner(text);
@@ -188,15 +177,15 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     // stands first in the frame below with nothing after it, and every store and call
     // by key needs a second operand, so none goes through it.
     if (lookup == nullptr && !frame.referenceMode) {
-        dropValue(found);
-        if (key != found) dropValue(key);
+        releaseUnheld(found);
+        if (key != found) releaseUnheld(key);
         return failAt(frame);
     }
 
     if (frame.referenceMode) {
         // The member was read only to choose between a function's own properties
         // and its prototype; the key is handed on.
-        if (found != key) dropValue(found);
+        if (found != key) releaseUnheld(found);
         EvalFrame *below = frameBelow(frame);
         if (below == nullptr) return failAt(frame);
         pushOperand(below, lookup);
@@ -208,7 +197,7 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     else if (identifierKey && key->isNumber() && found->isTyped() &&
              found->typeNumber() == JS_TYPE_ELEMENT_GROUP)
         found = memberOfGroup(lookup, found, foundAt);
-    if (key != found) dropValue(key);
+    if (key != found) releaseUnheld(key);
     return finishWith(frame, found);
 }
 

@@ -37,7 +37,7 @@ void holdScript(FunctionObject *function, Script *script) {
 // A function that could not be completed is let go of again: counting it once frees it.
 template <class Function>
 Function *discardFunction(Function *function) {
-    dropValue(function);
+    releaseUnheld(function);
     return nullptr;
 }
 
@@ -124,7 +124,7 @@ ConstructedFunction *compileFunction(const char *text, Value *globalObject) {
     ConstructedFunction *function = new (std::nothrow) ConstructedFunction;
     if (function == nullptr) return nullptr;
     if (!giveScriptParts(function, globalObject)) return discardFunction(function);
-    Script *script = makeScript(true, 0);
+    Script *script = newScript(true, 0);
     if (script == nullptr) return discardFunction(function);
     holdScript(function, script);
 
@@ -139,7 +139,7 @@ ConstructedFunction *compileFunction(const char *text, Value *globalObject) {
     // Name, block: the name is empty, so the function prints as "function () {...}".
     SyntaxNode *name = newNode(script, KIND_IDENTIFIER, "", 0);
     if (name == nullptr) return function;
-    name->insertSiblingBefore(root->firstChild());
+    name->placeBefore(root->firstChild());
     function->node = root;
     return function;
 }
@@ -155,10 +155,10 @@ void addParameter(FunctionObject *function, const char *name) {
     } else {
         list = newNode(function->script, KIND_COMMA, nullptr, 0);
         if (list == nullptr) return;
-        list->insertSiblingAfter(first);
+        list->placeAfter(first);
     }
     SyntaxNode *parameter = newNode(function->script, KIND_IDENTIFIER, name, strlen(name));
-    if (parameter != nullptr) parameter->appendChild(list);
+    if (parameter != nullptr) parameter->appendTo(list);
 }
 
 bool bindArgument(EvalFrame &frame, const char *name, Value *value) {

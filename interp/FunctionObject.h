@@ -90,6 +90,9 @@ protected:
     }
 };
 
+// A value that isFunction() answered for.
+inline FunctionObject *asFunction(Value *value) { return static_cast<FunctionObject *>(value); }
+
 // A function defined in script text, or a shared built-in object (methodCode set,
 // nothing else). A built-in method runs the shared built-in body; a constructor has
 // no body; a script function runs the last child of its definition (the block).

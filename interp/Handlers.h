@@ -78,6 +78,13 @@ inline Outcome completeWith(Value *finalValue) {
     return {OUTCOME_COMPLETE, nullptr, finalValue, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
 }
 
+// Value-giving handlers fail when a value cannot be made; a fresh value is handed on
+// at once, so nothing is left uncounted.
+inline Outcome finishWithNew(EvalFrame &frame, Value *made) {
+    if (made == nullptr) return failAt(frame);
+    return finishWith(frame, made);
+}
+
 using NodeHandler = Outcome (*)(EvalContext &context, EvalFrame &frame, SyntaxNode *returned);
 
 // Expressions (interp/Expressions.cpp).
@@ -250,10 +257,6 @@ Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int
 // A string or number in operand1 becomes a String object of its text with a
 // "length", which replaces it there. Null when memory is refused.
 ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame);
-
-// Drops a value nobody may have stored: a fresh one (count 0) is freed, one that is
-// held elsewhere is left alone.
-void dropValue(Value *value);
 
 // Discards frames from the top down to (not including) the first for which stop
 // answers true, or down to the bottom frame, which is kept whatever it is. Answers the

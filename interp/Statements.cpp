@@ -18,10 +18,6 @@ namespace {
 constexpr const char *RECORD_OBJECT = "1";   // the object enumerated
 constexpr const char *RECORD_CURRENT = "2";  // the current name, or the shared null
 
-EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
-
-ObjectValue *asObject(Value *value) { return static_cast<ObjectValue *>(value); }
-
 // What a statement takes as the object of a with or a for-in: an object, or for a
 // function its own properties, else its prototype. Null when there is none.
 ObjectValue *objectToVisit(Value *value) {
@@ -67,7 +63,7 @@ namespace {
 bool globalHasName(Value *global, const char *name) {
     Value *found = global->getProperty(name);
     if (found == nullptr) return false;
-    dropValue(found);
+    releaseUnheld(found);
     return true;
 }
 
@@ -192,7 +188,7 @@ const char *loopVariableName(SyntaxNode *variable) {
 
 bool setCurrentName(ObjectValue *record, Value *name) {
     if (record->putProperty(RECORD_CURRENT, name, KIND_ASSIGN, true) != nullptr) return true;
-    dropValue(name);
+    releaseUnheld(name);
     return false;
 }
 
@@ -223,7 +219,7 @@ Outcome startForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variable,
                                ? context.globalObject->putProperty(name, first, KIND_ASSIGN, true)
                                : nullptr);
     if (stored == nullptr) return failAt(frame);
-    dropValue(stored);  // a store into a host property answers a new text
+    releaseUnheld(stored);  // a store into a host property answers a new text
     if (body == nullptr) {
         Value *last = object->lastPropertyName();
         if (last == nullptr) return failAt(frame);
@@ -249,7 +245,7 @@ Outcome storeThroughVariable(EvalContext &context, EvalFrame &frame, SyntaxNode 
             stored = asObject(object)->putByValue(frame.operand2, current, KIND_ASSIGN, true);
     }
     if (stored == nullptr) return failAt(frame);
-    dropValue(stored);  // a store into a host property answers a new text
+    releaseUnheld(stored);  // a store into a host property answers a new text
     clearFrame(&frame, false);
     return descendInto(frame, body);
 }
@@ -270,7 +266,7 @@ Outcome continueForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variab
     if (const char *name = loopVariableName(variable)) {
         // The answer of this store is ignored, as it always has been; a store into a
         // host property answers a new text, which is let go.
-        dropValue(assignName(name, next, KIND_ASSIGN, frame, context.globalObject));
+        releaseUnheld(assignName(name, next, KIND_ASSIGN, frame, context.globalObject));
         return descendInto(frame, body);
     }
     return descendInto(frame, variable, 1);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <locale.h>
 
+#include "platform/Ascii.h"
+
 // The generator's state. The original library starts from seed 1, so a page that
 // draws without seeding sees the same sequence every time.
 static uint32_t randomSeed = 1;
@@ -42,25 +44,23 @@ int32_t currentTime32() {
 
 // The original's 32-bit time functions refuse a negative time outright; an int32_t
 // argument cannot lie beyond 2147483647. `out` is left alone on refusal.
-bool breakDownLocal(int32_t seconds, std::tm &out) {
+static bool breakDown(int32_t seconds, std::tm &out, std::tm *(*convert)(const std::time_t *, std::tm *)) {
     if (seconds < 0) return false;
-    // localtime_r need not look at TZ again; tzset makes a changed zone take effect.
-    tzset();
     std::time_t wide = std::time_t(seconds);
     std::tm fields;
-    if (localtime_r(&wide, &fields) == nullptr) return false;
+    if (convert(&wide, &fields) == nullptr) return false;
     out = fields;
     return true;
 }
 
-bool breakDownUtc(int32_t seconds, std::tm &out) {
+bool breakDownLocal(int32_t seconds, std::tm &out) {
     if (seconds < 0) return false;
-    std::time_t wide = std::time_t(seconds);
-    std::tm fields;
-    if (gmtime_r(&wide, &fields) == nullptr) return false;
-    out = fields;
-    return true;
+    // localtime_r need not look at TZ again; tzset makes a changed zone take effect.
+    tzset();
+    return breakDown(seconds, out, localtime_r);
 }
+
+bool breakDownUtc(int32_t seconds, std::tm &out) { return breakDown(seconds, out, gmtime_r); }
 
 int32_t makeLocalTime(std::tm &fields) {
     // Work on a copy: a local time the 32-bit original could not represent answers -1
@@ -79,18 +79,18 @@ int32_t zoneOffsetSeconds() {
     return int32_t(timezone);
 }
 
-// White space as the C locale's isspace has it, fixed so that a process locale set by
-// the host cannot change how number texts are read.
-static bool isAsciiSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-// The digit's value in bases up to 36, or 36 for a character that is no digit at all.
-static uint32_t digitValue(char c) {
-    if (c >= '0' && c <= '9') return uint32_t(c - '0');
-    if (c >= 'a' && c <= 'z') return uint32_t(c - 'a' + 10);
-    if (c >= 'A' && c <= 'Z') return uint32_t(c - 'A' + 10);
-    return 36;
+int32_t parseSigned32(const char *text) {
+    const char *cursor = text;
+    while (isAsciiSpace(*cursor)) ++cursor;
+    bool negative = false;
+    if (*cursor == '+' || *cursor == '-') negative = *cursor++ == '-';
+    int64_t magnitude = 0;
+    for (; isAsciiDigit(*cursor); ++cursor)
+        if (magnitude <= INT32_MAX) magnitude = magnitude * 10 + (*cursor - '0');
+    if (negative) magnitude = -magnitude;
+    if (magnitude > INT32_MAX) return INT32_MAX;
+    if (magnitude < INT32_MIN) return INT32_MIN;
+    return int32_t(magnitude);
 }
 
 uint32_t parseUnsigned32(const char *text, const char **end, int base) {

@@ -1,6 +1,6 @@
 // platform/Runtime.h: the C runtime as the engine's original 32-bit platform had it.
 // The engine calls these instead of the host C library wherever the two differ:
-// a 15-bit random generator, 32-bit time, a 32-bit strtoul, a fault-free truncation
+// a 15-bit random generator, 32-bit time, a 32-bit strtoul and atoi, a fault-free truncation
 // of doubles to 32-bit integers, the text of a double, and the locale's short date
 // and time texts.
 #pragma once
@@ -28,6 +28,10 @@ int32_t zoneOffsetSeconds();             // seconds west of UTC, standard time
 // modulo 2^32 (so "-1" and "-4294967295" give 4294967295 and 1, "-4294967296" gives 1).
 // end (may be null) is set after the last digit, or to text when there is no digit.
 uint32_t parseUnsigned32(const char *text, const char **end, int base);
+
+// atoi as the original library had it: blanks, one sign, decimal digits, and the
+// 32-bit limits instead of overflow. Reads no further than the digits.
+int32_t parseSigned32(const char *text);
 
 // The conversion of a double to a 32-bit signed integer, toward zero: values outside
 // the range, and NaN, give -2147483648, as the original conversion did.

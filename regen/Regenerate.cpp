@@ -33,7 +33,7 @@ enum ChildRule : uint8_t {
     CHILDREN_PAIR,           // the second operand only when there are exactly two
 };
 
-struct FormRow {
+struct TextFormRow {
     int32_t kind = 0;
     FormShape shape = SHAPE_NONE;
     ChildRule rule = CHILDREN_ANY;
@@ -45,7 +45,7 @@ struct FormRow {
 };
 
 // Operator symbols and keywords are the kinds' own texts (front/KindTable.h).
-constexpr FormRow formRows[] = {
+constexpr TextFormRow textFormRows[] = {
     {KIND_COMMA,         SHAPE_LIST,     CHILDREN_FIRST_NEEDED,  "",                     "",   0, {{",", 1},     NO_TEXT},    NO_TEXT},
     {KIND_POST_INC,      SHAPE_OPERANDS, CHILDREN_ANY,           "",                     "",   1, {NO_TEXT,      NO_TEXT},    {kindText(KIND_POST_INC), 2}},
     {KIND_POST_DEC,      SHAPE_OPERANDS, CHILDREN_ANY,           "",                     "",   1, {NO_TEXT,      NO_TEXT},    {kindText(KIND_POST_DEC), 2}},
@@ -74,7 +74,7 @@ constexpr FormRow formRows[] = {
 // The infix and assignment operators write their symbol between the operands, and a
 // member access shares their form with "." between object and name. Every symbol is
 // written under the same condition, pos + 4 < room, which the longest (">>>=") meets.
-constexpr FormRow operatorForm(int32_t kind) {
+constexpr TextFormRow operatorForm(int32_t kind) {
     return {kind, SHAPE_OPERANDS, CHILDREN_PAIR, "", "", 2, {{kindText(kind), 4}, NO_TEXT}, NO_TEXT};
 }
 
@@ -87,19 +87,19 @@ constexpr size_t countOperatorForms() {
     return count;
 }
 
-constexpr size_t FORM_COUNT = std::size(formRows) + countOperatorForms();
+constexpr size_t FORM_COUNT = std::size(textFormRows) + countOperatorForms();
 static_assert(FORM_COUNT < 255, "form numbers are stored in bytes");
 
 // rows[0] is the form of every kind without a text; rowOfKind maps a kind to its row.
 struct FormTable {
-    std::array<FormRow, FORM_COUNT + 1> rows{};
+    std::array<TextFormRow, FORM_COUNT + 1> rows{};
     std::array<uint8_t, KIND_TABLE_SIZE> rowOfKind{};
 };
 
 constexpr FormTable buildFormTable() {
     FormTable table{};
     size_t next = 1;
-    for (const FormRow &row : formRows) {
+    for (const TextFormRow &row : textFormRows) {
         table.rows[next] = row;
         table.rowOfKind[size_t(row.kind)] = uint8_t(next++);
     }
@@ -118,7 +118,7 @@ constexpr FormTable formTable = buildFormTable();
 // allows for, and no kind has two rows.
 constexpr bool formsAreSound() {
     for (size_t i = 1; i < formTable.rows.size(); ++i) {
-        const FormRow &row = formTable.rows[i];
+        const TextFormRow &row = formTable.rows[i];
         if (row.kind < 0 || row.kind >= KIND_TABLE_SIZE) return false;
         if (formTable.rowOfKind[size_t(row.kind)] != i) return false;
         if (fixedTextLength(row.word) + fixedTextLength(row.opening) > REGENERATE_MIN_ROOM) return false;
@@ -133,7 +133,7 @@ constexpr bool formsAreSound() {
 }
 static_assert(formsAreSound(), "a form could write past its room, or a kind has two rows");
 
-const FormRow &formOf(const SyntaxNode *node) {
+const TextFormRow &formOf(const SyntaxNode *node) {
     int32_t kind = node->kind;
     if (kind < 0 || kind >= KIND_TABLE_SIZE) return formTable.rows[0];
     return formTable.rows[formTable.rowOfKind[size_t(kind)]];
@@ -143,7 +143,7 @@ const FormRow &formOf(const SyntaxNode *node) {
 // it, so every node's part ends exactly where the buffer does: a node's condition
 // "pos + need < room" is "cursor + need < size" whichever node asks. That is why the
 // walk below needs no record per level and so no stack.
-struct Writer {
+struct FittingWriter {
     char *buffer;
     size_t size;
     size_t cursor;  // stays below size, so the terminator always fits
@@ -159,21 +159,12 @@ struct Writer {
     }
 };
 
-// At most limit children are counted: the rules never ask beyond three, and a list
-// may be long.
-size_t countChildren(const SyntaxNode *node, size_t limit) {
-    size_t count = 0;
-    for (const SyntaxNode *child = node->firstChild(); child != nullptr && count < limit;
-         child = child->nextSibling())
-        ++count;
-    return count;
-}
 
-bool hasChildrenFor(const FormRow &form, const SyntaxNode *node) {
+bool hasChildrenFor(const TextFormRow &form, const SyntaxNode *node) {
     switch (form.rule) {
     case CHILDREN_FIRST_NEEDED: return node->firstChild() != nullptr;
-    case CHILDREN_TWO_NEEDED: return countChildren(node, 2) == 2;
-    case CHILDREN_EXACTLY_THREE: return countChildren(node, 4) == 3;
+    case CHILDREN_TWO_NEEDED: return childrenUpTo(node, 2) == 2;
+    case CHILDREN_EXACTLY_THREE: return childrenUpTo(node, 4) == 3;
     case CHILDREN_ANY:
     case CHILDREN_PAIR: return true;
     }
@@ -181,9 +172,9 @@ bool hasChildrenFor(const FormRow &form, const SyntaxNode *node) {
 }
 
 // The child that fills operand place `place` (from 0), or null when it stays empty.
-const SyntaxNode *operandAt(const FormRow &form, const SyntaxNode *node, size_t place) {
+const SyntaxNode *operandAt(const TextFormRow &form, const SyntaxNode *node, size_t place) {
     if (place >= form.operands) return nullptr;
-    if (form.rule == CHILDREN_PAIR && place == 1 && countChildren(node, 3) != 2) return nullptr;
+    if (form.rule == CHILDREN_PAIR && place == 1 && childrenUpTo(node, 3) != 2) return nullptr;
     const SyntaxNode *child = node->firstChild();
     for (; child != nullptr && place > 0; --place) child = child->nextSibling();
     return child;
@@ -198,7 +189,7 @@ size_t placeOf(const SyntaxNode *child) {
     return place;
 }
 
-void putGapAfter(Writer &out, const FormRow &form, size_t place) {
+void putGapAfter(FittingWriter &out, const TextFormRow &form, size_t place) {
     if (place + 1 < form.operands) out.putPiece(form.gaps[place]);
 }
 
@@ -206,7 +197,7 @@ void putGapAfter(Writer &out, const FormRow &form, size_t place) {
 // render, or writes the closing and answers null when the node is complete. Empty
 // places still get the gap after them, as the form's fixed text does not depend on
 // the operands being there.
-const SyntaxNode *continueOperands(Writer &out, const FormRow &form, const SyntaxNode *node, size_t place) {
+const SyntaxNode *continueOperands(FittingWriter &out, const TextFormRow &form, const SyntaxNode *node, size_t place) {
     for (; place < form.operands; ++place) {
         const SyntaxNode *child = operandAt(form, node, place);
         if (child != nullptr) return child;
@@ -217,7 +208,7 @@ const SyntaxNode *continueOperands(Writer &out, const FormRow &form, const Synta
 }
 
 // Writes the text of a node that has one; the text is dropped whole, never cut.
-void putText(Writer &out, const FormRow &form, const char *text) {
+void putText(FittingWriter &out, const TextFormRow &form, const char *text) {
     if (text == nullptr) return;
     // Stop counting at the room: a longer text is dropped anyway, however long it is.
     size_t length = 0;
@@ -231,10 +222,10 @@ void putText(Writer &out, const FormRow &form, const char *text) {
 
 // Writes what comes before node's first rendered child and answers that child, or
 // writes all of node and answers null.
-const SyntaxNode *enterNode(Writer &out, const SyntaxNode *node) {
+const SyntaxNode *enterNode(FittingWriter &out, const SyntaxNode *node) {
     // A node with 20 bytes or less produces nothing, so parts near the end are dropped.
     if (out.room() <= REGENERATE_MIN_ROOM) return nullptr;
-    const FormRow &form = formOf(node);
+    const TextFormRow &form = formOf(node);
     if (form.shape == SHAPE_NONE) return nullptr;
     if (form.shape == SHAPE_TEXT) {
         putText(out, form, node->text);
@@ -249,8 +240,8 @@ const SyntaxNode *enterNode(Writer &out, const SyntaxNode *node) {
 
 // Writes what follows child inside parent and answers parent's next child to render,
 // or completes parent and answers null.
-const SyntaxNode *resumeAfter(Writer &out, const SyntaxNode *parent, const SyntaxNode *child) {
-    const FormRow &form = formOf(parent);
+const SyntaxNode *resumeAfter(FittingWriter &out, const SyntaxNode *parent, const SyntaxNode *child) {
+    const TextFormRow &form = formOf(parent);
     if (form.shape == SHAPE_LIST) {
         const SyntaxNode *next = child->nextSibling();
         if (next == nullptr) {
@@ -271,10 +262,10 @@ const SyntaxNode *resumeAfter(Writer &out, const SyntaxNode *parent, const Synta
 // can exhaust the machine stack. The room does not bound the depth: a left operand
 // starts at its parent's own position, so a chain like a+1+1+...+1 descends to its
 // innermost node before writing anything. The walk finds a node's phase again from
-// the child it comes back from, and its room from the cursor (see Writer).
+// the child it comes back from, and its room from the cursor (see FittingWriter).
 size_t regenerateSource(const SyntaxNode *node, char *buffer, size_t size) {
     if (size == 0) return 0;
-    Writer out{buffer, size, 0};
+    FittingWriter out{buffer, size, 0};
     const SyntaxNode *current = node;
     while (current != nullptr) {
         const SyntaxNode *child = enterNode(out, current);

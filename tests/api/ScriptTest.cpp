@@ -108,7 +108,7 @@ TEST_F(ScriptTest, ANewScriptGrowsWithEachPiece) {
     EXPECT_EQ(printed(script->root), "(PROGRAM (VAR (ASSIGN x 1)))");
     JS_DeleteScript(script);
 
-    Script *body = makeScript(true, 0);
+    Script *body = newScript(true, 0);
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(body->count, 0);  // its first holder counts it
     EXPECT_TRUE(body->functionBody);

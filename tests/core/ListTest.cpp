@@ -108,7 +108,7 @@ public:
 
 CountingNode *addChild(DestroyLog &log, int tag, TreeNode *parent) {
     CountingNode *child = new (std::nothrow) CountingNode(log, tag);
-    if (child != nullptr) child->appendChild(parent);
+    if (child != nullptr) child->appendTo(parent);
     return child;
 }
 
@@ -120,9 +120,9 @@ TEST(TreeNode, LinkingKeepsParentAndSiblingsInStep) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(last, nullptr);
     CountingNode *middle = new CountingNode(log, 2);
-    middle->insertSiblingAfter(first);
+    middle->placeAfter(first);
     CountingNode *front = new CountingNode(log, 9);
-    front->insertSiblingBefore(first);
+    front->placeBefore(first);
 
     EXPECT_EQ(root.childCount(), 4u);
     EXPECT_EQ(root.firstChild(), front);

@@ -730,7 +730,7 @@ TEST_F(ObjectValueFunction, PrototypeOfAFunction) {
 TEST_F(ObjectValueFunction, ReleasesWhatItHolds) {
     Held global(newObject());
     Held own(newObject());
-    Script *script = makeScript(false, 0);
+    Script *script = newScript(false, 0);
     ASSERT_NE(script, nullptr);
     ++script->count;  // the test's own count, given back below
     {

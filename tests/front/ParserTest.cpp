@@ -75,7 +75,7 @@ struct Parsed {
 class Loader {
 public:
     explicit Loader(bool functionBody = false, uint32_t allocatorHandle = 0)
-        : script(makeScript(functionBody, allocatorHandle)) {
+        : script(newScript(functionBody, allocatorHandle)) {
         EXPECT_NE(script, nullptr);
         if (script != nullptr) script->count = 1;
     }

@@ -329,7 +329,7 @@ TEST_F(EvalContexts, AHandlerFunctionRunsAgainstItsOwnGlobalAndThisObject) {
     putOnGlobal(element.get(), "w", newNumber(4));
 
     const char *source = "if (1) return false; y = w * 10; this.seen = 1; y";
-    Script *script = makeScript(true, 0);
+    Script *script = newScript(true, 0);
     ASSERT_NE(script, nullptr);
     const char *cursor = source;
     ASSERT_EQ(parseText(script, cursor, source + strlen(source), false), STATUS_COMPLETE);
@@ -361,7 +361,7 @@ TEST_F(EvalContexts, AHandlerFunctionRunsAgainstItsOwnGlobalAndThisObject) {
 TEST_F(EvalContexts, AHandlerEndingInReturnFalseFinishesFalse) {
     TestGlobal global;
     const char *source = "x = 1; return false";
-    Script *script = makeScript(true, 0);
+    Script *script = newScript(true, 0);
     ASSERT_NE(script, nullptr);
     const char *cursor = source;
     ASSERT_EQ(parseText(script, cursor, source + strlen(source), false), STATUS_COMPLETE);

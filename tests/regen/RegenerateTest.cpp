@@ -44,7 +44,7 @@ SyntaxNode *buildNode(const Shape &shape) {
             node->destroy(DESTROY_FREE);
             return nullptr;
         }
-        child->appendChild(node);
+        child->appendTo(node);
     }
     return node;
 }
@@ -339,10 +339,10 @@ std::function<SyntaxNode *(SyntaxNode *)> wrapIn(int32_t kind, std::vector<Shape
         auto add = [&](const Shape &shape) {
             SyntaxNode *child = buildNode(shape);
             if (child == nullptr) built = false;
-            else child->appendChild(parent);
+            else child->appendTo(parent);
         };
         for (const Shape &shape : before) add(shape);
-        inner->appendChild(parent);
+        inner->appendTo(parent);
         for (const Shape &shape : after) add(shape);
         if (!built) {
             parent->destroy(DESTROY_FREE);

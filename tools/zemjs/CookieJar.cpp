@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Text.h"
+
 namespace zemjs_cli {
 
 namespace {
@@ -14,11 +16,6 @@ std::string trimmed(const std::string &text) {
     if (first == std::string::npos) return std::string();
     size_t last = text.find_last_not_of(" \t");
     return text.substr(first, last - first + 1);
-}
-
-std::string lowerCase(std::string text) {
-    for (char &c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool allDigits(const std::string &text) {

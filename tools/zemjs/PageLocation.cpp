@@ -5,6 +5,8 @@
 #include <cctype>
 #include <vector>
 
+#include "Text.h"
+
 namespace zemjs_cli {
 
 namespace {
@@ -15,11 +17,6 @@ std::string textOf(const UriTextRangeA &range) {
 }
 
 bool isPresent(const UriTextRangeA &range) { return range.first != nullptr; }
-
-std::string lowerCase(std::string text) {
-    for (char &c : text) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // The path as one text: segments joined by '/', with the leading '/' that an address
 // with a host always has (an empty path becomes "/", as browsers show it).
