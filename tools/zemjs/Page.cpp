@@ -10,6 +10,7 @@
 #include "Console.h"
 #include "PageLocation.h"
 #include "PageText.h"
+#include "Text.h"
 
 namespace zemjs_cli {
 
@@ -114,17 +115,6 @@ std::string collapsed(const std::string &text) {
         shown += letter;
     }
     return shown;
-}
-
-bool readLocalFile(const std::string &path, std::string &text) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    char buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-    bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    return read;
 }
 
 // A file a page refers to (a script's or a frame's src), beside the page: only plain

@@ -6,21 +6,11 @@
 #include "Console.h"
 #include "Page.h"
 #include "PageLocation.h"
+#include "Text.h"
 
 namespace zemjs_cli {
 
 namespace {
-
-bool readPageFile(const std::string &path, std::string &text) {
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    char buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, count);
-    bool read = std::ferror(file) == 0;
-    std::fclose(file);
-    return read;
-}
 
 bool isField(int32_t type) { return type >= HOST_BUTTON && type <= HOST_TEXTAREA; }
 
@@ -68,7 +58,7 @@ bool PageSet::loadFrame(int32_t window, const std::string &fileName) {
     ++framesOpened;
     if (pages.size() < size_t(browser.windowCount())) pages.resize(size_t(browser.windowCount()));
     std::string markup;
-    if (!readPageFile(fileName, markup)) {
+    if (!readLocalFile(fileName, markup)) {
         notice("zemjs: cannot read the frame's page " + fileName + ": it stays empty");
         return false;
     }

@@ -83,6 +83,19 @@ int32_t Runner::finish(EvalContext *context, bool showFinal, int32_t &slices) {
     return status;
 }
 
+int32_t Runner::runInContext(const Source &source, Script *script, Value *handler, Value *thisObject, bool showFinal,
+                             int32_t &slices) {
+    EvalContext *context = JS_CreateEvalContext(browser.window(source.window), script, handler, thisObject);
+    if (context == nullptr) {
+        notice("zemjs: " + source.name + ": the engine could not make a context to run it");
+        errorReported = true;
+        return REPORT_RUNTIME_ERROR;
+    }
+    int32_t status = finish(context, showFinal, slices);
+    JS_DeleteEvalContext(context);
+    return status;
+}
+
 bool Runner::evaluate(const Source &source, Script *script, bool showFinal) {
     running = &source;
     errorReported = false;
@@ -96,15 +109,7 @@ bool Runner::evaluate(const Source &source, Script *script, bool showFinal) {
 
     Clock::time_point runStart = Clock::now();
     int32_t slices = 0;
-    int32_t status = REPORT_RUNTIME_ERROR;
-    EvalContext *context = JS_CreateEvalContext(browser.window(source.window), script, nullptr, nullptr);
-    if (context == nullptr) {
-        notice("zemjs: " + source.name + ": the engine could not make a context to run it");
-        errorReported = true;
-    } else {
-        status = finish(context, showFinal, slices);
-        JS_DeleteEvalContext(context);
-    }
+    int32_t status = runInContext(source, script, nullptr, nullptr, showFinal, slices);
     JS_DeleteScript(script);
     if (settings.stats) notice(statsLine(source.name, lastParsing, millisecondsSince(runStart), slices));
     running = nullptr;
@@ -127,15 +132,7 @@ bool Runner::runHandler(const Source &source, Value *handler, Value *thisObject,
     answeredFalse = false;
     browser.setRunningOrigin(source.origin);
     int32_t slices = 0;
-    int32_t status = REPORT_RUNTIME_ERROR;
-    EvalContext *context = JS_CreateEvalContext(browser.window(source.window), nullptr, handler, thisObject);
-    if (context == nullptr) {
-        notice("zemjs: " + source.name + ": the engine could not make a context to run it");
-        errorReported = true;
-    } else {
-        status = finish(context, false, slices);
-        JS_DeleteEvalContext(context);
-    }
+    int32_t status = runInContext(source, nullptr, handler, thisObject, false, slices);
     running = nullptr;
     answeredFalse = status == STATUS_FINISHED_FALSE;
     return !errorReported && status != REPORT_RUNTIME_ERROR;

@@ -71,6 +71,10 @@ private:
     void waitFor(int64_t virtualTime);
     // Runs a context to its end; the status of the last call.
     int32_t finish(EvalContext *context, bool showFinal, int32_t &slices);
+    // A context of the window the source runs in, for a Script or a handler, run to
+    // its end and deleted; the status of the run.
+    int32_t runInContext(const Source &source, Script *script, Value *handler, Value *thisObject, bool showFinal,
+                         int32_t &slices);
 
     Browser &browser;
     RunnerSettings settings;

@@ -26,6 +26,7 @@
 #include "PageLocation.h"
 #include "Prompt.h"
 #include "Runner.h"
+#include "Text.h"
 #include "zemjs.h"
 
 using namespace zemjs_cli;
@@ -39,13 +40,6 @@ constexpr int EXIT_USAGE = 2;
 int usageError(const std::string &message) {
     std::fprintf(stderr, "zemjs: %s\nTry 'zemjs --help' for the options.\n", message.c_str());
     return EXIT_USAGE;
-}
-
-bool readStream(std::FILE *stream, std::string &text) {
-    char buffer[65536];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, count);
-    return std::ferror(stream) == 0;
 }
 
 bool readFile(const std::string &name, std::string &text, std::string &problem) {
