@@ -176,21 +176,29 @@ Value *stringCharAt(BuiltinCall &call) {
     return newString(character);
 }
 
+// The receiver, the pattern and the position of indexOf and lastIndexOf; a missing
+// position is the first character, or with fromEnd the last. False when the call
+// gives no answer.
+bool searchArguments(BuiltinCall &call, bool fromEnd, StringValue *&value, Value *&pattern, int32_t &position) {
+    pattern = presentArgument(call, 1);
+    value = receiverString(call);
+    if (pattern == nullptr || value == nullptr) return false;
+    return positionOrLength(call, 2, fromEnd ? double(textLength(value)) - 1.0 : 0.0, position);
+}
+
 Value *stringIndexOf(BuiltinCall &call) {
-    Value *pattern = presentArgument(call, 1);
-    StringValue *value = receiverString(call);
-    if (pattern == nullptr || value == nullptr) return nullptr;
+    StringValue *value = nullptr;
+    Value *pattern = nullptr;
     int32_t start = 0;
-    if (!positionOrLength(call, 2, 0.0, start)) return nullptr;
+    if (!searchArguments(call, false, value, pattern, start)) return nullptr;
     return newNumber(findText(value, pattern->toText(), start));
 }
 
 Value *stringLastIndexOf(BuiltinCall &call) {
-    Value *pattern = presentArgument(call, 1);
-    StringValue *value = receiverString(call);
-    if (pattern == nullptr || value == nullptr) return nullptr;
+    StringValue *value = nullptr;
+    Value *pattern = nullptr;
     int32_t limit = 0;
-    if (!positionOrLength(call, 2, double(textLength(value)) - 1.0, limit)) return nullptr;
+    if (!searchArguments(call, true, value, pattern, limit)) return nullptr;
     // Each search takes the pattern's text afresh: a number's text lives in a buffer
     // that any conversion rewrites. A search from past the end starts again at the
     // beginning and finds nothing after last, which ends the loop; p + 1 cannot
