@@ -229,7 +229,7 @@ TEST(CliCommand, UsageErrorsAndUnreadableFilesRunNothing) {
     Outcome help = runZemjs({"--help"});
     EXPECT_EQ(help.status, 0);
     for (const char *option : {"-e CODE", "--interactive", "--url URL", "--confirm yes|no", "--status", "--real-time",
-                               "--max-timers N", "--chunk N", "--dump-tree", "--stats", "--help"})
+                               "--max-timers N", "--timeout SECONDS", "--chunk N", "--dump-tree", "--stats", "--help"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -260,6 +260,23 @@ TEST(CliCommand, ScriptsShareOneWindow) {
     Outcome piped = runZemjs({}, "document.write(6 * 7)");
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out, "42");
+}
+
+TEST(CliCommand, AScriptThatRunsTooLongIsStoppedAndThePageGoesOn) {
+    ScriptFolder folder;
+    // An endless page script, then an endless timer: each is stopped between two
+    // slices, and what follows each still runs.
+    std::string page = folder.file("endless.js",
+        "document.writeln('before')\n"
+        "setTimeout('for (;;) {}', 10)\n"
+        "setTimeout(\"document.writeln('later timer')\", 20)\n"
+        "while (1) {}\n");
+    std::string after = folder.file("after.js", "document.writeln('next script')\n");
+    Outcome run = runZemjs({"--timeout", "1", page, after});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "before\nnext script\nlater timer\n");
+    EXPECT_EQ(run.err, "zemjs: " + page + ": stopped a script that ran longer than 1 s\nzemjs: " + page +
+                           " (timer 1): stopped a script that ran longer than 1 s\n");
 }
 
 TEST(CliCommand, TimersRunInTimeOrderAndClearedOnesNever) {

@@ -69,6 +69,9 @@ bool applyRealTime(Options &options, const char *, std::string &) {
 bool applyMaxTimers(Options &options, const char *value, std::string &message) {
     return readCount(value, 0, options.maxTimers, message);
 }
+bool applyTimeout(Options &options, const char *value, std::string &message) {
+    return readCount(value, 0, options.timeout, message);
+}
 bool applyChunk(Options &options, const char *value, std::string &message) {
     return readCount(value, 1, options.chunk, message);
 }
@@ -126,6 +129,7 @@ constexpr OptionRow optionRows[] = {
     {"--status",     nullptr, nullptr, "show each change of window.status on standard error", applyStatus},
     {"--real-time",  nullptr, nullptr, "wait for each timer's time for real instead of on a virtual clock", applyRealTime},
     {"--max-timers", nullptr, "N",    "end the page after N timers have run, for scripts that keep re-arming (default: 1000)", applyMaxTimers},
+    {"--timeout",    nullptr, "SECONDS", "stop a script, handler or timer that runs longer, between two slices, and go on with the page; 0: never (default: 10)", applyTimeout},
     {"--chunk",      nullptr, "N",    "feed each script to the engine in pieces of N bytes, as a page arrives over the network", applyChunk},
     {"--dump-tree",  nullptr, nullptr, "print each script's syntax tree instead of running it", applyDumpTree},
     {"--stats",      nullptr, nullptr, "print, on standard error, the slices each run took and the time spent parsing and running", applyStats},

@@ -41,6 +41,7 @@ struct Options {
     bool showStatus = false;    // --status
     bool realTime = false;      // --real-time
     int64_t maxTimers = 1000;   // --max-timers
+    int64_t timeout = 10;       // --timeout, in seconds; 0: none
     int64_t chunk = 0;          // --chunk; 0: the whole text in one piece
     bool dumpTree = false;      // --dump-tree
     bool stats = false;         // --stats

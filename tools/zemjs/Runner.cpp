@@ -65,14 +65,21 @@ int32_t Runner::finish(EvalContext *context, bool showFinal, int32_t &slices) {
     // A paused run goes on at the next call; a browser does its other work between.
     int32_t status;
     Value *result = nullptr;
+    Clock::time_point start = Clock::now();
+    bool tooLong = false;
     do {
         status = JS_Evaluate(context, &result);
         ++slices;
-    } while (status == STATUS_PAUSED && (settings.maxSlices <= 0 || slices < settings.maxSlices));
+        tooLong = settings.timeout > 0 && Clock::now() - start > std::chrono::seconds(settings.timeout);
+    } while (status == STATUS_PAUSED && !tooLong && (settings.maxSlices <= 0 || slices < settings.maxSlices));
     if (status == STATUS_PAUSED) {
-        // Given up as a browser gives up a script that runs too long: the context goes.
+        // Given up as a browser gives up a script that runs too long, between two
+        // slices: the context goes and the page goes on.
         std::string name = running != nullptr ? running->name : std::string("zemjs");
-        notice("zemjs: " + name + ": stopped after " + std::to_string(slices) + " slices");
+        if (tooLong)
+            notice("zemjs: " + name + ": stopped a script that ran longer than " + std::to_string(settings.timeout) + " s");
+        else
+            notice("zemjs: " + name + ": stopped after " + std::to_string(slices) + " slices");
         errorReported = true;
     }
     if (result != nullptr) {

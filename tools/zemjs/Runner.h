@@ -34,6 +34,7 @@ struct RunnerSettings {
     bool dumpTree = false;     // print each script's syntax tree instead of running it
     int64_t clockStart = -1;   // seconds since 1970 that the virtual clock starts at; -1: the real clock
     int64_t maxSlices = 0;     // slices one run may take before it is given up; 0: no end
+    int64_t timeout = 0;       // seconds one run may take before it is stopped; 0: no end
 };
 
 class Runner {

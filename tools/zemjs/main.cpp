@@ -15,6 +15,7 @@
 #include <cstring>
 #include <strings.h>
 #include <ctime>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,17 @@ namespace {
 constexpr int EXIT_CLEAN = 0;
 constexpr int EXIT_SCRIPT_ERROR = 1;
 constexpr int EXIT_USAGE = 2;
+
+// The host is built without exceptions, so memory refused to its own strings and
+// tables would end the process by a signal. It ends it with a message instead, one that
+// needs no memory to write.
+[[noreturn]] void outOfMemory() {
+    static const char message[] = "zemjs: out of memory\n";
+    std::fflush(stdout);
+    ssize_t written = write(STDERR_FILENO, message, sizeof message - 1);
+    (void)written;
+    _exit(EXIT_SCRIPT_ERROR);
+}
 
 int usageError(const std::string &message) {
     std::fprintf(stderr, "zemjs: %s\nTry 'zemjs --help' for the options.\n", message.c_str());
@@ -175,6 +187,7 @@ RunnerSettings runnerSettings(const Options &options) {
     running.stats = options.stats;
     running.realTime = options.realTime;
     running.maxTimers = options.maxTimers;
+    running.timeout = options.timeout;
     running.dumpTree = options.dumpTree;
     // One clock: the page's dates follow the virtual clock of its timers, unless the
     // timers wait for real time.
@@ -218,6 +231,7 @@ int runPage(const Options &options, const Source &page, const BrowserSettings &s
 }  // namespace
 
 int main(int argc, char **argv) {
+    std::set_new_handler(outOfMemory);
     Options options;
     std::string problem;
     if (parseOptions(argc, argv, options, problem) != PARSE_OK) return usageError(problem);
