@@ -78,7 +78,7 @@ void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn 
     engine.numberPoolCount = 0;
     engine.modalCallActive = false;
     engine.framePool = new (std::nothrow) ListHead;
-    engine.numberPool = new (std::nothrow) NumberValue *[NUMBER_POOL_SIZE];
+    engine.numberPool = allocateArray<NumberValue *>(NUMBER_POOL_SIZE);
     engine.host = HostCallbacks{getValue, getObject, setValue, callMethod, allocate, reportError};
     engine.hooks = upperLayerHooks;
     interpreterHooks = builtinAndHostHooks;
@@ -119,7 +119,7 @@ void JS_Destroy(void) {
     if (engine.numberPool != nullptr) {
         for (int32_t i = 0; i < engine.numberPoolCount; ++i)
             engine.numberPool[i]->destroy(DESTROY_FREE);
-        delete[] engine.numberPool;
+        freeArray(engine.numberPool);
         engine.numberPool = nullptr;
     }
     engine.numberPoolCount = 0;

@@ -41,11 +41,11 @@ uint64_t totalLength(const TextPiece *pieces, size_t count) {
 bool addChunk(StringValue &string, const TextPiece *pieces, size_t count) {
     uint64_t total = totalLength(pieces, count);
     if (total >= TEXT_LENGTH_LIMIT) return false;
-    char *text = new (std::nothrow) char[size_t(total) + 1];
+    char *text = allocateArray<char>(size_t(total) + 1);
     if (text == nullptr) return false;
     TextChunk *chunk = new (std::nothrow) TextChunk;
     if (chunk == nullptr) {
-        delete[] text;
+        freeArray(text);
         return false;
     }
     char *end = text;
@@ -79,16 +79,16 @@ bool extendChunk(TextChunk &chunk, TextPiece piece) {
     uint64_t roomy = 2 * uint64_t(chunk.length);
     if (roomy >= EXTEND_LENGTH_LIMIT) roomy = EXTEND_LENGTH_LIMIT - 1;
     uint64_t capacity = roomy > total ? roomy : total;
-    char *joined = new (std::nothrow) char[size_t(capacity) + 1];
+    char *joined = allocateArray<char>(size_t(capacity) + 1);
     if (joined == nullptr && capacity > total) {
         capacity = total;
-        joined = new (std::nothrow) char[size_t(capacity) + 1];
+        joined = allocateArray<char>(size_t(capacity) + 1);
     }
     if (joined == nullptr) return false;
     memcpy(joined, chunk.text, chunk.length);
     memcpy(joined + chunk.length, piece.text, size_t(piece.length));
     joined[total] = '\0';
-    delete[] chunk.text;
+    freeArray(chunk.text);
     chunk.text = joined;
     chunk.length = uint32_t(total);
     chunk.capacity = uint32_t(capacity);
@@ -116,7 +116,7 @@ bool isDigitsOnly(const char *text) {
 
 }  // namespace
 
-TextChunk::~TextChunk() { delete[] text; }
+TextChunk::~TextChunk() { freeArray(text); }
 
 StringValue::~StringValue() {
     while (ListLink *chunk = chunks.first()) {

@@ -4,11 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Memory.h"
 #include "front/Lexer.h"
 
 class SyntaxNode;
 
-struct Script {
+struct Script : EngineAllocated {
     int32_t count;              // freed when a release leaves it at 0 or below
     SyntaxNode *root;           // KIND_PROGRAM (or KIND_FUNCTION); null once a host-memory Script is deleted
     SyntaxNode *insertionPoint; // parse state; null after some syntax errors

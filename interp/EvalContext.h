@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/List.h"
+#include "core/Memory.h"
 #include "zemjs.h"
 
 class FunctionObject;
@@ -59,7 +60,7 @@ public:
     bool convertArguments = false;       // evaluating the arguments of write or writeln
 };
 
-struct EvalContext {
+struct EvalContext : EngineAllocated {
     ListHead frames;              // the last frame is the top
     Value *globalObject;          // counted; switched while a call into another window runs
     Script *script;               // counted through the Script's own count

@@ -1,0 +1,53 @@
+#include "core/Memory.h"
+
+#include <cstdlib>
+#include <malloc.h>
+
+#include "core/Engine.h"
+
+namespace {
+
+size_t bytesInUse = 0;
+int64_t allocationsAsked = 0;
+int64_t firstRefused = -1;  // negative: none refused on purpose
+bool refusingOnward = false;
+
+bool refusedOnPurpose(int64_t call) {
+    if (firstRefused < 0) return false;
+    return call == firstRefused || (refusingOnward && call > firstRefused);
+}
+
+}  // namespace
+
+// The heap's own size of each block is what is counted, on the way in and out, so no
+// size needs keeping beside the block.
+void *allocateMemory(size_t size) {
+    int64_t call = allocationsAsked++;
+    size_t budget = engine.limits.memoryBudget;
+    if (!refusedOnPurpose(call) && bytesInUse <= budget && size <= budget - bytesInUse) {
+        if (void *block = malloc(size != 0 ? size : 1)) {
+            bytesInUse += malloc_usable_size(block);
+            return block;
+        }
+    }
+    noteLimitReached(LIMIT_MEMORY);
+    return nullptr;
+}
+
+void freeMemory(void *block) {
+    if (block == nullptr) return;
+    bytesInUse -= malloc_usable_size(block);
+    free(block);
+}
+
+size_t memoryInUse() { return bytesInUse; }
+
+void returnFreeMemory() { malloc_trim(0); }
+
+void refuseAllocations(int64_t first, bool onward) {
+    allocationsAsked = 0;
+    firstRefused = first;
+    refusingOnward = onward;
+}
+
+int64_t allocationsCounted() { return allocationsAsked; }
