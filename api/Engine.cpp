@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "zemjs_ext.h"
+
 #include "builtins/ClassObject.h"
 #include "builtins/DateClass.h"
 #include "builtins/Dispatch.h"
@@ -74,10 +76,13 @@ void destroyHeld(T *&value) {
 
 void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn setValue,
              HostCallMethodFn callMethod, HostAllocateFn allocate, HostReportErrorFn reportError) {
+    engine.limits = EngineLimits{};
+    engine.limitReached = LIMIT_NONE;
     engine.randomSeeded = false;
     engine.numberPoolCount = 0;
     engine.modalCallActive = false;
     engine.framePool = new (std::nothrow) ListHead;
+    engine.framePoolCount = 0;
     engine.numberPool = allocateArray<NumberValue *>(NUMBER_POOL_SIZE);
     engine.host = HostCallbacks{getValue, getObject, setValue, callMethod, allocate, reportError};
     engine.hooks = upperLayerHooks;
@@ -104,6 +109,7 @@ void JS_Destroy(void) {
         }
         delete engine.framePool;
         engine.framePool = nullptr;
+        engine.framePoolCount = 0;
     }
     for (int32_t i = 0; i < JS_TYPE_COUNT; ++i) {
         assignReference(engine.constructorTable[i], nullptr);
@@ -128,4 +134,13 @@ void JS_Destroy(void) {
 Value *JS_NewInstance(Value *value) {
     if (value != nullptr) ++value->count;
     return value;
+}
+
+void JS_SetCallDepthLimit(int32_t calls) { engine.limits.callDepth = calls > 0 ? calls : DEFAULT_CALL_DEPTH; }
+
+void JS_SetMemoryLimit(size_t bytes) { engine.limits.memoryBudget = bytes > 0 ? bytes : DEFAULT_MEMORY_BUDGET; }
+
+void JS_SetStringLengthLimit(uint32_t characters) {
+    if (characters == 0) characters = DEFAULT_LONGEST_STRING;
+    engine.limits.longestString = characters < LONGEST_STRING_POSSIBLE ? characters : LONGEST_STRING_POSSIBLE;
 }

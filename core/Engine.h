@@ -73,8 +73,8 @@ struct UpperLayerHooks {
 constexpr int32_t DEFAULT_CALL_DEPTH = 100000;
 constexpr size_t DEFAULT_MEMORY_BUDGET = size_t(512) << 20;
 constexpr uint32_t DEFAULT_LONGEST_STRING = uint32_t(1) << 28;
-// Lengths are 32-bit and a buffer holds its terminator too: no text reaches this.
-constexpr uint32_t TEXT_LENGTH_LIMIT = 4294967295u;
+// Lengths are 32-bit and a buffer holds its terminator too, so no text is longer.
+constexpr uint32_t LONGEST_STRING_POSSIBLE = 4294967294u;
 
 struct EngineLimits {
     int32_t callDepth = DEFAULT_CALL_DEPTH;           // calls nested in one context
@@ -115,7 +115,8 @@ struct EngineState {
     LimitReason limitReached;
     UpperLayerHooks hooks;
     bool randomSeeded;
-    ListHead *framePool;             // free EvalFrame records
+    ListHead *framePool;             // free EvalFrame records, FRAME_POOL_SIZE at most
+    int32_t framePoolCount;
     NumberValue **numberPool;        // NUMBER_POOL_SIZE cells at most
     int32_t numberPoolCount;
     Value *constructorTable[JS_TYPE_COUNT];  // counted; code 2000 + type number
@@ -131,6 +132,19 @@ extern EngineState engine;
 inline void noteLimitReached(LimitReason reason) {
     if (engine.limitReached == LIMIT_NONE) engine.limitReached = reason;
 }
+
+// A load or a run notes only refusals of its own: a run that a host callback
+// interrupted to load or run something else gets its own reason back afterwards.
+class LimitScope {
+public:
+    LimitScope() : outer(engine.limitReached) { engine.limitReached = LIMIT_NONE; }
+    ~LimitScope() { engine.limitReached = outer; }
+    LimitScope(const LimitScope &) = delete;
+    LimitScope &operator=(const LimitScope &) = delete;
+
+private:
+    LimitReason outer;
+};
 
 // Each shared value with the engine's one count; a value that cannot be made leaves
 // its slot null.

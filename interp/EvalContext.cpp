@@ -1,6 +1,7 @@
 #include "interp/EvalContext.h"
 
 
+#include <cstring>
 #include <new>
 
 #include "core/Cycles.h"
@@ -13,6 +14,7 @@
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
 #include "regen/Regenerate.h"
+#include "zemjs_ext.h"
 
 InterpreterHooks interpreterHooks;
 
@@ -31,10 +33,17 @@ EvalFrame *frameBelow(EvalFrame *frame) { return static_cast<EvalFrame *>(previo
 int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleOf(context.globalObject); }
 
 // The pushed frame inherits the parent's scopes unless the handler chose others; it
-// runs against the global object the parent runs against now.
+// runs against the global object the parent runs against now. Null, with the reason
+// noted, past the call depth limit or when memory is refused.
 EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
+    int32_t callDepth = parent.callDepth;
+    if (outcome.scope == SCOPE_CALL && ++callDepth > engine.limits.callDepth) {
+        noteLimitReached(LIMIT_CALL_DEPTH);
+        return nullptr;
+    }
     EvalFrame *child = allocateFrame();
     if (child == nullptr) return nullptr;
+    child->callDepth = callDepth;
     child->node = outcome.node;
     child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
                                                                       : outcome.referenceMode != 0;
@@ -106,6 +115,7 @@ EvalFrame *allocateFrame() {
     if (engine.framePool != nullptr)
         if (ListLink *pooled = engine.framePool->first()) {
             unlink(pooled);
+            --engine.framePoolCount;
             return static_cast<EvalFrame *>(pooled);
         }
     EvalFrame *frame = new (std::nothrow) EvalFrame;
@@ -115,11 +125,12 @@ EvalFrame *allocateFrame() {
 
 void releaseFrame(EvalFrame *frame) {
     clearFrame(frame, true);
-    if (engine.framePool == nullptr) {
+    if (engine.framePool == nullptr || engine.framePoolCount >= FRAME_POOL_SIZE) {
         frame->ListLink::destroy(DESTROY_FREE);
         return;
     }
     insertBefore(frame, engine.framePool);
+    ++engine.framePoolCount;
 }
 
 void clearFrame(EvalFrame *frame, bool full) {
@@ -142,6 +153,7 @@ void clearFrame(EvalFrame *frame, bool full) {
     frame->outerWithFrame = nullptr;
     frame->argumentsBound = 0;
     frame->lastParameter = nullptr;
+    frame->callDepth = 0;
     frame->referenceMode = false;
     frame->convertArguments = false;
 }
@@ -188,21 +200,47 @@ int32_t reportRuntimeError(EvalContext &context, const SyntaxNode *node) {
     return REPORT_RUNTIME_ERROR;
 }
 
-int32_t runContext(EvalContext &context, Value *&result) {
+int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node) {
+    char text[REPORT_BUFFER_SIZE];
+    const char *words = limitRows[engine.limitReached].words;
+    size_t length = strlen(words);
+    memcpy(text, words, length);
+    memcpy(text + length, " in: ", 6);
+    length += 5;
+    regenerateSource(node, text + length, sizeof text - length);
+    if (engine.host.reportError != nullptr)
+        engine.host.reportError(globalHandle(context), REPORT_LIMIT_REACHED, text);
+    SyntaxNode *lastDiscarded;
+    EvalFrame *bottom = discardFramesUntil(context, [](const EvalFrame &) { return false; }, lastDiscarded);
+    if (bottom != nullptr) enterFresh(bottom);
+    returnFreeMemory();
+    return REPORT_LIMIT_REACHED;
+}
+
+namespace {
+
+int32_t runFrames(EvalContext &context, Value *&result) {
     if (context.frames.isEmpty()) return reportRuntimeError(context, nullptr);
     context.stepBudget = STEP_BUDGET;
     enterFresh(topFrame(context));
     SyntaxNode *returned = nullptr;
     for (;;) {
         EvalFrame *frame = topFrame(context);
-        NodeHandler handler = frame->node != nullptr ? handlerFor(frame->node->kind) : nullptr;
+        SyntaxNode *visited = frame->node;
+        NodeHandler handler = visited != nullptr ? handlerFor(visited->kind) : nullptr;
         Outcome outcome = handler != nullptr ? handler(context, *frame, returned) : failAt(*frame);
+        // Whatever the handler made of it, a refused allocation or length ends the run
+        // here, at the node whose turn it was.
+        if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, visited);
 
         // An unwinding statement may have discarded frames: the outcome is the new top's.
         frame = topFrame(context);
         switch (outcome.kind) {
         case OUTCOME_DESCEND: {
-            if (pushFrame(*frame, outcome) == nullptr) return reportRuntimeError(context, frame->node);
+            if (pushFrame(*frame, outcome) == nullptr) {
+                if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
+                return reportRuntimeError(context, frame->node);
+            }
             // One push is one step, so a pause always falls between two frames and
             // the frame just pushed is the one a resumed run enters.
             if (--context.stepBudget <= 0) return STATUS_PAUSED;
@@ -237,4 +275,11 @@ int32_t runContext(EvalContext &context, Value *&result) {
         }
         }
     }
+}
+
+}  // namespace
+
+int32_t runContext(EvalContext &context, Value *&result) {
+    LimitScope limits;
+    return runFrames(context, result);
 }

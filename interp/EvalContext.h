@@ -17,6 +17,9 @@ class SyntaxNode;
 struct Value;
 
 constexpr int32_t STEP_BUDGET = 8000;  // frame pushes per JS_Evaluate
+// Released frames kept for reuse; the rest go back to the heap, so a deep run's
+// frames do not stay held once it is over.
+constexpr int32_t FRAME_POOL_SIZE = 4096;
 
 struct EvalContext;
 struct Script;
@@ -56,6 +59,7 @@ public:
     Script *evalScript = nullptr;        // counted through the Script's own count
     int32_t argumentsBound = 0;          // an argument list's: the values it has bound so far
     SyntaxNode *lastParameter = nullptr; // an argument list's: the callee's parameter the last one bound to
+    int32_t callDepth = 0;               // calls open below and in this frame, in its context
     bool referenceMode = false;          // hand up object and name instead of the value
     bool convertArguments = false;       // evaluating the arguments of write or writeln
 };
@@ -93,3 +97,9 @@ int32_t runContext(EvalContext &context, Value *&result);
 // Reports the node, rebuilt as source text, to the host with code 1001 and answers
 // 1001. A null node is reported with the empty text.
 int32_t reportRuntimeError(EvalContext &context, const SyntaxNode *node);
+
+// The run reached a limit (core/Engine.h, engine.limitReached): reports the node the
+// way a run-time error has it, after the words naming the limit, with code 1002;
+// discards every frame above the bottom one and what they held, so that the next
+// evaluation starts the tree afresh; answers 1002.
+int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node);
