@@ -24,6 +24,7 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
         start = handler->body();
     }
 
+    LimitScope limits;
     EvalContext *context = new (std::nothrow) EvalContext;
     if (context == nullptr) return nullptr;
     EvalFrame *frame = allocateFrame();
@@ -44,6 +45,11 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
     assignReference(frame->globalObject, globalObject);
 
     hoistFunctions(*context, start);
+    // A definition memory was refused for would be missing when the script calls it.
+    if (engine.limitReached != LIMIT_NONE) {
+        JS_DeleteEvalContext(context);
+        return nullptr;
+    }
     return context;
 }
 

@@ -9,6 +9,7 @@
 #include "core/List.h"
 #include "zemjs.h"
 #include "zemjs_codes.h"
+#include "zemjs_ext.h"
 
 struct Value;
 class NumberValue;

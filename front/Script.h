@@ -19,6 +19,7 @@ struct Script : EngineAllocated {
     uint32_t allocatorHandle;   // 0: nodes on the engine heap; else from hostAllocate with this handle
     bool detached;              // a deleted host-memory Script: its tree must not be touched
     bool failed;                // a syntax error was reported: every later load answers the same
+    bool refusedMemory;         // the failure was memory refused, not the text: answered as 1002
 };
 
 // count 0, the root as insertion point, no previous token. Null when memory is refused.

@@ -208,6 +208,9 @@ int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node) {
     memcpy(text + length, " in: ", 6);
     length += 5;
     regenerateSource(node, text + length, sizeof text - length);
+    // An argument list has no text of its own: its call says where the run stopped.
+    if (text[length] == '\0' && node != nullptr && node->parentNode() != nullptr)
+        regenerateSource(node->parentNode(), text + length, sizeof text - length);
     if (engine.host.reportError != nullptr)
         engine.host.reportError(globalHandle(context), REPORT_LIMIT_REACHED, text);
     SyntaxNode *lastDiscarded;
@@ -230,8 +233,11 @@ int32_t runFrames(EvalContext &context, Value *&result) {
         NodeHandler handler = visited != nullptr ? handlerFor(visited->kind) : nullptr;
         Outcome outcome = handler != nullptr ? handler(context, *frame, returned) : failAt(*frame);
         // Whatever the handler made of it, a refused allocation or length ends the run
-        // here, at the node whose turn it was.
-        if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, visited);
+        // here, at the node whose turn it was; a fresh value it finished with goes too.
+        if (engine.limitReached != LIMIT_NONE) {
+            dropValue(outcome.value);
+            return stopAtLimit(context, visited);
+        }
 
         // An unwinding statement may have discarded frames: the outcome is the new top's.
         frame = topFrame(context);
