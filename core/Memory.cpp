@@ -1,7 +1,7 @@
 #include "core/Memory.h"
 
-#include <cstdlib>
 #include <malloc.h>
+#include <new>
 
 #include "core/Engine.h"
 
@@ -25,7 +25,7 @@ void *allocateMemory(size_t size) {
     int64_t call = allocationsAsked++;
     size_t budget = engine.limits.memoryBudget;
     if (!refusedOnPurpose(call) && bytesInUse <= budget && size <= budget - bytesInUse) {
-        if (void *block = malloc(size != 0 ? size : 1)) {
+        if (void *block = ::operator new[](size != 0 ? size : 1, std::nothrow)) {
             bytesInUse += malloc_usable_size(block);
             return block;
         }
@@ -34,10 +34,13 @@ void *allocateMemory(size_t size) {
     return nullptr;
 }
 
+// The blocks are those of new[], so that a buffer made with new char[] and handed to
+// the engine (tests build chunks that way) comes back the way it went out.
 void freeMemory(void *block) {
     if (block == nullptr) return;
-    bytesInUse -= malloc_usable_size(block);
-    free(block);
+    size_t size = malloc_usable_size(block);
+    bytesInUse -= size < bytesInUse ? size : bytesInUse;
+    ::operator delete[](block);
 }
 
 size_t memoryInUse() { return bytesInUse; }

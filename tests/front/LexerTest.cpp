@@ -403,8 +403,8 @@ TEST(LexerResume, GoingOnFromACutGivesTheAnswersOfAFreshScan) {
         "0189.5e+3;", "017.25E-2 ", "12.5e-7 ", "1e+", "1e", "1e5e6", "1.2.3", ".5e+1", ".5E",
         "07e", "0e1", "09", "123abc", "// a line comment\n x", "<!-- old\r y", "// to the end",
         "/* block * / **/ z", "/*/ */", "/* to the end *", "a>>>=b", "x<!-y", "a\\b",
-        "var s = 'it\\'s' + \"q\"; // note\nif (a >>>= 0x1F) { b <<= 017.5e+2; } <!-- old\r"
-        "/* x */ c = d != .5 && e === f ? 09 : typeof g; h/*/i",
+        ("var s = 'it\\'s' + \"q\"; // note\nif (a >>>= 0x1F) { b <<= 017.5e+2; } <!-- old\r"
+         "/* x */ c = d != .5 && e === f ? 09 : typeof g; h/*/i"),
     };
     for (const char *source : sources) {
         SCOPED_TRACE(source);
