@@ -39,6 +39,7 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
     if (script != nullptr) ++script->count;
 
     frame->node = start;
+    frame->callDepth = 0;
     insertBefore(frame, &context->frames);
     assignReference(frame->thisObject, thisObject);
     assignReference(context->globalObject, globalObject);

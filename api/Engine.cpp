@@ -82,7 +82,7 @@ void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn 
     engine.numberPoolCount = 0;
     engine.modalCallActive = false;
     engine.framePool = new (std::nothrow) ListHead;
-    engine.framePoolCount = 0;
+    engine.framePoolRoom = engine.framePool != nullptr ? FRAME_POOL_SIZE : 0;
     engine.numberPool = allocateArray<NumberValue *>(NUMBER_POOL_SIZE);
     engine.host = HostCallbacks{getValue, getObject, setValue, callMethod, allocate, reportError};
     engine.hooks = upperLayerHooks;
@@ -109,7 +109,7 @@ void JS_Destroy(void) {
         }
         delete engine.framePool;
         engine.framePool = nullptr;
-        engine.framePoolCount = 0;
+        engine.framePoolRoom = 0;
     }
     for (int32_t i = 0; i < JS_TYPE_COUNT; ++i) {
         assignReference(engine.constructorTable[i], nullptr);

@@ -116,8 +116,8 @@ struct EngineState {
     LimitReason limitReached;
     UpperLayerHooks hooks;
     bool randomSeeded;
-    ListHead *framePool;             // free EvalFrame records, FRAME_POOL_SIZE at most
-    int32_t framePoolCount;
+    ListHead *framePool;             // free EvalFrame records
+    int32_t framePoolRoom;           // frames the pool takes before released ones are freed; 0 without a pool
     NumberValue **numberPool;        // NUMBER_POOL_SIZE cells at most
     int32_t numberPoolCount;
     Value *constructorTable[JS_TYPE_COUNT];  // counted; code 2000 + type number

@@ -12,9 +12,13 @@
 #include <new>
 #include <type_traits>
 
-// Null when refused. A block of 0 bytes is a real block.
+// A buffer: null when refused. A block of 0 bytes is a real block.
 void *allocateMemory(size_t size);
 void freeMemory(void *block);  // null is ignored
+
+// An object's block, given back with its size (EngineAllocated's delete has it).
+void *allocateObject(size_t size);
+void freeObject(void *block, size_t size);
 
 // Bytes the engine holds now, as the heap counts them.
 size_t memoryInUse();
@@ -46,13 +50,14 @@ void freeArray(T *array) {
 // answer to a refusal: there the process ends.
 struct EngineAllocated {
     static void *operator new(size_t size) {
-        void *block = allocateMemory(size);
+        void *block = allocateObject(size);
         if (block == nullptr) std::abort();
         return block;
     }
-    static void *operator new(size_t size, const std::nothrow_t &) noexcept { return allocateMemory(size); }
+    static void *operator new(size_t size, const std::nothrow_t &) noexcept { return allocateObject(size); }
     static void *operator new(size_t, void *place) noexcept { return place; }
-    static void operator delete(void *block) noexcept { freeMemory(block); }
-    static void operator delete(void *block, const std::nothrow_t &) noexcept { freeMemory(block); }
+    // The size is that of the object's own class: every class is deleted through a
+    // virtual destructor, or is final.
+    static void operator delete(void *block, size_t size) noexcept { freeObject(block, size); }
     static void operator delete(void *, void *) noexcept {}
 };

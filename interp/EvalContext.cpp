@@ -24,6 +24,17 @@ constexpr size_t REPORT_BUFFER_SIZE = 1024;
 
 uint64_t heapFrames = 0;
 
+// releaseFrame, kept inline in the loop, where every finished frame comes by.
+[[gnu::always_inline]] inline void recycleFrame(EvalFrame *frame) {
+    clearFrame(frame, true);
+    if (engine.framePoolRoom <= 0) {
+        frame->ListLink::destroy(DESTROY_FREE);
+        return;
+    }
+    insertBefore(frame, engine.framePool);
+    --engine.framePoolRoom;
+}
+
 EvalFrame *topFrame(EvalContext &context) { return static_cast<EvalFrame *>(context.frames.last()); }
 
 EvalFrame *frameBelow(EvalFrame *frame) { return static_cast<EvalFrame *>(previousOf(frame)); }
@@ -36,23 +47,24 @@ int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleO
 // runs against the global object the parent runs against now. Null, with the reason
 // noted, past the call depth limit or when memory is refused.
 EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
-    int32_t callDepth = parent.callDepth;
-    if (outcome.scope == SCOPE_CALL && ++callDepth > engine.limits.callDepth) {
-        noteLimitReached(LIMIT_CALL_DEPTH);
-        return nullptr;
-    }
     EvalFrame *child = allocateFrame();
     if (child == nullptr) return nullptr;
-    child->callDepth = callDepth;
     child->node = outcome.node;
     child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
                                                                       : outcome.referenceMode != 0;
     assignReference(child->globalObject, parent.globalObject);
     if (outcome.scope == SCOPE_CALL) {
+        child->callDepth = parent.callDepth + 1;
+        if (child->callDepth > engine.limits.callDepth) {
+            noteLimitReached(LIMIT_CALL_DEPTH);
+            releaseFrame(child);
+            return nullptr;
+        }
         child->function = outcome.function;
         assignReference(child->thisObject, outcome.thisObject);
         assignReference(child->locals, outcome.locals);
     } else {
+        child->callDepth = parent.callDepth;
         child->function = parent.function;
         assignReference(child->thisObject, parent.thisObject);
         assignReference(child->locals, parent.locals);
@@ -115,7 +127,7 @@ EvalFrame *allocateFrame() {
     if (engine.framePool != nullptr)
         if (ListLink *pooled = engine.framePool->first()) {
             unlink(pooled);
-            --engine.framePoolCount;
+            ++engine.framePoolRoom;
             return static_cast<EvalFrame *>(pooled);
         }
     EvalFrame *frame = new (std::nothrow) EvalFrame;
@@ -123,15 +135,7 @@ EvalFrame *allocateFrame() {
     return frame;
 }
 
-void releaseFrame(EvalFrame *frame) {
-    clearFrame(frame, true);
-    if (engine.framePool == nullptr || engine.framePoolCount >= FRAME_POOL_SIZE) {
-        frame->ListLink::destroy(DESTROY_FREE);
-        return;
-    }
-    insertBefore(frame, engine.framePool);
-    ++engine.framePoolCount;
-}
+void releaseFrame(EvalFrame *frame) { recycleFrame(frame); }
 
 void clearFrame(EvalFrame *frame, bool full) {
     assignReference(frame->operand1, nullptr);
@@ -153,7 +157,6 @@ void clearFrame(EvalFrame *frame, bool full) {
     frame->outerWithFrame = nullptr;
     frame->argumentsBound = 0;
     frame->lastParameter = nullptr;
-    frame->callDepth = 0;
     frame->referenceMode = false;
     frame->convertArguments = false;
 }
@@ -229,18 +232,18 @@ int32_t runFrames(EvalContext &context, Value *&result) {
     SyntaxNode *returned = nullptr;
     for (;;) {
         EvalFrame *frame = topFrame(context);
-        SyntaxNode *visited = frame->node;
-        NodeHandler handler = visited != nullptr ? handlerFor(visited->kind) : nullptr;
+        NodeHandler handler = frame->node != nullptr ? handlerFor(frame->node->kind) : nullptr;
         Outcome outcome = handler != nullptr ? handler(context, *frame, returned) : failAt(*frame);
-        // Whatever the handler made of it, a refused allocation or length ends the run
-        // here, at the node whose turn it was; a fresh value it finished with goes too.
-        if (engine.limitReached != LIMIT_NONE) {
-            dropValue(outcome.value);
-            return stopAtLimit(context, visited);
-        }
 
         // An unwinding statement may have discarded frames: the outcome is the new top's.
         frame = topFrame(context);
+        // Whatever the handler made of it, a refused allocation or length ends the run
+        // here, at the node whose turn it was (or the one an unwinding statement left on
+        // top); a fresh value it finished with goes too.
+        if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
+            dropValue(outcome.value);
+            return stopAtLimit(context, frame->node);
+        }
         switch (outcome.kind) {
         case OUTCOME_DESCEND: {
             if (pushFrame(*frame, outcome) == nullptr) {
@@ -258,7 +261,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             if (below == nullptr) {
                 dropValue(outcome.value);
                 unlink(frame);
-                releaseFrame(frame);
+                recycleFrame(frame);
                 return STATUS_FINISHED;
             }
             assignReference(context.globalObject, below->globalObject);
@@ -266,7 +269,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             if (outcome.value != nullptr) pushOperand(below, outcome.value);
             returned = frame->node;
             unlink(frame);
-            releaseFrame(frame);
+            recycleFrame(frame);
             break;
         }
         case OUTCOME_REVISIT:

@@ -59,7 +59,7 @@ public:
     Script *evalScript = nullptr;        // counted through the Script's own count
     int32_t argumentsBound = 0;          // an argument list's: the values it has bound so far
     SyntaxNode *lastParameter = nullptr; // an argument list's: the callee's parameter the last one bound to
-    int32_t callDepth = 0;               // calls open below and in this frame, in its context
+    int32_t callDepth = 0;               // calls open below and in this frame; set by each push
     bool referenceMode = false;          // hand up object and name instead of the value
     bool convertArguments = false;       // evaluating the arguments of write or writeln
 };
