@@ -51,7 +51,7 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     if (child == nullptr) return nullptr;
     child->node = outcome.node;
     child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
-                                                                      : outcome.referenceMode != 0;
+                                                                      : outcome.referenceMode == REFERENCE_TARGET;
     assignReference(child->globalObject, parent.globalObject);
     if (outcome.scope == SCOPE_CALL) {
         child->callDepth = parent.callDepth + 1;
@@ -204,6 +204,7 @@ int32_t reportRuntimeError(EvalContext &context, const SyntaxNode *node) {
 }
 
 int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node) {
+    context.lastFailure = FAIL_LIMIT_REACHED;
     char text[REPORT_BUFFER_SIZE];
     const char *words = limitRows[engine.limitReached].words;
     size_t length = strlen(words);
@@ -226,14 +227,17 @@ int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node) {
 namespace {
 
 int32_t runFrames(EvalContext &context, Value *&result) {
-    if (context.frames.isEmpty()) return reportRuntimeError(context, nullptr);
+    if (context.frames.isEmpty()) {
+        context.lastFailure = FAIL_EMPTY_STACK;
+        return reportRuntimeError(context, nullptr);
+    }
     context.stepBudget = STEP_BUDGET;
     enterFresh(topFrame(context));
     SyntaxNode *returned = nullptr;
     for (;;) {
         EvalFrame *frame = topFrame(context);
         NodeHandler handler = frame->node != nullptr ? handlerFor(frame->node->kind) : nullptr;
-        Outcome outcome = handler != nullptr ? handler(context, *frame, returned) : failAt(*frame);
+        Outcome outcome = handler != nullptr ? handler(context, *frame, returned) : failAt(*frame, FAIL_NO_HANDLER);
 
         // An unwinding statement may have discarded frames: the outcome is the new top's.
         frame = topFrame(context);
@@ -248,6 +252,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
         case OUTCOME_DESCEND: {
             if (pushFrame(*frame, outcome) == nullptr) {
                 if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
+                context.lastFailure = FAIL_NOT_MADE;
                 return reportRuntimeError(context, frame->node);
             }
             // One push is one step, so a pause always falls between two frames and
@@ -276,6 +281,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             returned = outcome.node;
             break;
         case OUTCOME_FAIL:
+            context.lastFailure = outcome.reason;
             return reportRuntimeError(context, outcome.node);
         case OUTCOME_COMPLETE: {
             assignReference(result, outcome.value);
