@@ -12,6 +12,7 @@ size_t bytesInUse = 0;
 int64_t allocationsAsked = 0;
 int64_t firstRefused = -1;  // negative: none refused on purpose
 bool refusingOnward = false;
+constexpr size_t LARGE_BLOCK = size_t(16) << 20;
 
 // Whether the budget has room for size more bytes, counting the request as one call.
 // A refusal is noted here, so that no caller can take it for an absent value.
@@ -50,6 +51,10 @@ void freeMemory(void *block) {
     size_t size = malloc_usable_size(block);
     bytesInUse -= size < bytesInUse ? size : bytesInUse;
     ::operator delete[](block);
+    // A block this large may come from heap space a runaway once used, which the heap
+    // keeps when the block is freed; handing it back costs little next to what making
+    // a text of that size cost.
+    if (size >= LARGE_BLOCK) returnFreeMemory();
 }
 
 // An object's size comes back with its delete, so it is counted as asked for.
