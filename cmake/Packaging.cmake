@@ -1,5 +1,5 @@
 # cmake/Packaging.cmake: what `cmake --install` puts under its prefix for hosts:
-# libzemjs.so, include/zemjs.h and include/zemjs_codes.h, a pkg-config file zemjs.pc
+# libzemjs.so, include/zemjs.h, zemjs_codes.h and zemjs_ext.h, a pkg-config file zemjs.pc
 # and a CMake package (find_package(zemjs) gives the target zemjs::zemjs). The command
 # zemjs is installed by tools/zemjs. The pkg-config file finds its prefix from where it
 # lies, so the files work under whatever prefix they are installed to.
@@ -10,7 +10,7 @@ install(TARGETS zemjs EXPORT zemjsTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/include/zemjs.h ${PROJECT_SOURCE_DIR}/include/zemjs_codes.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  ${PROJECT_SOURCE_DIR}/include/zemjs_ext.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 
 set(ZEMJS_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/zemjs)
 install(EXPORT zemjsTargets NAMESPACE zemjs:: DESTINATION ${ZEMJS_CMAKE_DIR})

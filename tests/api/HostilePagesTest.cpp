@@ -241,10 +241,47 @@ TEST_F(HostilePages, ARunawayGivesItsMemoryBack) {
     size_t before = memoryInUse();
     EXPECT_EQ(window.run("function f(a, b) { var c = a + b; return f(c, b) + 1 } f(1, 2)"), REPORT_LIMIT_REACHED);
     EXPECT_LT(memoryInUse(), before + (1 << 20));
+    // A deep run that finishes gives its frames back as well.
+    EXPECT_EQ(window.run("function g(k) { return k > 0 ? g(k - 1) : 0 } g(90000)"), STATUS_FINISHED);
+    EXPECT_LT(memoryInUse(), before + (1 << 20));
     JS_SetMemoryLimit(8 << 20);
     EXPECT_EQ(window.run("a = new Array(); for (i = 0;; i++) a[i] = 'element ' + i"), REPORT_LIMIT_REACHED);
     EXPECT_EQ(window.run("a = null"), STATUS_FINISHED);
     EXPECT_LT(memoryInUse(), before + (1 << 20));
+}
+
+TEST_F(HostilePages, ARefusedAllocationInAConcatenationLosesNoText) {
+    // Whichever allocation of the run is refused, the cell is written whole or not at
+    // all, and the page says so; the next script writes it whole.
+    const char *cellPage = "document.write('<TD>' + 2 + '</TD>')";
+    Window window;
+    refuseAllocations(-1, false);
+    ASSERT_EQ(window.run(cellPage), STATUS_FINISHED);
+    int64_t calls = allocationsCounted();
+    int32_t stopped = 0;
+    for (int64_t refused = 0; refused < calls; ++refused) {
+        SCOPED_TRACE("call " + std::to_string(refused));
+        page = Page{};
+        refuseAllocations(refused, false);
+        int32_t status = window.run(cellPage);
+        refuseAllocations(-1, false);
+        if (status == STATUS_FINISHED) {
+            EXPECT_EQ(page.written, "<TD>2</TD>");
+            EXPECT_TRUE(page.reports.empty());
+        } else if (status == REPORT_LIMIT_REACHED) {
+            ++stopped;
+            EXPECT_EQ(page.written, "");
+            ASSERT_EQ(page.reports.size(), 1u);
+            EXPECT_EQ(page.reports[0].rfind("1002 out of memory ", 0), 0u) << page.reports[0];
+        } else {
+            EXPECT_EQ(status, STATUS_NULL_ARGUMENT);  // the Script or context itself was refused
+            EXPECT_EQ(page.written, "");
+        }
+        page = Page{};
+        EXPECT_EQ(window.run(cellPage), STATUS_FINISHED);
+        EXPECT_EQ(page.written, "<TD>2</TD>");
+    }
+    EXPECT_GT(stopped, int32_t(calls / 2)) << "of " << calls;
 }
 
 // A page of the usual kind: a table written row by row, texts joined and converted,
