@@ -128,7 +128,8 @@ struct EngineState {
     bool modalCallActive;            // alert, confirm or prompt is inside the host
 };
 
-extern EngineState engine;
+// Hidden, so that the library reaches it directly rather than through its symbol table.
+[[gnu::visibility("hidden")]] extern EngineState engine;
 
 inline void noteLimitReached(LimitReason reason) {
     if (engine.limitReached == LIMIT_NONE) engine.limitReached = reason;
