@@ -24,6 +24,7 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
         start = handler->body();
     }
 
+    LimitScope limits;
     EvalContext *context = new (std::nothrow) EvalContext;
     if (context == nullptr) return nullptr;
     EvalFrame *frame = allocateFrame();
@@ -38,12 +39,18 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
     if (script != nullptr) ++script->count;
 
     frame->node = start;
+    frame->callDepth = 0;
     insertBefore(frame, &context->frames);
     assignReference(frame->thisObject, thisObject);
     assignReference(context->globalObject, globalObject);
     assignReference(frame->globalObject, globalObject);
 
     hoistFunctions(*context, start);
+    // A definition memory was refused for would be missing when the script calls it.
+    if (engine.limitReached != LIMIT_NONE) {
+        JS_DeleteEvalContext(context);
+        return nullptr;
+    }
     return context;
 }
 

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "zemjs_ext.h"
+
 #include "builtins/ClassObject.h"
 #include "builtins/DateClass.h"
 #include "builtins/Dispatch.h"
@@ -74,11 +76,14 @@ void destroyHeld(T *&value) {
 
 void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn setValue,
              HostCallMethodFn callMethod, HostAllocateFn allocate, HostReportErrorFn reportError) {
+    engine.limits = EngineLimits{};
+    engine.limitReached = LIMIT_NONE;
     engine.randomSeeded = false;
     engine.numberPoolCount = 0;
     engine.modalCallActive = false;
     engine.framePool = new (std::nothrow) ListHead;
-    engine.numberPool = new (std::nothrow) NumberValue *[NUMBER_POOL_SIZE];
+    engine.framePoolRoom = engine.framePool != nullptr ? FRAME_POOL_SIZE : 0;
+    engine.numberPool = allocateArray<NumberValue *>(NUMBER_POOL_SIZE);
     engine.host = HostCallbacks{getValue, getObject, setValue, callMethod, allocate, reportError};
     engine.hooks = upperLayerHooks;
     interpreterHooks = builtinAndHostHooks;
@@ -104,6 +109,7 @@ void JS_Destroy(void) {
         }
         delete engine.framePool;
         engine.framePool = nullptr;
+        engine.framePoolRoom = 0;
     }
     for (int32_t i = 0; i < JS_TYPE_COUNT; ++i) {
         assignReference(engine.constructorTable[i], nullptr);
@@ -119,7 +125,7 @@ void JS_Destroy(void) {
     if (engine.numberPool != nullptr) {
         for (int32_t i = 0; i < engine.numberPoolCount; ++i)
             engine.numberPool[i]->destroy(DESTROY_FREE);
-        delete[] engine.numberPool;
+        freeArray(engine.numberPool);
         engine.numberPool = nullptr;
     }
     engine.numberPoolCount = 0;
@@ -128,4 +134,13 @@ void JS_Destroy(void) {
 Value *JS_NewInstance(Value *value) {
     if (value != nullptr) ++value->count;
     return value;
+}
+
+void JS_SetCallDepthLimit(int32_t calls) { engine.limits.callDepth = calls > 0 ? calls : DEFAULT_CALL_DEPTH; }
+
+void JS_SetMemoryLimit(size_t bytes) { engine.limits.memoryBudget = bytes > 0 ? bytes : DEFAULT_MEMORY_BUDGET; }
+
+void JS_SetStringLengthLimit(uint32_t characters) {
+    if (characters == 0) characters = DEFAULT_LONGEST_STRING;
+    engine.limits.longestString = characters < LONGEST_STRING_POSSIBLE ? characters : LONGEST_STRING_POSSIBLE;
 }

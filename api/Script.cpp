@@ -8,6 +8,17 @@
 #include "front/SyntaxNode.h"
 #include "interp/FunctionObject.h"
 
+namespace {
+
+// A load that memory was refused to is no syntax error: the host hears of it once,
+// with the code of the limits, and can tell it from a fault of the page.
+void reportRefusedLoad() {
+    if (engine.host.reportError != nullptr)
+        engine.host.reportError(0, REPORT_LIMIT_REACHED, "out of memory while loading");
+}
+
+}  // namespace
+
 Script *JS_CreateScript(uint32_t allocatorHandle) {
     Script *script = newScript(false, allocatorHandle);
     if (script != nullptr) script->count = 1;
@@ -19,7 +30,11 @@ Script *JS_CreateScript(uint32_t allocatorHandle) {
 int32_t JS_LoadScript(Script *script, const char **cursor, const char *end, int32_t moreFollows) {
     if (script == nullptr || cursor == nullptr || *cursor == nullptr || end < *cursor)
         return STATUS_NULL_ARGUMENT;
-    return parseText(script, *cursor, end, moreFollows != 0);
+    LimitScope limits;
+    bool failedBefore = script->failed;
+    int32_t status = parseText(script, *cursor, end, moreFollows != 0);
+    if (status == REPORT_LIMIT_REACHED && !failedBefore) reportRefusedLoad();
+    return status;
 }
 
 // A host-memory Script is cut off its tree at once, whatever its count: the host
@@ -41,16 +56,22 @@ void JS_DeleteScript(Script *script) {
 // by the parser; then nothing is kept.
 Value *JS_LoadEventHandler(int32_t methodCode, const char *text, int32_t length, Value *globalObject) {
     if (length < 0 || (text == nullptr && length != 0)) return nullptr;
+    LimitScope limits;
     Script *script = newScript(true, 0);
-    if (script == nullptr) return nullptr;
+    if (script == nullptr) {
+        reportRefusedLoad();
+        return nullptr;
+    }
     const char *source = text != nullptr ? text : "";
     const char *cursor = source;
     if (parseText(script, cursor, source + length, false) != STATUS_COMPLETE) {
+        if (script->refusedMemory) reportRefusedLoad();
         releaseScript(script);
         return nullptr;
     }
     HandlerFunction *handler = newHandlerFunction(methodCode, script, globalObject);
     if (handler == nullptr) {
+        reportRefusedLoad();
         releaseScript(script);
         return nullptr;
     }

@@ -77,17 +77,17 @@ public:
     SortWork(const SortWork &) = delete;
     SortWork &operator=(const SortWork &) = delete;
     ~SortWork() {
-        for (size_t i = 0; i < entryCount; ++i) delete[] entries[i].copy;
-        delete[] entries;
-        delete[] slots;
-        delete[] numbers;
+        for (size_t i = 0; i < entryCount; ++i) freeArray(entries[i].copy);
+        freeArray(entries);
+        freeArray(slots);
+        freeArray(numbers);
     }
 
     // Room for a list of slotCount slots. False when memory is refused.
     bool reserve(size_t slotCount) {
-        entries = new (std::nothrow) SortEntry[slotCount];
-        slots = new (std::nothrow) PropertySlot *[slotCount];
-        numbers = new (std::nothrow) size_t[NUMBER_ROWS * (slotCount + 1)];
+        entries = allocateArray<SortEntry>(slotCount);
+        slots = allocateArray<PropertySlot *>(slotCount);
+        numbers = allocateArray<size_t>(NUMBER_ROWS * (slotCount + 1));
         if (entries == nullptr || slots == nullptr || numbers == nullptr) return false;
         for (size_t row = 0; row < NUMBER_ROWS; ++row) rows[row] = numbers + row * (slotCount + 1);
         return true;
@@ -103,7 +103,7 @@ public:
         entry = {slot, text, nullptr, listPlace};
         if (!slot->value->isString()) {
             size_t size = strlen(text) + 1;
-            entry.copy = new (std::nothrow) char[size];
+            entry.copy = allocateArray<char>(size);
             if (entry.copy == nullptr) return false;
             memcpy(entry.copy, text, size);
             entry.text = entry.copy;

@@ -52,7 +52,7 @@ constexpr InstanceRow instanceRows[] = {
 Value *stringFromBuffer(char *buffer, size_t length) {
     buffer[length] = '\0';
     StringValue *made = newString(buffer);
-    delete[] buffer;
+    freeArray(buffer);
     return made;
 }
 
@@ -274,8 +274,8 @@ Value *callEscape(BuiltinCall &call) {
     const char *text = argument != nullptr ? argument->toText() : nullptr;
     if (text == nullptr) return nullptr;
     size_t length = 0;
-    for (const char *c = text; *c != '\0'; ++c) length += isAsciiAlphanumeric(*c) ? 1 : 3;
-    char *buffer = new (std::nothrow) char[length + 1];
+    for (const char *c = text; *c != '\0'; ++c) length += isAsciiAlphanumeric(static_cast<unsigned char>(*c)) ? 1 : 3;
+    char *buffer = allocateArray<char>(length + 1);
     if (buffer == nullptr) return nullptr;
     static const char hexDigits[] = "0123456789ABCDEF";
     size_t out = 0;
@@ -296,7 +296,7 @@ Value *callUnescape(BuiltinCall &call) {
     Value *argument = presentArgument(call, 1);
     const char *text = argument != nullptr ? argument->toText() : nullptr;
     if (text == nullptr) return nullptr;
-    char *buffer = new (std::nothrow) char[strlen(text) + 1];
+    char *buffer = allocateArray<char>(strlen(text) + 1);
     if (buffer == nullptr) return nullptr;
     size_t out = 0;
     for (const char *c = text; *c != '\0'; ++c) {

@@ -1,5 +1,5 @@
 # cmake/Packaging.cmake: what `cmake --install` puts under its prefix for hosts:
-# libzemjs.so, include/zemjs.h and include/zemjs_codes.h, a pkg-config file zemjs.pc
+# libzemjs.so, include/zemjs.h, zemjs_codes.h and zemjs_ext.h, a pkg-config file zemjs.pc
 # and a CMake package (find_package(zemjs) gives the target zemjs::zemjs). The command
 # zemjs is installed by tools/zemjs. The pkg-config file finds its prefix from where it
 # lies, so the files work under whatever prefix they are installed to.

@@ -37,7 +37,7 @@ struct Reached {
     Reached() = default;
     Reached(const Reached &) = delete;
     Reached &operator=(const Reached &) = delete;
-    ~Reached() { delete[] values; }
+    ~Reached() { freeArray(values); }
 
     // Room for at least wanted values. False, and nothing changed, when memory is refused.
     bool reserve(size_t wanted) {
@@ -45,11 +45,11 @@ struct Reached {
         size_t grown = capacity == 0 ? FIRST_CAPACITY : capacity;
         while (grown < wanted) grown *= 2;
         if (allocationsGranted == 0) return false;
-        Value **larger = new (std::nothrow) Value *[grown];
+        Value **larger = allocateArray<Value *>(grown);
         if (larger == nullptr) return false;
         if (allocationsGranted > 0) --allocationsGranted;
         if (size > 0) memcpy(larger, values, size * sizeof *values);
-        delete[] values;
+        freeArray(values);
         values = larger;
         capacity = grown;
         return true;

@@ -3,11 +3,13 @@
 // what the layers above core hand in at start-up. Everything lives in static storage
 // and is used from the host's thread only.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 #include "core/List.h"
 #include "zemjs.h"
 #include "zemjs_codes.h"
+#include "zemjs_ext.h"
 
 struct Value;
 class NumberValue;
@@ -95,11 +97,54 @@ struct UpperLayerHooks {
     void (*fillFromConstructor)(ObjectValue *instance, int32_t code, ObjectValue *arguments);
 };
 
+// The limits a host sets (include/zemjs_ext.h); JS_Init puts back the defaults.
+constexpr int32_t DEFAULT_CALL_DEPTH = 100000;
+constexpr size_t DEFAULT_MEMORY_BUDGET = size_t(512) << 20;
+constexpr uint32_t DEFAULT_LONGEST_STRING = uint32_t(1) << 28;
+// Lengths are 32-bit and a buffer holds its terminator too, so no text is longer.
+constexpr uint32_t LONGEST_STRING_POSSIBLE = 4294967294u;
+
+struct EngineLimits {
+    int32_t callDepth = DEFAULT_CALL_DEPTH;           // calls nested in one context
+    size_t memoryBudget = DEFAULT_MEMORY_BUDGET;      // bytes the engine holds at once
+    uint32_t longestString = DEFAULT_LONGEST_STRING;  // characters of one text
+};
+
+// Why a run must stop with a REPORT_LIMIT_REACHED report, each with the words its
+// report starts with. The first reason noted in a run is the one reported.
+enum LimitReason : int32_t {
+    LIMIT_NONE          = 0,
+    LIMIT_MEMORY        = 1,
+    LIMIT_STRING_LENGTH = 2,
+    LIMIT_CALL_DEPTH    = 3,
+};
+struct LimitRow {
+    LimitReason reason;
+    const char *words;
+};
+constexpr LimitRow limitRows[] = {
+    {LIMIT_NONE,          ""},
+    {LIMIT_MEMORY,        "out of memory"},
+    {LIMIT_STRING_LENGTH, "string too long"},
+    {LIMIT_CALL_DEPTH,    "too much recursion"},
+};
+constexpr bool limitRowsInOrder() {
+    for (size_t i = 0; i < sizeof limitRows / sizeof limitRows[0]; ++i)
+        if (limitRows[i].reason != LimitReason(i)) return false;
+    return true;
+}
+static_assert(limitRowsInOrder(), "a limit row is missing or out of place");
+
 struct EngineState {
     HostCallbacks host;
+    EngineLimits limits;
+    // Set by whatever refuses memory or a length, read by the frame loop after every
+    // handler and by loading: a refusal is never taken for an absent value.
+    LimitReason limitReached;
     UpperLayerHooks hooks;
     bool randomSeeded;
     ListHead *framePool;             // free EvalFrame records
+    int32_t framePoolRoom;           // frames the pool takes before released ones are freed; 0 without a pool
     NumberValue **numberPool;        // NUMBER_POOL_SIZE cells at most
     int32_t numberPoolCount;
     Value *constructorTable[JS_TYPE_COUNT];  // counted; code 2000 + type number
@@ -110,7 +155,25 @@ struct EngineState {
     bool modalCallActive;            // alert, confirm or prompt is inside the host
 };
 
-extern EngineState engine;
+// Hidden, so that the library reaches it directly rather than through its symbol table.
+[[gnu::visibility("hidden")]] extern EngineState engine;
+
+inline void noteLimitReached(LimitReason reason) {
+    if (engine.limitReached == LIMIT_NONE) engine.limitReached = reason;
+}
+
+// A load or a run notes only refusals of its own: a run that a host callback
+// interrupted to load or run something else gets its own reason back afterwards.
+class LimitScope {
+public:
+    LimitScope() : outer(engine.limitReached) { engine.limitReached = LIMIT_NONE; }
+    ~LimitScope() { engine.limitReached = outer; }
+    LimitScope(const LimitScope &) = delete;
+    LimitScope &operator=(const LimitScope &) = delete;
+
+private:
+    LimitReason outer;
+};
 
 // Each shared value with the engine's one count; a value that cannot be made leaves
 // its slot null.

@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/Memory.h"
+
 constexpr int32_t DESTROY_FREE = 1;  // bit 0 of destroy's flags: also free the memory
 
-class ListLink {
+class ListLink : public EngineAllocated {
 public:
     ListLink() = default;
     ListLink(const ListLink &) = delete;

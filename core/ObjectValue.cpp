@@ -71,19 +71,19 @@ bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
 int32_t lastFoundPosition() { return foundPosition; }
 
 PropertySlot::~PropertySlot() {
-    delete[] name;
+    freeArray(name);
     assignReference(value, nullptr);
 }
 
 PropertySlot *newPropertySlot(const char *name) {
     const char *text = nameOrEmpty(name);
     size_t length = strlen(text);
-    char *copy = new (std::nothrow) char[length + 1];
+    char *copy = allocateArray<char>(length + 1);
     if (copy == nullptr) return nullptr;
     memcpy(copy, text, length + 1);
     PropertySlot *slot = new (std::nothrow) PropertySlot;
     if (slot == nullptr) {
-        delete[] copy;
+        freeArray(copy);
         return nullptr;
     }
     slot->name = copy;
@@ -226,14 +226,14 @@ uint32_t slotNameHash(const char *text) {
 // The first slot of each name, by open addressing over a table of a power of two
 // entries, at most half of them used; the slots carry their positions. Every append
 // keeps it in step, so it is only ever made again after slots have moved.
-struct PropertyIndex {
+struct PropertyIndex : EngineAllocated {
     PropertySlot **entries = nullptr;
     uint32_t mask = 0;        // entries - 1
     int32_t used = 0;         // distinct names
     int32_t slotCount = 0;    // slots in the list
     bool duplicates = false;  // some name has more than one slot
 
-    ~PropertyIndex() { delete[] entries; }
+    ~PropertyIndex() { freeArray(entries); }
 
     PropertySlot **place(const char *text) {
         uint32_t at = slotNameHash(text) & mask;
@@ -264,15 +264,16 @@ struct PropertyIndex {
 
     bool grow() {
         uint32_t size = mask == 0 ? 2 * INDEXED_LENGTH : 2 * (mask + 1);
-        PropertySlot **larger = new (std::nothrow) PropertySlot *[size]();
+        PropertySlot **larger = allocateArray<PropertySlot *>(size);
         if (larger == nullptr) return false;
+        for (uint32_t i = 0; i < size; ++i) larger[i] = nullptr;
         PropertySlot **old = entries;
         uint32_t oldSize = mask == 0 ? 0 : mask + 1;
         entries = larger;
         mask = size - 1;
         for (uint32_t i = 0; i < oldSize; ++i)
             if (old[i] != nullptr) *place(old[i]->name) = old[i];
-        delete[] old;
+        freeArray(old);
         return true;
     }
 };

@@ -10,11 +10,13 @@
 
 namespace {
 
-// Lengths are 32-bit and a buffer holds its terminator as well, so no text may reach
-// 4294967295 characters. Extending a chunk stops ten characters earlier; a piece that
-// does not fit there goes into a chunk of its own.
-constexpr uint64_t TEXT_LENGTH_LIMIT = 4294967295u;
-constexpr uint64_t EXTEND_LENGTH_LIMIT = 4294967285u;
+// A text longer than the host's limit is refused, and the reason noted, so that the
+// running script stops instead of going on with a text that lost a piece.
+bool fitsLengthLimit(uint64_t length) {
+    if (length <= engine.limits.longestString) return true;
+    noteLimitReached(LIMIT_STRING_LENGTH);
+    return false;
+}
 
 struct TextPiece {
     const char *text;  // may be null: an empty piece
@@ -38,15 +40,15 @@ uint64_t totalLength(const TextPiece *pieces, size_t count) {
 }
 
 // Adds one chunk holding the pieces in order. Refused (false, nothing added) when the
-// joined text would reach the length limit or memory is refused.
+// joined text would pass the length limit or memory is refused.
 bool addChunk(StringValue &string, const TextPiece *pieces, size_t count) {
     uint64_t total = totalLength(pieces, count);
-    if (total >= TEXT_LENGTH_LIMIT) return false;
-    char *text = new (std::nothrow) char[size_t(total) + 1];
+    if (!fitsLengthLimit(total)) return false;
+    char *text = allocateArray<char>(size_t(total) + 1);
     if (text == nullptr) return false;
     TextChunk *chunk = new (std::nothrow) TextChunk;
     if (chunk == nullptr) {
-        delete[] text;
+        freeArray(text);
         return false;
     }
     char *end = text;
@@ -63,11 +65,11 @@ bool addChunk(StringValue &string, const TextPiece *pieces, size_t count) {
     return true;
 }
 
-// Appends a non-empty piece to the chunk, whose joined length stays below the
-// extension limit. A chunk without room to spare moves to a buffer twice its length,
+// Appends a non-empty piece to the chunk, whose joined length stays within the
+// length limit. A chunk without room to spare moves to a buffer twice its length,
 // so that a text built by appending is copied a bounded number of times per
-// character; when that much is refused, one of the exact size is tried. False (the
-// chunk as it was) when memory is refused.
+// character; where the budget has no room for that, one of the exact size. False
+// (the chunk as it was) when memory is refused.
 bool extendChunk(TextChunk &chunk, TextPiece piece) {
     uint64_t total = chunk.length + piece.length;
     if (chunk.capacity >= total) {
@@ -78,40 +80,39 @@ bool extendChunk(TextChunk &chunk, TextPiece piece) {
         return true;
     }
     uint64_t roomy = 2 * uint64_t(chunk.length);
-    if (roomy >= EXTEND_LENGTH_LIMIT) roomy = EXTEND_LENGTH_LIMIT - 1;
-    uint64_t capacity = roomy > total ? roomy : total;
-    char *joined = new (std::nothrow) char[size_t(capacity) + 1];
-    if (joined == nullptr && capacity > total) {
-        capacity = total;
-        joined = new (std::nothrow) char[size_t(capacity) + 1];
-    }
+    if (roomy > engine.limits.longestString) roomy = engine.limits.longestString;
+    // Room to spare is not worth refusing the append for: it is asked for only
+    // where the budget has it, so a refusal is always of the text itself.
+    size_t inUse = memoryInUse();
+    bool spareFits = inUse < engine.limits.memoryBudget && roomy < engine.limits.memoryBudget - inUse;
+    uint64_t capacity = roomy > total && spareFits ? roomy : total;
+    char *joined = allocateArray<char>(size_t(capacity) + 1);
     if (joined == nullptr) return false;
     memcpy(joined, chunk.text, chunk.length);
     memcpy(joined + chunk.length, piece.text, size_t(piece.length));
     joined[total] = '\0';
-    delete[] chunk.text;
+    freeArray(chunk.text);
     chunk.text = joined;
     chunk.length = uint32_t(total);
     chunk.capacity = uint32_t(capacity);
     return true;
 }
 
-// The concatenations other than the join of two strings: one chunk when the text fits,
-// else each piece appended in turn, which puts what does not fit in chunks of its own.
+// A new string of one chunk holding the pieces; null when the text would pass the
+// length limit or memory is refused.
 StringValue *concatenate(const TextPiece *pieces, size_t count) {
     StringValue *string = new (std::nothrow) StringValue;
     if (string == nullptr) return nullptr;
-    if (totalLength(pieces, count) < TEXT_LENGTH_LIMIT) {
-        addChunk(*string, pieces, count);
-        return string;
+    if (!addChunk(*string, pieces, count)) {
+        string->destroy(DESTROY_FREE);
+        return nullptr;
     }
-    for (size_t i = 0; i < count; ++i) string->appendText(pieces[i].text);
     return string;
 }
 
 }  // namespace
 
-TextChunk::~TextChunk() { delete[] text; }
+TextChunk::~TextChunk() { freeArray(text); }
 
 StringValue::~StringValue() {
     while (ListLink *chunk = chunks.first()) {
@@ -151,9 +152,9 @@ int32_t StringValue::compare(Value *other) {
 bool StringValue::appendText(const char *text) {
     TextChunk *last = static_cast<TextChunk *>(chunks.last());
     TextPiece piece = pieceOfText(text);
-    if (last == nullptr || (text != nullptr && last->length + piece.length >= EXTEND_LENGTH_LIMIT))
-        return addChunk(*this, &piece, 1);
+    if (last == nullptr) return addChunk(*this, &piece, 1);
     if (piece.length == 0) return true;
+    if (!fitsLengthLimit(last->length + piece.length)) return false;
     return extendChunk(*last, piece);
 }
 
@@ -164,8 +165,8 @@ bool StringValue::appendInPlace(Value *operand) {
     // value's text up to its terminator.
     TextPiece piece = operand->isString() ? pieceOfString(static_cast<StringValue *>(operand))
                                           : pieceOfText(operand->toText());
-    if (only->length + piece.length >= EXTEND_LENGTH_LIMIT) return false;
     if (piece.length == 0) return true;
+    if (!fitsLengthLimit(only->length + piece.length)) return false;
     return extendChunk(*only, piece);
 }
 
@@ -183,17 +184,12 @@ StringValue *newString(const char *text) {
 
 StringValue *newStringSlice(const char *text, uint32_t length) {
     TextPiece piece = {text, text ? length : 0};
-    StringValue *string = new (std::nothrow) StringValue;
-    if (string != nullptr) addChunk(*string, &piece, 1);
-    return string;
+    return concatenate(&piece, 1);
 }
 
 StringValue *joinStrings(StringValue *left, StringValue *right) {
-    // A join that would pass the length limit answers a string without text.
     TextPiece pieces[] = {pieceOfString(left), pieceOfString(right)};
-    StringValue *string = new (std::nothrow) StringValue;
-    if (string != nullptr) addChunk(*string, pieces, 2);
-    return string;
+    return concatenate(pieces, 2);
 }
 
 StringValue *newStringThenText(StringValue *left, const char *right) {

@@ -1,7 +1,8 @@
 // core/StringValue.h: the engine's text value and the conversions between texts and
 // numbers that the whole engine uses. A string's text is a list of chunks; in practice
 // one, because appending extends the last chunk. Texts are 8-bit and NUL-terminated.
-// Every maker answers a string with count 0, or null when memory is refused.
+// Every maker answers a string with count 0, or null when memory is refused or the
+// text would be longer than the host's limit (the reason is noted: core/Engine.h).
 // A chunk that has been appended to keeps room to spare, doubling as it grows, so a
 // text built by appending costs time in proportion to its length.
 #pragma once
@@ -28,15 +29,15 @@ public:
     StringValue *typeName() override;
     int32_t compare(Value *other) override;
 
-    // Appends to the last chunk (a new chunk when there is none, or when the joined
-    // length would pass the 32-bit limit). A null text changes nothing on a string
-    // that has a chunk. False when memory was refused: the text is then as it was.
+    // Appends to the last chunk (a new chunk when there is none). A null text changes
+    // nothing on a string that has a chunk. False when memory was refused or the text
+    // would pass the length limit: the text is then as it was.
     bool appendText(const char *text);
     // `s += t` on a string nobody else holds: the operand's text (a string's first
     // chunk, as a join reads it) is appended to this string's only chunk, which then
     // reads exactly as the join of the two would. False, and nothing changed, where
     // the join would not give one chunk of both texts (more chunks, the length limit)
-    // or memory is refused: the caller then makes the join.
+    // or memory is refused: the caller then makes the join, which refuses the same.
     bool appendInPlace(Value *operand);
     uint32_t length() const;  // the sum over all chunks
 

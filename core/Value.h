@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "core/Engine.h"
+#include "core/Memory.h"
 
 struct Value;
 class StringValue;
@@ -24,7 +25,7 @@ protected:
     ~ReferenceVisitor() = default;
 };
 
-struct Value {
+struct Value : EngineAllocated {
 public:
     Value() = default;
     Value(const Value &) = delete;

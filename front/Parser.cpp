@@ -513,6 +513,11 @@ int32_t reportSyntaxError(ParseCall &call, const char *cursor, const char *end) 
         call.handedOver = nullptr;
     }
     script->failed = true;
+    // A node memory was refused for is no fault of the text: the caller reports it.
+    if (engine.limitReached != LIMIT_NONE) {
+        script->refusedMemory = true;
+        return REPORT_LIMIT_REACHED;
+    }
     const char *from = cursor;
     for (size_t back = 0; from > call.start && back < EXCERPT_BACK; ++back) {
         --from;
@@ -533,6 +538,7 @@ int32_t parseText(Script *script, const char *&cursor, const char *end, bool mor
     if (script == nullptr) return STATUS_NULL_ARGUMENT;
     // A failed Script's insertion point may be null, and a deleted host-memory Script
     // has no tree left: neither is read again.
+    if (script->failed && script->refusedMemory) return REPORT_LIMIT_REACHED;
     if (script->failed || script->detached || script->insertionPoint == nullptr) return STATUS_SYNTAX_ERROR;
     ParseCall call = {script, cursor, KIND_END_OF_INPUT, nullptr, 0, EXPECT_NOTHING, nullptr};
     for (;;) {
@@ -545,7 +551,10 @@ int32_t parseText(Script *script, const char *&cursor, const char *end, bool mor
             if (token != call.expectation) return reportSyntaxError(call, cursor, end);
             call.expectation = EXPECT_NOTHING;
         }
-        if (token == KIND_END_OF_INPUT) return moreFollows ? STATUS_NEED_MORE : STATUS_COMPLETE;
+        if (token == KIND_END_OF_INPUT) {
+            if (engine.limitReached != LIMIT_NONE) return reportSyntaxError(call, cursor, end);
+            return moreFollows ? STATUS_NEED_MORE : STATUS_COMPLETE;
+        }
         call.token = token;
         if (!actionFor(token)(call)) return reportSyntaxError(call, cursor, end);
         // Kept in the Script, so the check of a ")" or a "," after a pause still sees

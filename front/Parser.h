@@ -12,7 +12,9 @@ struct Script;
 // braces may still be open), STATUS_NEED_MORE, or STATUS_SYNTAX_ERROR after one
 // report to the host (hostReportError, code 1000, an excerpt of the text). A Script
 // that has failed once answers STATUS_SYNTAX_ERROR again without reading or reporting.
-// Running out of memory for a node is handled as a syntax error.
+// Memory refused for a node (noted in engine.limitReached) fails the Script without a
+// report and answers REPORT_LIMIT_REACHED (1002), then and on every later call: the
+// caller reports it, once, as out of memory.
 int32_t parseText(Script *script, const char *&cursor, const char *end, bool moreFollows);
 
 // Makes a node of that kind under the insertion point (under the root when there is

@@ -16,6 +16,7 @@ Script *newScript(bool functionBody, uint32_t allocatorHandle) {
     script->allocatorHandle = allocatorHandle;
     script->detached = false;
     script->failed = false;
+    script->refusedMemory = false;
     script->previousToken = STATUS_COMPLETE;
     script->cutToken = TokenProgress{};
     // Made through the Script, so a host-memory Script's root is in host memory too.

@@ -4,11 +4,12 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Memory.h"
 #include "front/Lexer.h"
 
 class SyntaxNode;
 
-struct Script {
+struct Script : EngineAllocated {
     int32_t count;              // freed when a release leaves it at 0 or below
     SyntaxNode *root;           // KIND_PROGRAM (or KIND_FUNCTION); null once a host-memory Script is deleted
     SyntaxNode *insertionPoint; // parse state; null after some syntax errors
@@ -18,6 +19,7 @@ struct Script {
     uint32_t allocatorHandle;   // 0: nodes on the engine heap; else from hostAllocate with this handle
     bool detached;              // a deleted host-memory Script: its tree must not be touched
     bool failed;                // a syntax error was reported: every later load answers the same
+    bool refusedMemory;         // the failure was memory refused, not the text: answered as 1002
 };
 
 // count 0, the root as insertion point, no previous token. Null when memory is refused.

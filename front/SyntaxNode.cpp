@@ -8,7 +8,7 @@
 #include "front/Script.h"
 
 SyntaxNode::~SyntaxNode() {
-    if (ownsText) delete[] text;
+    if (ownsText) freeArray(text);
 }
 
 size_t resolveEscapes(char *text, size_t length) {
@@ -47,12 +47,12 @@ static int32_t storedKind(int32_t kind) {
 SyntaxNode *newHeapNode(int32_t kind, const char *text, size_t length) {
     char *copy = nullptr;
     if (text != nullptr) {
-        copy = new (std::nothrow) char[length + 1];
+        copy = allocateArray<char>(length + 1);
         if (copy == nullptr) return nullptr;
         fillText(copy, kind, text, length);
     }
     SyntaxNode *node = new (std::nothrow) SyntaxNode(storedKind(kind), copy);
-    if (node == nullptr) delete[] copy;
+    if (node == nullptr) freeArray(copy);
     return node;
 }
 

@@ -22,6 +22,7 @@
 #include "core/Cycles.h"
 #include "core/NameTable.h"
 #include "zemjs.h"
+#include "zemjs_ext.h"
 #include "zemjs_codes.h"
 
 namespace {
@@ -227,7 +228,8 @@ void *allocate(uint32_t allocatorHandle, size_t size) {
 }
 
 void reportError(int32_t, int32_t code, const char *text) {
-    if ((code != STATUS_SYNTAX_ERROR && code != REPORT_RUNTIME_ERROR) || text == nullptr) abort();
+    if ((code != STATUS_SYNTAX_ERROR && code != REPORT_RUNTIME_ERROR && code != REPORT_LIMIT_REACHED) || text == nullptr)
+        abort();
     touch(text);
 }
 

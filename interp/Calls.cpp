@@ -66,10 +66,10 @@ bool constructsWithoutBody(EvalContext &context, EvalFrame &frame, FunctionObjec
 // runs in fresh locals. Without a body the instance is the answer at once.
 Outcome constructAndRun(EvalFrame &frame, FunctionObject *function) {
     ObjectValue *instance = newObject(function, asObject(frame.arguments));
-    if (instance == nullptr) return failAt(frame);
+    if (instance == nullptr) return failAt(frame, FAIL_NOT_MADE);
     assignReference(frame.thisObject, instance);
     ObjectValue *locals = newObject();
-    if (locals == nullptr) return failAt(frame);
+    if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
     assignReference(frame.locals, locals);
     SyntaxNode *body = function->body();
     if (body == nullptr) return finishWith(frame, frame.thisObject);
@@ -85,7 +85,7 @@ void switchGlobal(EvalContext &context, EvalFrame &frame, Value *globalObject) {
 // body entered.
 Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
     FunctionObject *function = calledFunction(frame.heldValue);
-    if (function == nullptr) return failAt(frame);
+    if (function == nullptr) return failAt(frame, FAIL_NOT_CALLABLE);
     SyntaxNode *callee = frame.node->firstChild();
     Value *receiver = callee->kind == KIND_IDENTIFIER ? nullptr : frame.operand1;
     // A plain call inside `with` runs with the with object as this.
@@ -99,7 +99,7 @@ Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
         Outcome outcome = finishWithout(frame);
         if (constructsWithoutBody(context, frame, function, outcome)) return outcome;
         ObjectValue *instance = newObject(function, asObject(frame.arguments));
-        if (instance == nullptr) return failAt(frame);
+        if (instance == nullptr) return failAt(frame, FAIL_NOT_MADE);
         assignReference(frame.thisObject, instance);
     } else if (receiver != nullptr && receiver->isTyped() && receiver->typeNumber() == JS_TYPE_WINDOW) {
         // A method of another window runs against that window; this stays unset.
@@ -110,7 +110,7 @@ Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
     }
 
     ObjectValue *locals = newObject();
-    if (locals == nullptr) return failAt(frame);
+    if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
     assignReference(frame.locals, locals);
     clearFrame(&frame, false);
     if (function->globalObject != nullptr) switchGlobal(context, frame, function->globalObject);
@@ -146,31 +146,31 @@ Outcome leaveCallee(EvalFrame &frame, SyntaxNode *returned) {
 
 Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *callee = frame.node->firstChild();
-    if (callee == nullptr) return failAt(frame);
+    if (callee == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
     SyntaxNode *argumentList = callee->nextSibling();
 
     if (returned == nullptr) {
-        if (callee->kind != KIND_IDENTIFIER) return descendInto(frame, callee, 1);
+        if (callee->kind != KIND_IDENTIFIER) return descendInto(frame, callee, REFERENCE_TARGET);
         // A name is resolved at once: no receiver.
         assignReference(frame.heldValue, resolveName(callee->text, frame, context.globalObject));
-        return descendInto(frame, argumentList, 0);
+        return descendInto(frame, argumentList, REFERENCE_VALUE);
     }
 
     if (returned == callee) {
         // A member callee handed up its receiver and the member's name or key.
-        if (frame.operand1 == nullptr) return failAtNode(callee);
-        if (frame.operand1->isString() && wrapPrimitive(context, frame) == nullptr) return failAt(frame);
+        if (frame.operand1 == nullptr) return failAtNode(callee, FAIL_MISSING_VALUE);
+        if (frame.operand1->isString() && wrapPrimitive(context, frame) == nullptr) return failAt(frame, FAIL_NOT_MADE);
         Value *receiver = frame.operand1;
-        if (!receiver->isObject()) return failAt(frame);
+        if (!receiver->isObject()) return failAt(frame, FAIL_NOT_AN_OBJECT);
         Value *method = nullptr;
         if (frame.nameNode != nullptr) {
             method = receiver->getProperty(frame.nameNode->text);
         } else {
-            if (frame.operand2 == nullptr) return failAt(frame);
+            if (frame.operand2 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
             method = asObject(receiver)->getByValue(frame.operand2);
         }
         assignReference(frame.heldValue, method);
-        return descendInto(frame, argumentList, 0);
+        return descendInto(frame, argumentList, REFERENCE_VALUE);
     }
 
     if (isChildOf(frame.node, returned)) return enterCallee(context, frame);
@@ -194,13 +194,13 @@ Outcome bindAndContinue(EvalFrame &frame, EvalFrame &callFrame, SyntaxNode *argu
     if (function != nullptr && (position == 1 || frame.lastParameter != nullptr))
         parameter = function->parameterAfter(position == 1 ? nullptr : frame.lastParameter);
     const char *name = parameter != nullptr ? parameter->text : nullptr;
-    if (!bindArgument(callFrame, name, value)) return failAt(frame);
+    if (!bindArgument(callFrame, name, value)) return failAt(frame, FAIL_NOT_MADE);
     frame.argumentsBound = position;
     frame.lastParameter = parameter;
     SyntaxNode *next = argument->nextSibling();
     if (next == nullptr) return finishWith(frame, frame.operand1);
     clearFrame(&frame, false);
-    return descendInto(frame, next, 0);
+    return descendInto(frame, next, REFERENCE_VALUE);
 }
 
 // The script toString an argument of write or writeln is converted by, or null.
@@ -215,7 +215,7 @@ FunctionObject *convertingToString(Value *value) {
 
 Outcome handleArgumentList(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     EvalFrame *callFrame = frameBelow(frame);
-    if (callFrame == nullptr || callFrame->node != frame.node->parentNode()) return failAt(frame);
+    if (callFrame == nullptr || callFrame->node != frame.node->parentNode()) return failAt(frame, FAIL_NO_CALL_FRAME);
 
     if (returned == nullptr) {
         FunctionObject *function = calledFunction(callFrame->heldValue);
@@ -223,10 +223,10 @@ Outcome handleArgumentList(EvalContext &, EvalFrame &frame, SyntaxNode *returned
                                  (function->methodCode == JS_METHOD_WRITE || function->methodCode == JS_METHOD_WRITELN);
         SyntaxNode *first = frame.node->firstChild();
         if (first == nullptr) return finishWithout(frame);
-        return descendInto(frame, first, 0);
+        return descendInto(frame, first, REFERENCE_VALUE);
     }
 
-    if (frame.operand1 == nullptr) return failAt(frame);
+    if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     if (frame.savedArgument != nullptr) {
         // A toString body is done: operand1 is what a return in it delivered, or
         // still the object itself.
@@ -242,7 +242,7 @@ Outcome handleArgumentList(EvalContext &, EvalFrame &frame, SyntaxNode *returned
         SyntaxNode *body = toString != nullptr ? toString->body() : nullptr;
         if (body != nullptr) {
             ObjectValue *locals = newObject();
-            if (locals == nullptr) return failAt(frame);
+            if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
             // The function is held while its body runs (the body may overwrite the
             // property that held it), and the locals in operand2: with both operands
             // taken, the value the body block ends with is dropped and operand1 still
@@ -258,7 +258,7 @@ Outcome handleArgumentList(EvalContext &, EvalFrame &frame, SyntaxNode *returned
 
 Outcome handleNew(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *child = frame.node->firstChild();
-    if (child == nullptr) return failAt(frame);
+    if (child == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
     if (returned != nullptr) {
         // The instance, whatever the body returned: with an argument list the call
         // answers it, else this frame made it. A return inside the constructor stops
@@ -266,15 +266,15 @@ Outcome handleNew(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) 
         if (child->kind == KIND_CALL && frame.operand1 != nullptr) return finishWith(frame, frame.operand1);
         return finishWith(frame, frame.thisObject);
     }
-    if (child->kind == KIND_CALL) return descendInto(frame, child, 0);
-    if (child->kind != KIND_IDENTIFIER) return failAt(frame);
+    if (child->kind == KIND_CALL) return descendInto(frame, child, REFERENCE_VALUE);
+    if (child->kind != KIND_IDENTIFIER) return failAt(frame, FAIL_BAD_SHAPE);
 
     // `new X` without an argument list: only the global object is asked for X, and
     // the construction takes the arguments of the enclosing call.
     Value *found = context.globalObject != nullptr ? context.globalObject->getProperty(child->text) : nullptr;
     if (found == nullptr || !found->isFunction()) {
         releaseUnheld(found);  // a host value read for the question is held by nobody
-        return failAt(frame);
+        return failAt(frame, FAIL_NOT_A_CONSTRUCTOR);
     }
     FunctionObject *function = asFunction(found);
     // Held while its body runs: the body may overwrite the name that held it.
@@ -294,5 +294,5 @@ Outcome handleNativeBody(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     // scopes: the call's fresh locals, its arguments, the global object.
     frame.evalScript = script;
     releaseUnheld(result);
-    return descendInto(frame, script->root, 0);
+    return descendInto(frame, script->root, REFERENCE_VALUE);
 }

@@ -1,6 +1,7 @@
 #include "interp/EvalContext.h"
 
 
+#include <cstring>
 #include <new>
 
 #include "core/Cycles.h"
@@ -13,6 +14,7 @@
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
 #include "regen/Regenerate.h"
+#include "zemjs_ext.h"
 
 InterpreterHooks interpreterHooks;
 
@@ -22,6 +24,17 @@ constexpr size_t REPORT_BUFFER_SIZE = 1024;
 
 uint64_t heapFrames = 0;
 
+// releaseFrame, kept inline in the loop, where every finished frame comes by.
+[[gnu::always_inline]] inline void recycleFrame(EvalFrame *frame) {
+    clearFrame(frame, true);
+    if (engine.framePoolRoom <= 0) {
+        frame->ListLink::destroy(DESTROY_FREE);
+        return;
+    }
+    insertBefore(frame, engine.framePool);
+    --engine.framePoolRoom;
+}
+
 EvalFrame *topFrame(EvalContext &context) { return static_cast<EvalFrame *>(context.frames.last()); }
 
 // The handle the host knows the global object by. Only host objects carry one; a
@@ -29,19 +42,27 @@ EvalFrame *topFrame(EvalContext &context) { return static_cast<EvalFrame *>(cont
 int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleOf(context.globalObject); }
 
 // The pushed frame inherits the parent's scopes unless the handler chose others; it
-// runs against the global object the parent runs against now.
+// runs against the global object the parent runs against now. Null, with the reason
+// noted, past the call depth limit or when memory is refused.
 EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     EvalFrame *child = allocateFrame();
     if (child == nullptr) return nullptr;
     child->node = outcome.node;
     child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
-                                                                      : outcome.referenceMode != 0;
+                                                                      : outcome.referenceMode == REFERENCE_TARGET;
     assignReference(child->globalObject, parent.globalObject);
     if (outcome.scope == SCOPE_CALL) {
+        child->callDepth = parent.callDepth + 1;
+        if (child->callDepth > engine.limits.callDepth) {
+            noteLimitReached(LIMIT_CALL_DEPTH);
+            releaseFrame(child);
+            return nullptr;
+        }
         child->function = outcome.function;
         assignReference(child->thisObject, outcome.thisObject);
         assignReference(child->locals, outcome.locals);
     } else {
+        child->callDepth = parent.callDepth;
         child->function = parent.function;
         assignReference(child->thisObject, parent.thisObject);
         assignReference(child->locals, parent.locals);
@@ -104,6 +125,7 @@ EvalFrame *allocateFrame() {
     if (engine.framePool != nullptr)
         if (ListLink *pooled = engine.framePool->first()) {
             unlink(pooled);
+            ++engine.framePoolRoom;
             return static_cast<EvalFrame *>(pooled);
         }
     EvalFrame *frame = new (std::nothrow) EvalFrame;
@@ -111,14 +133,7 @@ EvalFrame *allocateFrame() {
     return frame;
 }
 
-void releaseFrame(EvalFrame *frame) {
-    clearFrame(frame, true);
-    if (engine.framePool == nullptr) {
-        frame->ListLink::destroy(DESTROY_FREE);
-        return;
-    }
-    insertBefore(frame, engine.framePool);
-}
+void releaseFrame(EvalFrame *frame) { recycleFrame(frame); }
 
 void clearFrame(EvalFrame *frame, bool full) {
     assignReference(frame->operand1, nullptr);
@@ -180,21 +195,58 @@ int32_t reportRuntimeError(EvalContext &context, const SyntaxNode *node) {
     return REPORT_RUNTIME_ERROR;
 }
 
-int32_t runContext(EvalContext &context, Value *&result) {
-    if (context.frames.isEmpty()) return reportRuntimeError(context, nullptr);
+int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node) {
+    context.lastFailure = FAIL_LIMIT_REACHED;
+    char text[REPORT_BUFFER_SIZE];
+    const char *words = limitRows[engine.limitReached].words;
+    size_t length = strlen(words);
+    memcpy(text, words, length);
+    memcpy(text + length, " in: ", 6);
+    length += 5;
+    regenerateSource(node, text + length, sizeof text - length);
+    // An argument list has no text of its own: its call says where the run stopped.
+    if (text[length] == '\0' && node != nullptr && node->parentNode() != nullptr)
+        regenerateSource(node->parentNode(), text + length, sizeof text - length);
+    if (engine.host.reportError != nullptr)
+        engine.host.reportError(globalHandle(context), REPORT_LIMIT_REACHED, text);
+    SyntaxNode *lastDiscarded;
+    EvalFrame *bottom = discardFramesUntil(context, [](const EvalFrame &) { return false; }, lastDiscarded);
+    if (bottom != nullptr) enterFresh(bottom);
+    returnFreeMemory();
+    return REPORT_LIMIT_REACHED;
+}
+
+namespace {
+
+int32_t runFrames(EvalContext &context, Value *&result) {
+    if (context.frames.isEmpty()) {
+        context.lastFailure = FAIL_EMPTY_STACK;
+        return reportRuntimeError(context, nullptr);
+    }
     context.stepBudget = STEP_BUDGET;
     enterFresh(topFrame(context));
     SyntaxNode *returned = nullptr;
     for (;;) {
         EvalFrame *frame = topFrame(context);
         NodeHandler handler = frame->node != nullptr ? handlerFor(frame->node->kind) : nullptr;
-        Outcome outcome = handler != nullptr ? handler(context, *frame, returned) : failAt(*frame);
+        Outcome outcome = handler != nullptr ? handler(context, *frame, returned) : failAt(*frame, FAIL_NO_HANDLER);
 
         // An unwinding statement may have discarded frames: the outcome is the new top's.
         frame = topFrame(context);
+        // Whatever the handler made of it, a refused allocation or length ends the run
+        // here, at the node whose turn it was (or the one an unwinding statement left on
+        // top); a fresh value it finished with goes too.
+        if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
+            releaseUnheld(outcome.value);
+            return stopAtLimit(context, frame->node);
+        }
         switch (outcome.kind) {
         case OUTCOME_DESCEND: {
-            if (pushFrame(*frame, outcome) == nullptr) return reportRuntimeError(context, frame->node);
+            if (pushFrame(*frame, outcome) == nullptr) {
+                if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
+                context.lastFailure = FAIL_NOT_MADE;
+                return reportRuntimeError(context, frame->node);
+            }
             // One push is one step, so a pause always falls between two frames and
             // the frame just pushed is the one a resumed run enters.
             if (--context.stepBudget <= 0) return STATUS_PAUSED;
@@ -206,7 +258,7 @@ int32_t runContext(EvalContext &context, Value *&result) {
             if (below == nullptr) {
                 releaseUnheld(outcome.value);
                 unlink(frame);
-                releaseFrame(frame);
+                recycleFrame(frame);
                 return STATUS_FINISHED;
             }
             assignReference(context.globalObject, below->globalObject);
@@ -214,13 +266,14 @@ int32_t runContext(EvalContext &context, Value *&result) {
             if (outcome.value != nullptr) pushOperand(below, outcome.value);
             returned = frame->node;
             unlink(frame);
-            releaseFrame(frame);
+            recycleFrame(frame);
             break;
         }
         case OUTCOME_REVISIT:
             returned = outcome.node;
             break;
         case OUTCOME_FAIL:
+            context.lastFailure = outcome.reason;
             return reportRuntimeError(context, outcome.node);
         case OUTCOME_COMPLETE: {
             assignReference(result, outcome.value);
@@ -229,4 +282,11 @@ int32_t runContext(EvalContext &context, Value *&result) {
         }
         }
     }
+}
+
+}  // namespace
+
+int32_t runContext(EvalContext &context, Value *&result) {
+    LimitScope limits;
+    return runFrames(context, result);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "core/List.h"
+#include "core/Memory.h"
 #include "zemjs.h"
 
 class FunctionObject;
@@ -16,6 +17,31 @@ class SyntaxNode;
 struct Value;
 
 constexpr int32_t STEP_BUDGET = 8000;  // frame pushes per JS_Evaluate
+// Released frames kept for reuse; the rest go back to the heap, so a deep run's
+// frames do not stay held once it is over.
+constexpr int32_t FRAME_POOL_SIZE = 4096;
+
+// Which check a run-time failure comes from. The host hears only the code and the
+// failing node's text; tests and fuzz findings read the reason from the context.
+enum FailReason : int32_t {
+    FAIL_NONE              = 0,
+    FAIL_NO_HANDLER        = 1,   // a node of a kind the interpreter has no handler for
+    FAIL_EMPTY_STACK       = 2,   // a context whose frames were used up is run again
+    FAIL_MISSING_CHILD     = 3,   // the node lacks a child its kind needs
+    FAIL_BAD_SHAPE         = 4,   // the node's children are not of the kinds its kind needs
+    FAIL_MISSING_VALUE     = 5,   // a child delivered no value where one is needed
+    FAIL_NOT_AN_OBJECT     = 6,   // a receiver, member base or with or for-in object is no object
+    FAIL_NO_MEMBERS        = 7,   // booleans, null and undefined have no members
+    FAIL_NOT_CALLABLE      = 8,   // the callee is missing or no function
+    FAIL_NOT_A_CONSTRUCTOR = 9,   // new of a name the global object has no function for
+    FAIL_NOT_STORED        = 10,  // the object refused the store, or the name cannot be assigned
+    FAIL_NOT_DECLARED      = 11,  // var could not declare the name
+    FAIL_NO_CALL_FRAME     = 12,  // an argument list found no call below it
+    FAIL_NOT_MADE          = 13,  // a value, object or record could not be made
+    FAIL_NO_OPERATION      = 14,  // an operator kind without arithmetic
+    FAIL_MEMBER_OF_NAME    = 15,  // a dot member whose name is not an identifier
+    FAIL_LIMIT_REACHED     = 16,  // a limit the host set, or memory refused (report 1002)
+};
 
 struct EvalContext;
 struct Script;
@@ -55,16 +81,18 @@ public:
     Script *evalScript = nullptr;        // counted through the Script's own count
     int32_t argumentsBound = 0;          // an argument list's: the values it has bound so far
     SyntaxNode *lastParameter = nullptr; // an argument list's: the callee's parameter the last one bound to
+    int32_t callDepth = 0;               // calls open below and in this frame; set by each push
     bool referenceMode = false;          // hand up object and name instead of the value
     bool convertArguments = false;       // evaluating the arguments of write or writeln
 };
 
-struct EvalContext {
+struct EvalContext : EngineAllocated {
     ListHead frames;              // the last frame is the top
     Value *globalObject;          // counted; switched while a call into another window runs
     Script *script;               // counted through the Script's own count
     int32_t stepBudget;           // pushes left in this run
     bool busy;                    // JS_Evaluate is running this context
+    FailReason lastFailure = FAIL_NONE;  // of the last run that failed
 };
 
 // The frame the given one was pushed above, or null at the bottom of the stack.
@@ -95,3 +123,9 @@ int32_t runContext(EvalContext &context, Value *&result);
 // Reports the node, rebuilt as source text, to the host with code 1001 and answers
 // 1001. A null node is reported with the empty text.
 int32_t reportRuntimeError(EvalContext &context, const SyntaxNode *node);
+
+// The run reached a limit (core/Engine.h, engine.limitReached): reports the node the
+// way a run-time error has it, after the words naming the limit, with code 1002;
+// discards every frame above the bottom one and what they held, so that the next
+// evaluation starts the tree afresh; answers 1002.
+int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node);

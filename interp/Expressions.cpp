@@ -179,7 +179,7 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     if (lookup == nullptr && !frame.referenceMode) {
         releaseUnheld(found);
         if (key != found) releaseUnheld(key);
-        return failAt(frame);
+        return failAt(frame, FAIL_NOT_AN_OBJECT);
     }
 
     if (frame.referenceMode) {
@@ -187,7 +187,7 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
         // and its prototype; the key is handed on.
         if (found != key) releaseUnheld(found);
         EvalFrame *below = frameBelow(frame);
-        if (below == nullptr) return failAt(frame);
+        if (below == nullptr) return failAt(frame, FAIL_BAD_SHAPE);
         pushOperand(below, lookup);
         if (identifierKey) return finishWith(frame, key);
         frame.nameNode = nameChild;
@@ -207,11 +207,11 @@ Outcome finishComputedMember(EvalFrame &frame) {
     Value *key = frame.operand2;
     if (frame.referenceMode) {
         EvalFrame *below = frameBelow(frame);
-        if (below == nullptr) return failAt(frame);
+        if (below == nullptr) return failAt(frame, FAIL_BAD_SHAPE);
         pushOperand(below, object);
         return finishWith(frame, key);
     }
-    if (object == nullptr || key == nullptr) return failAt(frame);
+    if (object == nullptr || key == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     Value *found = nullptr;
     if (object->isObject()) {
         found = asObject(object)->getByValue(key);
@@ -221,7 +221,7 @@ Outcome finishComputedMember(EvalFrame &frame) {
         if (position > INT32_MAX) position = INT32_MAX;
         found = asObject(frame.arguments)->argumentAt(int32_t(position));
     } else {
-        return failAt(frame);
+        return failAt(frame, FAIL_NOT_AN_OBJECT);
     }
     return finishWith(frame, found != nullptr ? found : sharedNull());
 }
@@ -230,17 +230,17 @@ Outcome finishComputedMember(EvalFrame &frame) {
 
 Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *objectChild = frame.node->firstChild();
-    if (returned == nullptr) return descendInto(frame, objectChild, 0);
+    if (returned == nullptr) return descendInto(frame, objectChild, REFERENCE_VALUE);
     if (returned != objectChild) return finishComputedMember(frame);
 
     Value *value = frame.operand1;
-    if (value == nullptr) return failAt(frame);
+    if (value == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     bool isDot = frame.node->kind == KIND_DOT;
     SyntaxNode *nameChild = objectChild->nextSibling();
     Value *base = value;
     if (value->isString() || value->isNumber()) {
         base = wrapPrimitive(context, frame);
-        if (base == nullptr) return failAt(frame);
+        if (base == nullptr) return failAt(frame, FAIL_NOT_MADE);
     } else if (value->isFunction()) {
         FunctionObject *function = asFunction(value);
         ObjectValue *prototype = function->prototype();
@@ -255,17 +255,17 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
                 return finishWithNew(frame, newNumber(double(passed)));
             }
         }
-        if (prototype == nullptr) return failAt(frame);
+        if (prototype == nullptr) return failAt(frame, FAIL_NO_MEMBERS);
     } else if (!value->isObject()) {
-        return failAt(frame);  // booleans, null and undefined have no members
+        return failAt(frame, FAIL_NO_MEMBERS);  // booleans, null and undefined have no members
     }
 
-    if (nameChild == nullptr) return failAt(frame);
+    if (nameChild == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
     bool literalName = nameChild->kind == KIND_IDENTIFIER ||
                        (!isDot && isLiteralOperandKind(nameChild->kind) && hasFact(nameChild->kind, FACT_KEEPS_TEXT));
     if (literalName) return finishLiteralMember(context, frame, base, nameChild);
-    if (isDot) return failAt(frame);
-    return descendInto(frame, nameChild, 0);
+    if (isDot) return failAt(frame, FAIL_MEMBER_OF_NAME);
+    return descendInto(frame, nameChild, REFERENCE_VALUE);
 }
 
 // Unary operators. Negation is a subtraction from 0 (handleNumberOperator).
@@ -297,13 +297,13 @@ constexpr UnaryRow unaryRows[] = {
 
 Outcome handleUnary(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     if (returned == nullptr) return descendInto(frame, frame.node->firstChild());
-    if (frame.operand1 == nullptr) return failAt(frame);
+    if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     for (const UnaryRow &row : unaryRows) {
         if (row.kind != frame.node->kind) continue;
         if (!row.givesValue) return finishWithout(frame);
         return finishWithNew(frame, row.apply(frame.operand1));
     }
-    return failAt(frame);
+    return failAt(frame, FAIL_NO_OPERATION);
 }
 
 // Arithmetic and bitwise operators: NaN operands pass through, and the kind's
@@ -339,9 +339,9 @@ Value *concatenation(Value *left, Value *right) {
 
 Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     int32_t kind = frame.node->kind;
-    if (kind < 0 || kind >= KIND_TABLE_SIZE) return failAt(frame);
+    if (kind < 0 || kind >= KIND_TABLE_SIZE) return failAt(frame, FAIL_NO_OPERATION);
     const NumberOperation &operation = numberOperations[size_t(kind)];
-    if (operation.arithmetic == ARITH_NONE) return failAt(frame);
+    if (operation.arithmetic == ARITH_NONE) return failAt(frame, FAIL_NO_OPERATION);
     if (returned == nullptr) {
         if (operation.fromZero) pushOperand(&frame, engine.shared[SHARED_ZERO]);
         return descendInto(frame, frame.node->firstChild());
@@ -351,7 +351,7 @@ Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *return
 
     Value *left = frame.operand1;
     Value *right = frame.operand2;
-    if (left == nullptr || right == nullptr) return failAt(frame);
+    if (left == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     // Before the NaN checks: a string plus NaN is the string followed by "NaN". An
     // addition with a text on either side joins the texts.
     if (operation.arithmetic == ARITH_ADD && (left->isString() || right->isString()))
@@ -384,18 +384,18 @@ Outcome handleLogical(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *left = frame.node->firstChild();
     if (returned == nullptr) return descendInto(frame, left);
     if (returned != left) {
-        if (frame.operand1 == nullptr) return failAt(frame);
+        if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
         return finishWith(frame, sharedBoolean(frame.operand1->toBoolean()));
     }
     SyntaxNode *right = left->nextSibling();
-    if (frame.operand1 == nullptr || right == nullptr) return failAt(frame);
+    if (frame.operand1 == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     for (const LogicalRow &row : logicalRows) {
         if (row.kind != frame.node->kind) continue;
         if (frame.operand1->toBoolean() == row.decidedBy) return finishWith(frame, sharedBoolean(row.decidedBy));
         clearFrame(&frame, false);
         return descendInto(frame, right);
     }
-    return failAt(frame);
+    return failAt(frame, FAIL_NO_OPERATION);
 }
 
 // Comparisons: always a boolean.
@@ -437,14 +437,14 @@ bool accepts(const ComparisonRow &row, int32_t order) {
 
 Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     const ComparisonRow *row = comparisonRow(frame.node->kind);
-    if (row == nullptr) return failAt(frame);
+    if (row == nullptr) return failAt(frame, FAIL_NO_OPERATION);
     if (returned == nullptr) return descendInto(frame, frame.node->firstChild());
     if (returned->parentNode() == frame.node && returned->nextSibling() != nullptr)
         return descendInto(frame, returned->nextSibling());
 
     Value *left = frame.operand1;
     Value *right = frame.operand2;
-    if (left == nullptr || right == nullptr) return failAt(frame);
+    if (left == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     if (left->isNotANumber() || right->isNotANumber()) return finishWith(frame, sharedBoolean(row->whenNaN));
     if (left->isObject() && right->isObject()) {
         bool answer = !row->ordering && accepts(*row, left == right ? 0 : 1);
@@ -467,7 +467,7 @@ Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned)
     if (returned == nullptr) return descendInto(frame, condition);
     if (returned != condition) return finishWith(frame, frame.operand2);  // the condition stays in operand1
     SyntaxNode *thenValue = condition->nextSibling();
-    if (frame.operand1 == nullptr || thenValue == nullptr) return failAt(frame);
+    if (frame.operand1 == nullptr || thenValue == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     if (frame.operand1->toBoolean()) return descendInto(frame, thenValue);
     SyntaxNode *elseValue = thenValue->nextSibling();
     if (elseValue == nullptr) return finishWithout(frame);
@@ -511,7 +511,7 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     int32_t op = frame.node->kind;
     SyntaxNode *target = frame.node->firstChild();
     if (returned == nullptr) {
-        if (target == nullptr) return failAt(frame);
+        if (target == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
         if (hasFact(op, FACT_STEP)) {
             // Increments subtract -1, decrements 1; the store answers the old value
             // for the postfix forms and the new one for the prefix forms.
@@ -519,15 +519,15 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
             pushOperand(&frame, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
             return revisitWith(frame, target);
         }
-        if (frame.node->childCount() != 2) return failAt(frame);
-        return descendInto(frame, target->nextSibling(), 0);
+        if (frame.node->childCount() != 2) return failAt(frame, FAIL_BAD_SHAPE);
+        return descendInto(frame, target->nextSibling(), REFERENCE_VALUE);
     }
 
     if (frame.heldValue == nullptr) {
-        if (frame.operand1 == nullptr) return failAt(frame);
+        if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
         assignReference(frame.heldValue, frame.operand1);
         clearFrame(&frame, false);
-        if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, 1);
+        if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
     }
 
     Value *value = frame.heldValue;
@@ -537,19 +537,19 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
         stored = assignName(target->text, value, op, frame, context.globalObject);
     } else {
         Value *object = frame.operand1;
-        if (object == nullptr) return failAt(frame);
+        if (object == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
         if (!object->isObject()) {
-            if (!object->isFunction() || asFunction(object)->ownProperties == nullptr) return failAt(frame);
+            if (!object->isFunction() || asFunction(object)->ownProperties == nullptr) return failAt(frame, FAIL_NOT_AN_OBJECT);
             object = asFunction(object)->ownProperties;
         }
         if (frame.nameNode != nullptr) {
             char buffer[68];
             stored = asObject(object)->putProperty(storedName(frame.nameNode, buffer), value, op, create);
         } else {
-            if (frame.operand2 == nullptr) return failAt(frame);
+            if (frame.operand2 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
             stored = asObject(object)->putByValue(frame.operand2, value, op, create);
         }
     }
-    if (stored == nullptr) return failAt(frame);
+    if (stored == nullptr) return failAt(frame, FAIL_NOT_STORED);
     return finishWith(frame, stored);
 }

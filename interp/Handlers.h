@@ -33,55 +33,87 @@ enum ScopeChange : int32_t {
     SCOPE_CALL    = 2,  // a called body: function, this and locals given, no with object
 };
 
-constexpr int32_t REFERENCE_INHERIT = -1;  // the child's reference mode is the parent's
-
-struct Outcome {
-    OutcomeKind kind;
-    SyntaxNode *node;
-    Value *value;              // not counted: the frame that finishes, or its parent, holds it
-    int32_t referenceMode;     // descend: 0, 1 or REFERENCE_INHERIT
-    ScopeChange scope;         // descend
-    FunctionObject *function;  // descend with SCOPE_CALL
-    Value *thisObject;         // descend with SCOPE_CALL; the caller's frame holds it
-    Value *locals;             // descend with SCOPE_CALL; the caller's frame holds it
-    Value *withObject;         // descend with SCOPE_WITH; the parent frame holds it
+// How a pushed frame evaluates its node.
+enum ReferenceMode : int32_t {
+    REFERENCE_VALUE   = 0,  // hand up the node's value
+    REFERENCE_TARGET  = 1,  // hand up the object and the name: the node is assigned to or called
+    REFERENCE_INHERIT = 2,  // as the parent frame does
 };
 
-inline Outcome failAtNode(SyntaxNode *node) {
-    return {OUTCOME_FAIL, node, nullptr, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+// Built by the makers below, each setting the fields it names; the rest keep these.
+struct Outcome {
+    OutcomeKind kind = OUTCOME_FAIL;
+    FailReason reason = FAIL_NONE;       // fail: which check the node failed
+    SyntaxNode *node = nullptr;
+    Value *value = nullptr;              // not counted: the frame that finishes, or its parent, holds it
+    ReferenceMode referenceMode = REFERENCE_VALUE;  // descend
+    ScopeChange scope = SCOPE_INHERIT;   // descend
+    FunctionObject *function = nullptr;  // descend with SCOPE_CALL
+    Value *thisObject = nullptr;         // descend with SCOPE_CALL; the caller's frame holds it
+    Value *locals = nullptr;             // descend with SCOPE_CALL; the caller's frame holds it
+    Value *withObject = nullptr;         // descend with SCOPE_WITH; the parent frame holds it
+};
+
+inline Outcome failAtNode(SyntaxNode *node, FailReason reason) {
+    Outcome outcome;
+    outcome.kind = OUTCOME_FAIL;
+    outcome.reason = reason;
+    outcome.node = node;
+    return outcome;
 }
-inline Outcome failAt(EvalFrame &frame) { return failAtNode(frame.node); }
+inline Outcome failAt(EvalFrame &frame, FailReason reason) { return failAtNode(frame.node, reason); }
 
 // A missing child is the parent's failure, so "descend into the first child" also
 // checks that there is one.
-inline Outcome descendInto(EvalFrame &frame, SyntaxNode *child, int32_t referenceMode = REFERENCE_INHERIT) {
-    if (child == nullptr) return failAt(frame);
-    return {OUTCOME_DESCEND, child, nullptr, referenceMode, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+inline Outcome descendInto(EvalFrame &frame, SyntaxNode *child, ReferenceMode referenceMode = REFERENCE_INHERIT) {
+    if (child == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
+    Outcome outcome;
+    outcome.kind = OUTCOME_DESCEND;
+    outcome.node = child;
+    outcome.referenceMode = referenceMode;
+    return outcome;
 }
 inline Outcome descendWithObject(EvalFrame &frame, SyntaxNode *child, Value *withObject) {
-    if (child == nullptr) return failAt(frame);
-    return {OUTCOME_DESCEND, child, nullptr, REFERENCE_INHERIT, SCOPE_WITH, nullptr, nullptr, nullptr, withObject};
+    Outcome outcome = descendInto(frame, child);
+    if (outcome.kind != OUTCOME_DESCEND) return outcome;
+    outcome.scope = SCOPE_WITH;
+    outcome.withObject = withObject;
+    return outcome;
 }
 inline Outcome descendIntoBody(EvalFrame &frame, SyntaxNode *body, FunctionObject *function,
                                Value *thisObject, Value *locals) {
-    if (body == nullptr) return failAt(frame);
-    return {OUTCOME_DESCEND, body, nullptr, 0, SCOPE_CALL, function, thisObject, locals, nullptr};
+    Outcome outcome = descendInto(frame, body, REFERENCE_VALUE);
+    if (outcome.kind != OUTCOME_DESCEND) return outcome;
+    outcome.scope = SCOPE_CALL;
+    outcome.function = function;
+    outcome.thisObject = thisObject;
+    outcome.locals = locals;
+    return outcome;
 }
 inline Outcome finishWith(EvalFrame &, Value *value) {
-    return {OUTCOME_FINISH, nullptr, value, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+    Outcome outcome;
+    outcome.kind = OUTCOME_FINISH;
+    outcome.value = value;
+    return outcome;
 }
 inline Outcome finishWithout(EvalFrame &frame) { return finishWith(frame, nullptr); }
 inline Outcome revisitWith(EvalFrame &, SyntaxNode *returned) {
-    return {OUTCOME_REVISIT, returned, nullptr, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+    Outcome outcome;
+    outcome.kind = OUTCOME_REVISIT;
+    outcome.node = returned;
+    return outcome;
 }
 inline Outcome completeWith(Value *finalValue) {
-    return {OUTCOME_COMPLETE, nullptr, finalValue, 0, SCOPE_INHERIT, nullptr, nullptr, nullptr, nullptr};
+    Outcome outcome;
+    outcome.kind = OUTCOME_COMPLETE;
+    outcome.value = finalValue;
+    return outcome;
 }
 
 // Value-giving handlers fail when a value cannot be made; a fresh value is handed on
 // at once, so nothing is left uncounted.
 inline Outcome finishWithNew(EvalFrame &frame, Value *made) {
-    if (made == nullptr) return failAt(frame);
+    if (made == nullptr) return failAt(frame, FAIL_NOT_MADE);
     return finishWith(frame, made);
 }
 

@@ -93,15 +93,15 @@ bool declareInList(EvalContext &context, EvalFrame &frame, const char *name) {
 Outcome handleVar(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     if (returned != nullptr) return finishWith(frame, frame.operand1);
     SyntaxNode *declarator = frame.node->firstChild();
-    if (declarator == nullptr) return failAt(frame);
+    if (declarator == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
     if (declarator->kind == KIND_COMMA) return descendInto(frame, declarator);
     if (declarator->kind == KIND_IDENTIFIER) {
-        if (!declare(context, frame, declarator->text)) return failAt(frame);
+        if (!declare(context, frame, declarator->text)) return failAt(frame, FAIL_NOT_DECLARED);
         return finishWithout(frame);
     }
     SyntaxNode *name = declarator->firstChild();
-    if (declarator->kind != KIND_ASSIGN || name == nullptr || name->kind != KIND_IDENTIFIER) return failAt(frame);
-    if (!declare(context, frame, name->text)) return failAt(frame);
+    if (declarator->kind != KIND_ASSIGN || name == nullptr || name->kind != KIND_IDENTIFIER) return failAt(frame, FAIL_BAD_SHAPE);
+    if (!declare(context, frame, name->text)) return failAt(frame, FAIL_NOT_DECLARED);
     return descendInto(frame, declarator);
 }
 
@@ -110,12 +110,12 @@ Outcome handleDeclaratorList(EvalContext &context, EvalFrame &frame, SyntaxNode 
     for (SyntaxNode *child = nextChild(frame, returned); child != nullptr; child = child->nextSibling()) {
         if (child->previousSibling() != nullptr) clearFrame(&frame, false);
         if (child->kind == KIND_IDENTIFIER) {
-            if (!declareInList(context, frame, child->text)) return failAt(frame);
+            if (!declareInList(context, frame, child->text)) return failAt(frame, FAIL_NOT_DECLARED);
             continue;
         }
         SyntaxNode *name = child->firstChild();
         if (name != nullptr && name->kind == KIND_IDENTIFIER && !declareInList(context, frame, name->text))
-            return failAt(frame);
+            return failAt(frame, FAIL_NOT_DECLARED);
         return descendInto(frame, child);
     }
     return finishWith(frame, frame.operand1);
@@ -126,10 +126,10 @@ Outcome handleDeclaratorList(EvalContext &context, EvalFrame &frame, SyntaxNode 
 Outcome handleIf(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *condition = frame.node->firstChild();
     if (returned == nullptr) return descendInto(frame, condition);
-    if (frame.operand1 == nullptr) return failAt(frame);
+    if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     if (returned != condition) return finishWith(frame, frame.operand2);  // the condition stays in operand1
     SyntaxNode *thenStatement = condition->nextSibling();
-    if (thenStatement == nullptr) return failAt(frame);
+    if (thenStatement == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
     if (frame.operand1->toBoolean()) return descendInto(frame, thenStatement);
     SyntaxNode *elseNode = thenStatement->nextSibling();
     if (elseNode == nullptr || elseNode->firstChild() == nullptr) return finishWithout(frame);
@@ -142,10 +142,10 @@ Outcome handleWhile(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
         if (condition == nullptr) return finishWithout(frame);
         return descendInto(frame, condition);
     }
-    if (frame.operand1 == nullptr || condition == nullptr) return failAt(frame);
+    if (frame.operand1 == nullptr || condition == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     if (returned == condition) {
         SyntaxNode *body = condition->nextSibling();
-        if (body == nullptr) return failAt(frame);
+        if (body == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
         if (frame.operand1->toBoolean()) return descendInto(frame, body);
         return finishWithout(frame);
     }
@@ -157,13 +157,13 @@ Outcome handleFor(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *initialiser = frame.node->firstChild();
     SyntaxNode *condition = initialiser != nullptr ? initialiser->nextSibling() : nullptr;
     SyntaxNode *step = condition != nullptr ? condition->nextSibling() : nullptr;
-    if (step == nullptr) return failAt(frame);
+    if (step == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
     SyntaxNode *body = step->nextSibling();
 
     if (returned == nullptr) return descendInto(frame, initialiser);
     if (returned == condition) {
         bool empty = condition->kind == KIND_EMPTY;
-        if (frame.operand1 == nullptr && !empty) return failAt(frame);
+        if (frame.operand1 == nullptr && !empty) return failAt(frame, FAIL_MISSING_VALUE);
         // The condition that ended the loop is its value: a loop that ran out
         // delivers false.
         if (!empty && !frame.operand1->toBoolean()) return finishWith(frame, frame.operand1);
@@ -195,13 +195,13 @@ bool setCurrentName(ObjectValue *record, Value *name) {
 // The first pass: the object is back and the record is made.
 Outcome startForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variable, SyntaxNode *body) {
     ObjectValue *object = objectToVisit(frame.operand1);
-    if (object == nullptr) return failAt(frame);
+    if (object == nullptr) return failAt(frame, FAIL_NOT_AN_OBJECT);
     ObjectValue *record = newObject();
-    if (record == nullptr) return failAt(frame);
+    if (record == nullptr) return failAt(frame, FAIL_NOT_MADE);
     assignReference(frame.heldValue, record);
     if (record->putProperty(RECORD_OBJECT, object, KIND_ASSIGN, true) == nullptr ||
         record->putProperty(RECORD_CURRENT, sharedNull(), KIND_ASSIGN, true) == nullptr)
-        return failAt(frame);
+        return failAt(frame, FAIL_NOT_MADE);
     clearFrame(&frame, false);
 
     const char *name = loopVariableName(variable);
@@ -210,19 +210,19 @@ Outcome startForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variable,
     if (name == nullptr) return revisitWith(frame, body != nullptr ? body : frame.node);
 
     Value *first = object->nextPropertyName(nullptr);
-    if (first == nullptr) return failAt(frame);
+    if (first == nullptr) return failAt(frame, FAIL_NOT_MADE);
     if (first->isNull()) return finishWith(frame, first);  // no own properties: the body never runs
-    if (!setCurrentName(record, first)) return failAt(frame);
+    if (!setCurrentName(record, first)) return failAt(frame, FAIL_NOT_MADE);
     Value *stored = frame.function != nullptr
                         ? assignInFrameScopes(frame, name, first, KIND_ASSIGN, true)
                         : (context.globalObject != nullptr
                                ? context.globalObject->putProperty(name, first, KIND_ASSIGN, true)
                                : nullptr);
-    if (stored == nullptr) return failAt(frame);
+    if (stored == nullptr) return failAt(frame, FAIL_NOT_STORED);
     releaseUnheld(stored);  // a store into a host property answers a new text
     if (body == nullptr) {
         Value *last = object->lastPropertyName();
-        if (last == nullptr) return failAt(frame);
+        if (last == nullptr) return failAt(frame, FAIL_NOT_MADE);
         return finishWith(frame, last);
     }
     return descendInto(frame, body);
@@ -232,19 +232,19 @@ Outcome startForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variable,
 Outcome storeThroughVariable(EvalContext &context, EvalFrame &frame, SyntaxNode *variable, SyntaxNode *body) {
     ObjectValue *record = asObject(frame.heldValue);
     Value *current = record->getProperty(RECORD_CURRENT);
-    if (current == nullptr) return failAt(frame);
+    if (current == nullptr) return failAt(frame, FAIL_NOT_MADE);
     Value *stored = nullptr;
     if (const char *name = loopVariableName(variable)) {
         stored = assignName(name, current, KIND_ASSIGN, frame, context.globalObject);
     } else {
         Value *object = frame.operand1;
-        if (object == nullptr || !object->isObject()) return failAt(frame);
+        if (object == nullptr || !object->isObject()) return failAt(frame, FAIL_NOT_AN_OBJECT);
         if (frame.nameNode != nullptr)
             stored = asObject(object)->putProperty(frame.nameNode->text, current, KIND_ASSIGN, true);
         else if (frame.operand2 != nullptr)
             stored = asObject(object)->putByValue(frame.operand2, current, KIND_ASSIGN, true);
     }
-    if (stored == nullptr) return failAt(frame);
+    if (stored == nullptr) return failAt(frame, FAIL_NOT_STORED);
     releaseUnheld(stored);  // a store into a host property answers a new text
     clearFrame(&frame, false);
     return descendInto(frame, body);
@@ -253,15 +253,15 @@ Outcome storeThroughVariable(EvalContext &context, EvalFrame &frame, SyntaxNode 
 // The body is back: on to the next own property after the current one, by its text,
 // so a property removed meanwhile ends the enumeration.
 Outcome continueForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variable, SyntaxNode *body) {
-    if (frame.heldValue == nullptr) return failAt(frame);
+    if (frame.heldValue == nullptr) return failAt(frame, FAIL_NOT_MADE);
     ObjectValue *record = asObject(frame.heldValue);
     Value *object = record->getProperty(RECORD_OBJECT);
     Value *current = record->getProperty(RECORD_CURRENT);
-    if (object == nullptr || current == nullptr || !object->isObject()) return failAt(frame);
+    if (object == nullptr || current == nullptr || !object->isObject()) return failAt(frame, FAIL_NOT_MADE);
     Value *next = asObject(object)->nextPropertyName(current);
-    if (next == nullptr) return failAt(frame);
+    if (next == nullptr) return failAt(frame, FAIL_NOT_MADE);
     if (next->isNull()) return finishWith(frame, current);  // the last name is the loop's value
-    if (!setCurrentName(record, next)) return failAt(frame);
+    if (!setCurrentName(record, next)) return failAt(frame, FAIL_NOT_MADE);
     clearFrame(&frame, false);
     if (const char *name = loopVariableName(variable)) {
         // The answer of this store is ignored, as it always has been; a store into a
@@ -269,7 +269,7 @@ Outcome continueForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variab
         releaseUnheld(assignName(name, next, KIND_ASSIGN, frame, context.globalObject));
         return descendInto(frame, body);
     }
-    return descendInto(frame, variable, 1);
+    return descendInto(frame, variable, REFERENCE_TARGET);
 }
 
 }  // namespace
@@ -277,12 +277,12 @@ Outcome continueForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *variab
 Outcome handleForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *variable = frame.node->firstChild();
     SyntaxNode *object = variable != nullptr ? variable->nextSibling() : nullptr;
-    if (object == nullptr) return failAt(frame);
+    if (object == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
     SyntaxNode *body = object->nextSibling();
 
-    if (returned == nullptr) return descendInto(frame, object, 0);
+    if (returned == nullptr) return descendInto(frame, object, REFERENCE_VALUE);
     if (returned == object) {
-        if (frame.operand1 == nullptr) return failAt(frame);
+        if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
         return startForIn(context, frame, variable, body);
     }
     if (returned == variable) return storeThroughVariable(context, frame, variable, body);
@@ -292,13 +292,13 @@ Outcome handleForIn(EvalContext &context, EvalFrame &frame, SyntaxNode *returned
 Outcome handleWith(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *object = frame.node->firstChild();
     if (returned == nullptr) return descendInto(frame, object);
-    if (frame.operand1 == nullptr || object == nullptr) return failAt(frame);
+    if (frame.operand1 == nullptr || object == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     if (returned != object) return finishWithout(frame);
     SyntaxNode *body = object->nextSibling();
-    if (body == nullptr) return failAt(frame);
+    if (body == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
     // Every name read in the body asks this object first; stores never go to it.
     ObjectValue *withObject = objectToVisit(frame.operand1);
-    if (withObject == nullptr) return failAt(frame);
+    if (withObject == nullptr) return failAt(frame, FAIL_NOT_AN_OBJECT);
     return descendWithObject(frame, body, withObject);
 }
 
@@ -344,7 +344,7 @@ Outcome handleContinue(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
 
 Outcome handleReturn(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     if (returned == nullptr && frame.node->firstChild() != nullptr)
-        return descendInto(frame, frame.node->firstChild(), 0);
+        return descendInto(frame, frame.node->firstChild(), REFERENCE_VALUE);
 
     SyntaxNode *returnNode = frame.node;
     Value *value = nullptr;  // counted while the frames that hold it are released

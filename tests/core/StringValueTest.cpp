@@ -9,6 +9,7 @@
 #include "front/KindCodes.h"
 #include "front/NumberLiteral.h"
 #include "support/EngineFixture.h"
+#include "zemjs_ext.h"
 #include "support/Values.h"
 
 namespace {
@@ -297,19 +298,12 @@ TEST_F(StringValueTest, AppendInPlaceReadsAsTheJoinOrRefuses) {
     ASSERT_TRUE(doubled->appendInPlace(doubled.get()));
     EXPECT_STREQ(doubled->toText(), "abababab");
 
-    // A join would drop a second chunk, and a chunkless string has no text to extend:
-    // both are refused and left as they were.
-    HeldAs twoChunks(stringClaimingLength("abc", 4294967280u));
-    ASSERT_NE(twoChunks.get(), nullptr);
-    twoChunks->appendText("12345");
-    ASSERT_EQ(twoChunks->chunks.count(), 2u);
+    // A chunkless string has no text to extend, and past the length limit the join is
+    // refused too: both are left as they were.
     HeldAs piece(newString("z"));
-    EXPECT_FALSE(twoChunks->appendInPlace(piece.get()));
-    EXPECT_STREQ(chunkAt(twoChunks.get(), 1)->text, "12345");
     HeldAs chunkless(new (std::nothrow) StringValue);
     EXPECT_FALSE(chunkless->appendInPlace(piece.get()));
     EXPECT_TRUE(chunkless->chunks.isEmpty());
-    // Past the extension limit the join is no single chunk either.
     HeldAs nearLimit(stringClaimingLength("abc", 4294967284u));
     EXPECT_FALSE(nearLimit->appendInPlace(piece.get()));
     EXPECT_EQ(nearLimit->chunks.count(), 1u);
@@ -329,65 +323,59 @@ TEST_F(StringValueTest, AppendTextGivesAChunklessStringItsFirstChunk) {
     }
 }
 
-TEST_F(StringValueTest, AppendPastTheExtensionLimitAddsAChunk) {
-    // 4294967280 + 5 reaches the limit of an extension: the piece gets a chunk of its own
-    // and the first chunk's buffer is left alone.
-    HeldAs string(stringClaimingLength("abc", 4294967280u));
-    ASSERT_NE(string.get(), nullptr);
-    string->appendText("12345");
-    ASSERT_EQ(string->chunks.count(), 2u);
-    EXPECT_STREQ(string->toText(), "abc");
-    EXPECT_STREQ(chunkAt(string.get(), 1)->text, "12345");
-    EXPECT_EQ(chunkAt(string.get(), 1)->length, 5u);
-    EXPECT_EQ(string->length(), 4294967285u);
-
-    // Later pieces extend the last chunk, not the first.
-    string->appendText("!");
-    ASSERT_EQ(string->chunks.count(), 2u);
-    EXPECT_STREQ(string->toText(), "abc");
-    EXPECT_STREQ(chunkAt(string.get(), 1)->text, "12345!");
-    EXPECT_EQ(string->length(), 4294967286u);
-}
-
-TEST_F(StringValueTest, JoinReachingTheLengthLimitHasNoText) {
-    // Two halves of 2^31 sum to 0 in 32 bits; the join must still see the full length.
-    struct Row { uint32_t leftClaim; const char *rightText; uint32_t rightClaim; };
+TEST_F(StringValueTest, TextsPastTheLongestStringAreRefused) {
+    // Every maker and both appends refuse a text one character past the host's limit,
+    // note why, and leave the string they would extend as it was; one at the limit is
+    // made. Claimed lengths near 2^32 must not wrap round to a small sum.
+    struct Row {
+        const char *name;
+        uint32_t limit;
+        StringValue *(*make)();
+    };
     const Row rows[] = {
-        {2147483648u, "xyz", 2147483648u},
-        {4294967292u, "xyz", 3u},  // exactly 4294967295
+        {"new string",   10, [] { return newString("abcdefghijk"); }},
+        {"slice",        10, [] { return newStringSlice("abcdefghijkl", 11); }},
+        {"string, text", 10, [] { HeldAs left(newString("abcdef")); return newStringThenText(left.get(), "ghijk"); }},
+        {"text, string", 10, [] { HeldAs right(newString("ghijk")); return newTextThenString("abcdef", right.get()); }},
+        {"five texts",   10, [] { return newStringOfTexts("ab", "cd", "ef", "gh", "ijk"); }},
+        {"join",         10, [] {
+             HeldAs left(newString("abcdef")), right(newString("ghijk"));
+             return joinStrings(left.get(), right.get());
+         }},
+        {"join of two 2^31", LONGEST_STRING_POSSIBLE, [] {
+             HeldAs left(stringClaimingLength("abc", 2147483648u)), right(stringClaimingLength("xyz", 2147483648u));
+             return joinStrings(left.get(), right.get());
+         }},
+        {"join of 2^32 - 1", LONGEST_STRING_POSSIBLE, [] {
+             HeldAs left(stringClaimingLength("abc", 4294967292u)), right(stringClaimingLength("xyz", 3u));
+             return joinStrings(left.get(), right.get());
+         }},
     };
     for (const Row &row : rows) {
-        SCOPED_TRACE(std::to_string(row.leftClaim) + " + " + std::to_string(row.rightClaim));
-        HeldAs left(stringClaimingLength("abc", row.leftClaim));
-        HeldAs right(stringClaimingLength(row.rightText, row.rightClaim));
-        ASSERT_NE(left.get(), nullptr);
-        ASSERT_NE(right.get(), nullptr);
-        HeldAs joined(joinStrings(left.get(), right.get()));
-        ASSERT_NE(joined.get(), nullptr);
-        EXPECT_TRUE(joined->chunks.isEmpty());
-        EXPECT_EQ(joined->toText(), nullptr);
-        EXPECT_FALSE(joined->toBoolean());
-        EXPECT_FALSE(joined->isNumeric());
-        EXPECT_EQ(joined->toNumber(), -2147483648.0);
-        EXPECT_EQ(joined->length(), 0u);
+        SCOPED_TRACE(row.name);
+        JS_SetStringLengthLimit(row.limit);
+        engine.limitReached = LIMIT_NONE;
+        HeldAs made(row.make());
+        EXPECT_EQ(made.get(), nullptr);
+        EXPECT_EQ(engine.limitReached, LIMIT_STRING_LENGTH);
     }
-}
 
-TEST_F(StringValueTest, RefusedConcatenationAppendsEachPiece) {
-    // The left piece claims 4294967292 characters, so with "xyz" the joined text would
-    // reach 4294967295. The fallback appends the pieces' texts one by one; as those are
-    // short here, they end up in one ordinary chunk.
-    HeldAs left(stringClaimingLength("abc", 4294967292u));
-    ASSERT_NE(left.get(), nullptr);
-    HeldAs stringThenText(newStringThenText(left.get(), "xyz"));
-    ASSERT_NE(stringThenText.get(), nullptr);
-    EXPECT_EQ(stringThenText->chunks.count(), 1u);
-    EXPECT_STREQ(stringThenText->toText(), "abcxyz");
+    JS_SetStringLengthLimit(10);
+    engine.limitReached = LIMIT_NONE;
+    HeldAs atLimit(newStringOfTexts("ab", "cd", "ef", "gh", "ij"));
+    ASSERT_NE(atLimit.get(), nullptr);
+    EXPECT_STREQ(atLimit->toText(), "abcdefghij");
+    EXPECT_EQ(engine.limitReached, LIMIT_NONE);
 
-    HeldAs textThenString(newTextThenString("xyz", left.get()));
-    ASSERT_NE(textThenString.get(), nullptr);
-    EXPECT_EQ(textThenString->chunks.count(), 1u);
-    EXPECT_STREQ(textThenString->toText(), "xyzabc");
+    HeldAs appended(newString("abcdefgh"));
+    ASSERT_NE(appended.get(), nullptr);
+    EXPECT_TRUE(appended->appendText("ij"));
+    EXPECT_FALSE(appended->appendText("k"));
+    HeldAs piece(newString("k"));
+    EXPECT_FALSE(appended->appendInPlace(piece.get()));
+    EXPECT_STREQ(appended->toText(), "abcdefghij");
+    EXPECT_EQ(appended->chunks.count(), 1u);
+    EXPECT_EQ(engine.limitReached, LIMIT_STRING_LENGTH);
 }
 
 }  // namespace
