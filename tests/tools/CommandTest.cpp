@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -55,8 +56,10 @@ int exitStatusOf(pid_t child) {
 }
 
 // Runs zemjs with the arguments and the text as standard input (a pipe, so no
-// terminal); with merged, standard error goes where standard output goes.
-Outcome runZemjs(const std::vector<std::string> &arguments, const std::string &input = "", bool merged = false) {
+// terminal); with merged, standard error goes where standard output goes; with an
+// address space, the child may map no more bytes than that (as under ulimit -v).
+Outcome runZemjs(const std::vector<std::string> &arguments, const std::string &input = "", bool merged = false,
+                 rlim_t addressSpace = 0) {
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return Outcome{};
     std::vector<std::string> argumentStorage, environmentStorage;
@@ -68,6 +71,10 @@ Outcome runZemjs(const std::vector<std::string> &arguments, const std::string &i
         dup2(out[1], STDOUT_FILENO);
         dup2(merged ? out[1] : err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        if (addressSpace != 0) {
+            rlimit limit = {addressSpace, addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -260,6 +267,51 @@ TEST(CliCommand, ScriptsShareOneWindow) {
     Outcome piped = runZemjs({}, "document.write(6 * 7)");
     EXPECT_EQ(piped.status, 0);
     EXPECT_EQ(piped.out, "42");
+}
+
+TEST(CliCommand, AHostilePageStopsAtALimitAndTheNextScriptRuns) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char *out;
+        const char *err;
+    };
+    const std::string next = "document.write('next')";
+    const Case cases[] = {
+        {{"-e", "function f() { return f() } f()", "-e", next}, "next", "-e: too much recursion in: f()\n"},
+        {{"-e", "function f() { return new f() } new f()", "-e", next}, "next", "-e: too much recursion in: f()\n"},
+        {{"--max-depth", "50", "-e", "function f(n) { return n == 0 ? 0 : 1 + f(n - 1) } document.write(f(40)); f(60)", "-e", next},
+         "40next", "-e: too much recursion in: f(n-1)\n"},
+        {{"--max-memory", "20", "-e", "a = new Array(); for (i = 0;; i++) a[i] = i", "-e", "a = null; " + next}, "next",
+         "-e: out of memory in: a[i]=i\n"},
+        {{"-e", "s = 'x'; while (1) s += s", "-e", "document.write(s.length, ' ')", "-e", next}, "268435456 next",
+         "-e: string too long in: s+=s\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.arguments[c.arguments.size() - 3]);
+        Outcome run = runZemjs(c.arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
+TEST(CliCommand, MemoryRefusedByTheSystemEndsWithAMessageNotASignal) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer maps more than an address-space limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer maps more than an address-space limit allows";
+#endif
+#endif
+    // Below the engine's own budget, so the system refuses first, to the engine or to
+    // the host around it.
+    for (const char *page : {"a = new Array(); for (i = 0;; i++) a[i] = 'element ' + i",
+                             "o = new Object(); for (i = 0;; i++) o['p' + i] = i"}) {
+        SCOPED_TRACE(page);
+        Outcome run = runZemjs({"-e", page}, "", false, rlim_t(200) << 20);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("out of memory"), std::string::npos) << run.err;
+    }
 }
 
 TEST(CliCommand, AScriptThatRunsTooLongIsStoppedAndThePageGoesOn) {

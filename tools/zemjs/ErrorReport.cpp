@@ -75,4 +75,8 @@ std::string runtimeErrorMessage(const std::string &name, const char *expression)
     return name + ": run-time error in: " + (expression != nullptr ? expression : "");
 }
 
+std::string limitMessage(const std::string &name, const char *text) {
+    return name + ": " + (text != nullptr ? text : "out of memory");
+}
+
 }  // namespace zemjs_cli

@@ -38,5 +38,8 @@ std::string syntaxErrorMessage(const std::string &name, int32_t line, const char
 // the excerpt is known.
 std::string evaluatedSyntaxErrorMessage(const std::string &name, const char *excerpt);
 std::string runtimeErrorMessage(const std::string &name, const char *expression);
+// A run stopped at one of the engine's limits, or out of memory: the engine's text
+// names the limit and the expression, "too much recursion in: f()".
+std::string limitMessage(const std::string &name, const char *text);
 
 }  // namespace zemjs_cli

@@ -26,6 +26,12 @@ struct OptionRow {
     ApplyOption apply;
 };
 
+bool checkAtMost(int64_t count, int64_t highest, std::string &message) {
+    if (count <= highest) return true;
+    message = "expects at most " + std::to_string(highest) + ", not " + std::to_string(count);
+    return false;
+}
+
 bool readCount(const char *value, int64_t lowest, int64_t &count, std::string &message) {
     errno = 0;
     char *end = nullptr;
@@ -68,6 +74,12 @@ bool applyRealTime(Options &options, const char *, std::string &) {
 }
 bool applyMaxTimers(Options &options, const char *value, std::string &message) {
     return readCount(value, 0, options.maxTimers, message);
+}
+bool applyMaxDepth(Options &options, const char *value, std::string &message) {
+    return readCount(value, 1, options.maxDepth, message) && checkAtMost(options.maxDepth, INT32_MAX, message);
+}
+bool applyMaxMemory(Options &options, const char *value, std::string &message) {
+    return readCount(value, 1, options.maxMemory, message) && checkAtMost(options.maxMemory, INT64_C(1) << 30, message);
 }
 bool applyTimeout(Options &options, const char *value, std::string &message) {
     return readCount(value, 0, options.timeout, message);
@@ -129,6 +141,8 @@ constexpr OptionRow optionRows[] = {
     {"--status",     nullptr, nullptr, "show each change of window.status on standard error", applyStatus},
     {"--real-time",  nullptr, nullptr, "wait for each timer's time for real instead of on a virtual clock", applyRealTime},
     {"--max-timers", nullptr, "N",    "end the page after N timers have run, for scripts that keep re-arming (default: 1000)", applyMaxTimers},
+    {"--max-depth",  nullptr, "N",    "stop a run whose calls nest deeper than N, with an error (default: 100000)", applyMaxDepth},
+    {"--max-memory", nullptr, "MB",   "stop a run when the engine would hold more than MB megabytes, with an error (default: 512)", applyMaxMemory},
     {"--timeout",    nullptr, "SECONDS", "stop a script, handler or timer that runs longer, between two slices, and go on with the page; 0: never (default: 10)", applyTimeout},
     {"--chunk",      nullptr, "N",    "feed each script to the engine in pieces of N bytes, as a page arrives over the network", applyChunk},
     {"--dump-tree",  nullptr, nullptr, "print each script's syntax tree instead of running it", applyDumpTree},

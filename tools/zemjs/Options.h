@@ -42,6 +42,8 @@ struct Options {
     bool realTime = false;      // --real-time
     int64_t maxTimers = 1000;   // --max-timers
     int64_t timeout = 10;       // --timeout, in seconds; 0: none
+    int64_t maxDepth = 0;       // --max-depth, nested calls; 0: the engine's default
+    int64_t maxMemory = 0;      // --max-memory, in MB; 0: the engine's default
     int64_t chunk = 0;          // --chunk; 0: the whole text in one piece
     bool dumpTree = false;      // --dump-tree
     bool stats = false;         // --stats

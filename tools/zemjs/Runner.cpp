@@ -188,10 +188,9 @@ void Runner::reportError(int32_t code, const char *text) {
         notice(syntaxErrorMessage(name, running->pageLine, text));
     } else if (code == STATUS_SYNTAX_ERROR) {
         notice(evaluatedSyntaxErrorMessage(name, text));
-    } else if (running != nullptr && running->pageLine > 0) {
-        notice(runtimeErrorMessage(name + ":" + std::to_string(running->pageLine), text));
     } else {
-        notice(runtimeErrorMessage(name, text));
+        if (running != nullptr && running->pageLine > 0) name += ":" + std::to_string(running->pageLine);
+        notice(code == REPORT_LIMIT_REACHED ? limitMessage(name, text) : runtimeErrorMessage(name, text));
     }
 }
 

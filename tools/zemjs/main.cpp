@@ -29,6 +29,7 @@
 #include "Runner.h"
 #include "Text.h"
 #include "zemjs.h"
+#include "zemjs_ext.h"
 
 using namespace zemjs_cli;
 
@@ -195,9 +196,18 @@ RunnerSettings runnerSettings(const Options &options) {
     return running;
 }
 
+// No hostAllocate: every Script here is made with allocator handle 0, so the engine
+// keeps its syntax trees on its own heap and frees them itself. The limits are set
+// after JS_Init, which puts back their defaults.
+void startEngine(const Options &options) {
+    JS_Init(browserGetValue, browserGetObject, browserSetValue, browserCallMethod, nullptr, runnerReportError);
+    JS_SetCallDepthLimit(int32_t(options.maxDepth));
+    JS_SetMemoryLimit(size_t(options.maxMemory) * 1024 * 1024);
+}
+
 int runPage(const Options &options, const Source &page, const BrowserSettings &settings,
             const std::vector<Action> &actions) {
-    JS_Init(browserGetValue, browserGetObject, browserSetValue, browserCallMethod, nullptr, runnerReportError);
+    startEngine(options);
     bool clean = true;
     std::string printed;
     {
@@ -256,9 +266,7 @@ int main(int argc, char **argv) {
         return usageError(problem);
     if (pageRun) return runPage(options, sources[0], page, actions);
 
-    // No hostAllocate: every Script here is made with allocator handle 0, so the engine
-    // keeps its syntax trees on its own heap and frees them itself.
-    JS_Init(browserGetValue, browserGetObject, browserSetValue, browserCallMethod, nullptr, runnerReportError);
+    startEngine(options);
     bool clean = true;
     {
         Browser browser;
