@@ -17,7 +17,8 @@ struct Script {
     bool failed;                // a syntax error was reported: every later load answers the same
 };
 
-// count 0, the root as insertion point, no previous token. Null when memory is refused.
+// count 0, the root as insertion point, no previous token; in the registry of handles
+// (core/Handles.h) until it is freed. Null when memory is refused.
 Script *makeScript(bool functionBody, uint32_t allocatorHandle);
 
 // Gives back one count; at 0 or below the tree is released and the Script freed.

@@ -64,6 +64,10 @@ struct EvalContext {
     bool busy;                    // JS_Evaluate is running this context
 };
 
+// A running context pauses at its next push, with every frame kept: the host deleted
+// it, or the engine, from inside a callback of this run.
+inline void stopAtNextPush(EvalContext &context) { context.stepBudget = 0; }
+
 // A cleared frame: the pool's first when it has one, else a new one; null when memory
 // is refused.
 EvalFrame *allocateFrame();
