@@ -64,8 +64,10 @@ bool everythingMade() {
         if (engine.classObjectTable[row.typeNumber] == nullptr) return false;
     for (int32_t i = 0; i < METHOD_COUNT; ++i)
         if (engine.methodTable[i] == nullptr) return false;
+    // A string whose text was refused is made without one.
     for (int32_t i = 0; i < SHARED_VALUE_COUNT; ++i)
-        if (engine.shared[i] == nullptr) return false;
+        if (engine.shared[i] == nullptr || (engine.shared[i]->isString() && engine.shared[i]->toText() == nullptr))
+            return false;
     return true;
 }
 
