@@ -64,7 +64,7 @@ void enterFresh(EvalFrame *frame) {
     clearFrame(frame, false);
     assignReference(frame->heldValue, nullptr);
     assignReference(frame->pendingArguments, nullptr);
-    frame->savedArgument = nullptr;
+    if (!frame->holdsEvalScript) frame->savedArgument = nullptr;
 }
 
 int32_t finalStatus(Value *finalValue) {
@@ -128,12 +128,12 @@ void clearFrame(EvalFrame *frame, bool full) {
     assignReference(frame->locals, nullptr);
     assignReference(frame->thisObject, nullptr);
     assignReference(frame->withObject, nullptr);
-    if (frame->evalScript != nullptr) releaseScript(frame->evalScript);
-    frame->evalScript = nullptr;
+    if (frame->holdsEvalScript && frame->evalScript != nullptr) releaseScript(frame->evalScript);
+    frame->savedArgument = nullptr;  // and with it the eval's Script
+    frame->holdsEvalScript = false;
     frame->function = nullptr;
     frame->node = nullptr;
     assignReference(frame->globalObject, nullptr);
-    frame->savedArgument = nullptr;
     frame->referenceMode = false;
     frame->convertArguments = false;
 }
