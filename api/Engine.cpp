@@ -188,6 +188,7 @@ void JS_Destroy(void) {
     forEachHandle(HANDLE_CONTEXT, stopWhenItPushes);
 }
 
+// Null, with no count taken, when the registry of handles has no room for the count.
 Value *JS_NewInstance(Value *value) {
     ExportCall call;
     if (call.refused() || value == nullptr) return nullptr;
