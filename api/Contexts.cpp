@@ -1,15 +1,26 @@
+// The context exports. A context the host passes in is looked up in the registry of
+// handles first: one it has deleted (or never had) is refused like a null one. A
+// running context the host deletes from inside a callback stops at its next push and
+// goes when its JS_Evaluate returns, because its frames are in use until then.
 #include "interp/EvalContext.h"
 
 #include <new>
 
+#include "api/Engine.h"
 #include "core/Cycles.h"
 #include "core/Engine.h"
+#include "core/Handles.h"
 #include "core/Value.h"
 #include "front/Script.h"
 #include "interp/FunctionObject.h"
 
 EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *handlerFunction, Value *thisObject) {
-    if (globalObject == nullptr) return nullptr;
+    ExportCall call;
+    if (call.refused() || globalObject == nullptr) return nullptr;
+    if (script != nullptr) {
+        HandleEntry *alive = findHandle(script, HANDLE_SCRIPT);
+        if (alive == nullptr || alive->hostDeleted || alive->deletePending) return nullptr;
+    }
     FunctionObject *handler = nullptr;
     if (handlerFunction != nullptr && handlerFunction->isFunction()) {
         handler = static_cast<FunctionObject *>(handlerFunction);
@@ -28,7 +39,8 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
     EvalContext *context = new (std::nothrow) EvalContext;
     if (context == nullptr) return nullptr;
     EvalFrame *frame = allocateFrame();
-    if (frame == nullptr) {
+    if (frame == nullptr || !addHandle(context, HANDLE_CONTEXT)) {
+        if (frame != nullptr) releaseFrame(frame);
         delete context;
         return nullptr;
     }
@@ -45,17 +57,19 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
     assignReference(context->globalObject, globalObject);
     assignReference(frame->globalObject, globalObject);
 
+    // Storing a function on a window may ask the host; registered before, so that a
+    // JS_Destroy from there frees the context too.
     hoistFunctions(*context, start);
     // A definition memory was refused for would be missing when the script calls it.
     if (engine.limitReached != LIMIT_NONE) {
-        JS_DeleteEvalContext(context);
+        removeHandle(findHandle(context, HANDLE_CONTEXT));
+        deleteContext(context);
         return nullptr;
     }
-    return context;
+    return call.answer(context);
 }
 
-void JS_DeleteEvalContext(EvalContext *context) {
-    if (context == nullptr) return;
+void deleteContext(EvalContext *context) {
     while (ListLink *link = context->frames.first()) {
         unlink(link);
         releaseFrame(static_cast<EvalFrame *>(link));
@@ -71,12 +85,29 @@ void JS_DeleteEvalContext(EvalContext *context) {
         releaseAndCollect(global);
     else
         assignReference(global, nullptr);
+}
+
+void JS_DeleteEvalContext(EvalContext *context) {
+    ExportCall call;
+    if (call.refused()) return;
+    HandleEntry *held = findHandle(context, HANDLE_CONTEXT);
+    if (held == nullptr || held->deletePending) return;
+    if (context->busy) {
+        held->deletePending = true;
+        stopAtNextPush(*context);
+        return;
+    }
+    removeHandle(held);
+    deleteContext(context);
     collectIfGrown();
 }
 
 int32_t JS_Evaluate(EvalContext *context, Value **result) {
     if (result != nullptr) *result = nullptr;
-    if (context == nullptr) return STATUS_NULL_ARGUMENT;
+    ExportCall call;
+    if (call.refused()) return STATUS_NULL_ARGUMENT;
+    HandleEntry *held = findHandle(context, HANDLE_CONTEXT);
+    if (held == nullptr || held->deletePending) return STATUS_NULL_ARGUMENT;
     if (engine.modalCallActive || context->busy) return STATUS_PAUSED;
     context->busy = true;
     Value *finalValue = nullptr;  // counted; the count passes to the host with the value
@@ -86,10 +117,16 @@ int32_t JS_Evaluate(EvalContext *context, Value **result) {
         status = runContext(*context, finalValue);
     }
     context->busy = false;
-    if (finalValue != nullptr && !finalValue->isNull() && !finalValue->isUndefined() && result != nullptr)
+    // The host may have registered handles meanwhile, moving the entry.
+    held = findHandle(context, HANDLE_CONTEXT);
+    if (call.answer(result) != nullptr && finalValue != nullptr && !finalValue->isNull() &&
+        !finalValue->isUndefined() && giveHostCount(finalValue))
         *result = finalValue;
-    else
-        assignReference(finalValue, nullptr);
+    assignReference(finalValue, nullptr);
+    if (held != nullptr && held->deletePending) {
+        removeHandle(held);
+        deleteContext(context);
+    }
     // Between slices every value a paused run keeps is in its frames, counted.
     collectIfGrown();
     return status;

@@ -1,11 +1,15 @@
 // The exports through which the host creates host objects, fills their collections,
 // gives back its counts and reads values: the arguments of a host method call, host
 // properties by name index, and properties by name. Each answers null, and changes
-// nothing, when given null or a value of the wrong kind.
+// nothing, when given null or a value of the wrong kind. JS_DeleteObject gives back
+// only counts the registry of handles says the host holds.
 #include <cstdint>
+
+#include "api/Engine.h"
 
 #include "core/ArrayObject.h"
 #include "core/Cycles.h"
+#include "core/Handles.h"
 #include "core/ObjectValue.h"
 #include "core/Value.h"
 #include "host/HostCatalogue.h"
@@ -49,16 +53,20 @@ void releaseKeptAnswers() {
 }
 
 Value *JS_CreateObject(int32_t typeNumber, int32_t hostHandle, Value *link) {
+    ExportCall call;
+    if (call.refused()) return nullptr;
     // Only a document keeps its link, and only an object can be its window.
     if (typeNumber == JS_TYPE_DOCUMENT && link != nullptr && !link->isObject()) return nullptr;
     TypedObject *object = newHostObject(typeNumber, hostHandle, link);
-    if (object != nullptr) ++object->count;  // the host's
-    return object;
+    if (object == nullptr || giveHostCount(object)) return object;
+    releaseUnheld(object);
+    return nullptr;
 }
 
 void JS_DeleteObject(Value *object) {
-    // A value without counts is not one the host was given a count on.
-    if (object == nullptr || object->count <= 0) return;
+    ExportCall call;
+    // A value the host holds no count on is left alone: it may be gone already.
+    if (call.refused() || !takeHostCount(object)) return;
     // What stays may be held only by its own cycles now (a page's functions hold their
     // window), and what goes may have been the last outside holder of some.
     object->hostLetGo = true;
@@ -68,6 +76,8 @@ void JS_DeleteObject(Value *object) {
 
 Value *JS_AddObjectIdx(Value *owner, int32_t collectionNameIndex, int32_t typeNumber, int32_t,
                        int32_t hostHandle, Value *existing) {
+    ExportCall call;
+    if (call.refused()) return nullptr;
     CollectionBarrier askingTheHost;
     if (owner == nullptr || !owner->isTyped()) return nullptr;
     if (existing != nullptr && !existing->isObject()) return nullptr;
@@ -82,32 +92,42 @@ Value *JS_AddObjectIdx(Value *owner, int32_t collectionNameIndex, int32_t typeNu
         if (existing == nullptr) releaseUnheld(element);
         return nullptr;
     }
-    return element;
+    return call.answer(element);
 }
 
 const char *JS_GetObjectStringValue(Value *object, int32_t index, int32_t byPosition) {
+    ExportCall call;
+    if (call.refused()) return nullptr;
     CollectionBarrier askingTheHost;
     Value *value = selectValue(object, index, byPosition);
     if (value == nullptr) return nullptr;
     const char *text = value->toText();
     keptText.keep(value);
-    return text;
+    return call.answer(text);
 }
 
 Value *JS_GetObjectHandleValue(Value *object, int32_t index, int32_t byPosition) {
+    ExportCall call;
+    if (call.refused()) return nullptr;
     CollectionBarrier askingTheHost;
     Value *value = selectValue(object, index, byPosition);
-    if (value != nullptr && value->isObject()) return value;
+    if (value != nullptr && value->isObject()) return call.answer(value);
     releaseUnheld(value);
     return nullptr;
 }
 
-const char *JS_GetStringValue(Value *value) { return value != nullptr ? value->toText() : nullptr; }
+const char *JS_GetStringValue(Value *value) {
+    ExportCall call;
+    if (call.refused() || value == nullptr) return nullptr;
+    return call.answer(value->toText());
+}
 
 Value *JS_GetObjectByName(Value *object, const char *name) {
+    ExportCall call;
+    if (call.refused()) return nullptr;
     CollectionBarrier askingTheHost;
     if (object == nullptr) return nullptr;
     Value *value = object->getProperty(name);
     keptByName.keep(value);
-    return value;
+    return call.answer(value);
 }

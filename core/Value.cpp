@@ -5,9 +5,14 @@
 #include <new>
 
 #include "core/Arithmetic.h"
+#include "core/Handles.h"
 #include "core/StringValue.h"
 #include "core/OperatorCodes.h"
 #include "platform/Runtime.h"
+
+Value::~Value() {
+    if (heldByHost) forgetHostCounts(this);
+}
 
 void Value::destroy(int32_t flags) {
     if (flags & DESTROY_FREE)
@@ -17,6 +22,8 @@ void Value::destroy(int32_t flags) {
 }
 
 void releaseValue(Value *value) {
+    // Only code that gave back the host's count by hand leaves one registered here.
+    if (value->heldByHost) forgetHostCounts(value);
     if (value->isNumber() && engine.numberPool != nullptr &&
         engine.numberPoolCount < NUMBER_POOL_SIZE) {
         engine.numberPool[engine.numberPoolCount++] = static_cast<NumberValue *>(value);

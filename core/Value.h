@@ -78,10 +78,11 @@ public:
     int32_t count = 0;
     uint8_t colour = 0;  // the cycle collector's mark; 0 outside a collection
     bool hostLetGo = false;  // the host has given back a count on it (JS_DeleteObject)
+    bool heldByHost = false;  // the host holds counts on it, kept in core/Handles.h
     Value *pendingRelease = nullptr;  // link of the deferred release list, see releaseValue
 
 protected:
-    virtual ~Value() = default;
+    virtual ~Value();  // takes it out of the registry of host handles
 };
 
 // Disposes of a value whose count reached 0. Numbers go back to the pool while it

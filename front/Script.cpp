@@ -3,6 +3,7 @@
 #include <new>
 
 #include "core/Engine.h"
+#include "core/Handles.h"
 #include "front/KindCodes.h"
 #include "front/SyntaxNode.h"
 
@@ -11,6 +12,12 @@ Script *newScript(bool functionBody, uint32_t allocatorHandle) {
     if (allocatorHandle != 0 && engine.host.allocate == nullptr) return nullptr;
     Script *script = new (std::nothrow) Script;
     if (script == nullptr) return nullptr;
+    // Registered while it lives, so that the exports can tell a Script from freed memory.
+    if (!addHandle(script, HANDLE_SCRIPT)) {
+        delete script;
+        return nullptr;
+    }
+    findHandle(script, HANDLE_SCRIPT)->hostCounts = 0;
     script->count = 0;
     script->functionBody = functionBody;
     script->allocatorHandle = allocatorHandle;
@@ -22,6 +29,7 @@ Script *newScript(bool functionBody, uint32_t allocatorHandle) {
     // Made through the Script, so a host-memory Script's root is in host memory too.
     script->root = newNode(script, KIND_PROGRAM, nullptr, 0);
     if (script->root == nullptr) {
+        removeHandle(findHandle(script, HANDLE_SCRIPT));
         delete script;
         return nullptr;
     }
@@ -40,5 +48,6 @@ void releaseScript(Script *script) {
     if (script == nullptr) return;
     if (--script->count > 0) return;
     releaseTree(script);
+    if (HandleEntry *entry = findHandle(script, HANDLE_SCRIPT)) removeHandle(entry);
     delete script;
 }

@@ -22,7 +22,8 @@ struct Script : EngineAllocated {
     bool refusedMemory;         // the failure was memory refused, not the text: answered as 1002
 };
 
-// count 0, the root as insertion point, no previous token. Null when memory is refused.
+// count 0, the root as insertion point, no previous token; in the registry of handles
+// (core/Handles.h) until it is freed. Null when memory is refused.
 Script *newScript(bool functionBody, uint32_t allocatorHandle);
 
 // Gives back one count; at 0 or below the tree is released and the Script freed.

@@ -7,10 +7,6 @@
 #include "front/KindCodes.h"
 #include "front/Script.h"
 
-SyntaxNode::~SyntaxNode() {
-    if (ownsText) freeArray(text);
-}
-
 size_t resolveEscapes(char *text, size_t length) {
     size_t out = 0;
     for (size_t in = 0; in < length; ++in) {
@@ -45,15 +41,15 @@ static int32_t storedKind(int32_t kind) {
 }
 
 SyntaxNode *newHeapNode(int32_t kind, const char *text, size_t length) {
+    size_t textBytes = text != nullptr ? length + 1 : 0;
+    void *block = allocateMemory(sizeof(SyntaxNode) + textBytes);
+    if (block == nullptr) return nullptr;
     char *copy = nullptr;
     if (text != nullptr) {
-        copy = allocateArray<char>(length + 1);
-        if (copy == nullptr) return nullptr;
+        copy = static_cast<char *>(block) + sizeof(SyntaxNode);
         fillText(copy, kind, text, length);
     }
-    SyntaxNode *node = new (std::nothrow) SyntaxNode(storedKind(kind), copy);
-    if (node == nullptr) freeArray(copy);
-    return node;
+    return new (block) SyntaxNode(storedKind(kind), copy);
 }
 
 SyntaxNode *newNode(Script *script, int32_t kind, const char *text, size_t length) {
@@ -72,7 +68,5 @@ SyntaxNode *newNode(Script *script, int32_t kind, const char *text, size_t lengt
         static char emptyText[1];
         copy = emptyText;
     }
-    SyntaxNode *node = new (block) SyntaxNode(storedKind(kind), copy);
-    node->ownsText = false;
-    return node;
+    return new (block) SyntaxNode(storedKind(kind), copy);
 }

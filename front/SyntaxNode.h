@@ -1,7 +1,8 @@
 // front/SyntaxNode.h: one node of a syntax tree: a tree node with a kind and an
 // optional text (identifier name, literal as written, string with escapes resolved).
-// Heap nodes own their text and children. Nodes made in host memory keep the text
-// right behind the record and are never destroyed by the engine.
+// Every node keeps its text right behind the record, in the block of the node: one
+// allocation per node, and nothing but the block to free. Heap nodes own their
+// children; nodes made in host memory are never destroyed by the engine.
 #pragma once
 #include "core/List.h"
 
@@ -10,7 +11,9 @@ struct Script;
 class SyntaxNode final : public TreeNode {
 public:
     SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text) {}
-    ~SyntaxNode() override;  // heap nodes only
+    // A heap node's block is larger than the record: it comes from allocateMemory,
+    // which counts the block by the heap's own size of it.
+    static void operator delete(void *block) { freeMemory(block); }
 
     SyntaxNode *firstChild() const { return static_cast<SyntaxNode *>(TreeNode::firstChild()); }
     SyntaxNode *lastChild() const { return static_cast<SyntaxNode *>(TreeNode::lastChild()); }
@@ -18,9 +21,8 @@ public:
     SyntaxNode *previousSibling() const { return static_cast<SyntaxNode *>(TreeNode::previousSibling()); }
     SyntaxNode *parentNode() const { return static_cast<SyntaxNode *>(parent); }
 
-    int16_t kind;
-    char *text;  // null for kinds without text
-    bool ownsText = true;  // false in host memory, where the text shares the node's block
+    int16_t kind;  // beside the tree fields' end, before the pointer, so that no padding is wasted
+    char *text;    // null for kinds without text; else right behind the record
 };
 
 inline bool isKind(const SyntaxNode *node, int32_t kind) { return node != nullptr && node->kind == kind; }

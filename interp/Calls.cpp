@@ -292,7 +292,7 @@ Outcome handleNativeBody(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     if (script == nullptr) return result != nullptr ? finishWith(frame, result) : finishWithout(frame);
     // The Script comes with the count the dispatcher gave it. It runs in this frame's
     // scopes: the call's fresh locals, its arguments, the global object.
-    frame.evalScript = script;
+    holdEvalScript(frame, script);
     releaseUnheld(result);
     return descendInto(frame, script->root, REFERENCE_VALUE);
 }

@@ -86,7 +86,7 @@ void enterFresh(EvalFrame *frame) {
     clearFrame(frame, false);
     assignReference(frame->heldValue, nullptr);
     assignReference(frame->pendingArguments, nullptr);
-    frame->savedArgument = nullptr;
+    if (!frame->holdsEvalScript) frame->savedArgument = nullptr;
     // An argument list entered fresh starts again at its first argument.
     frame->argumentsBound = 0;
 }
@@ -146,12 +146,12 @@ void clearFrame(EvalFrame *frame, bool full) {
     assignReference(frame->locals, nullptr);
     assignReference(frame->thisObject, nullptr);
     assignReference(frame->withObject, nullptr);
-    if (frame->evalScript != nullptr) releaseScript(frame->evalScript);
-    frame->evalScript = nullptr;
+    if (frame->holdsEvalScript && frame->evalScript != nullptr) releaseScript(frame->evalScript);
+    frame->savedArgument = nullptr;  // and with it the eval's Script
+    frame->holdsEvalScript = false;
     frame->function = nullptr;
     frame->node = nullptr;
     assignReference(frame->globalObject, nullptr);
-    frame->savedArgument = nullptr;
     frame->outerWithFrame = nullptr;
     frame->argumentsBound = 0;
     frame->lastParameter = nullptr;

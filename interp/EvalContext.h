@@ -73,17 +73,22 @@ public:
     EvalFrame *outerWithFrame = nullptr; // not counted: lies below. The highest frame below with another withObject
     Value *globalObject = nullptr;       // counted: a call into another window may outlive its holders
     SyntaxNode *node = nullptr;          // the node this frame evaluates
-    SyntaxNode *savedArgument = nullptr; // argument whose toString body is running
     Value *operand1 = nullptr;           // counted; first value delivered by a child
     Value *operand2 = nullptr;           // counted; second value delivered by a child
     Value *heldValue = nullptr;          // counted; kept while further children run
     SyntaxNode *nameNode = nullptr;      // name handed up by a child in reference mode
-    Script *evalScript = nullptr;        // counted through the Script's own count
+    // A frame uses one of these at most: sharing the word keeps a frame in a smaller
+    // size class of the heap. Set evalScript with holdEvalScript.
+    union {
+        SyntaxNode *savedArgument = nullptr;  // argument lists: the argument whose toString body is running
+        Script *evalScript;                   // built-in bodies: counted through the Script's own count
+    };
     int32_t argumentsBound = 0;          // an argument list's: the values it has bound so far
     SyntaxNode *lastParameter = nullptr; // an argument list's: the callee's parameter the last one bound to
     int32_t callDepth = 0;               // calls open below and in this frame; set by each push
     bool referenceMode = false;          // hand up object and name instead of the value
     bool convertArguments = false;       // evaluating the arguments of write or writeln
+    bool holdsEvalScript = false;        // the shared word is evalScript
 };
 
 struct EvalContext : EngineAllocated {
@@ -97,6 +102,16 @@ struct EvalContext : EngineAllocated {
 
 // The frame the given one was pushed above, or null at the bottom of the stack.
 inline EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
+
+// A running context pauses at its next push, with every frame kept: the host deleted
+// it, or the engine, from inside a callback of this run.
+inline void stopAtNextPush(EvalContext &context) { context.stepBudget = 0; }
+
+// The frame runs an eval's Script, whose count passes to the frame.
+inline void holdEvalScript(EvalFrame &frame, Script *script) {
+    frame.evalScript = script;
+    frame.holdsEvalScript = true;
+}
 
 // A cleared frame: the pool's first when it has one, else a new one; null when memory
 // is refused.
