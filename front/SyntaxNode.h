@@ -7,6 +7,9 @@
 
 struct Script;
 
+// SyntaxNode::nameIndex before the name has been looked up.
+constexpr int32_t NAME_UNKNOWN = -2;
+
 class SyntaxNode final : public TreeNode {
 public:
     SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text) {}
@@ -19,8 +22,14 @@ public:
     SyntaxNode *parentNode() const { return static_cast<SyntaxNode *>(parent); }
 
     int16_t kind;
-    char *text;  // null for kinds without text
     bool ownsText = true;  // false in host memory, where the text shares the node's block
+    // What the interpreter learns of the node once and keeps (bench/RESULTS.md, "after
+    // the first speed round"): the text never changes after the node is made, so
+    // neither does what follows from it. Both sit in what was padding.
+    bool numberReady = false;           // a numeric literal: number holds its value
+    int32_t nameIndex = NAME_UNKNOWN;   // an identifier: lookupName of its text, once asked
+    char *text;  // null for kinds without text
+    double number = 0.0;
 };
 
 // A detached node without children, on the engine heap or, for a Script with an

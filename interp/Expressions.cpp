@@ -38,6 +38,14 @@ Outcome finishWithNew(EvalFrame &frame, Value *made) {
 
 }  // namespace
 
+double literalNumber(SyntaxNode *literal) {
+    if (!literal->numberReady) {
+        literal->number = numberFromLiteral(literal->kind, literal->text);
+        literal->numberReady = true;
+    }
+    return literal->number;
+}
+
 Value *lookupInFrameScopes(EvalFrame &frame, const char *name) {
     Value *const scopes[] = {frame.locals, frame.arguments, frame.thisObject};
     for (Value *scope : scopes)
@@ -99,7 +107,7 @@ Outcome handleConstant(EvalContext &, EvalFrame &frame, SyntaxNode *) {
 }
 
 Outcome handleNumberLiteral(EvalContext &, EvalFrame &frame, SyntaxNode *) {
-    return finishWithNew(frame, newNumber(numberFromLiteral(frame.node->kind, frame.node->text)));
+    return finishWithNew(frame, newNumber(literalNumber(frame.node)));
 }
 
 Outcome handleStringLiteral(EvalContext &, EvalFrame &frame, SyntaxNode *) {
@@ -524,7 +532,7 @@ namespace {
 const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
     int32_t kind = nameNode->kind;
     if (kind != KIND_OCTAL_NUMBER && kind != KIND_HEX_NUMBER && kind != KIND_FLOAT_NUMBER) return nameNode->text;
-    return formatDouble(numberFromLiteral(kind, nameNode->text), buffer, sizeof buffer);
+    return formatDouble(literalNumber(nameNode), buffer, sizeof buffer);
 }
 
 }  // namespace

@@ -237,6 +237,9 @@ inline NodeHandler handlerFor(int32_t kind) {
     return handlerTable[size_t(kind)];
 }
 
+// The value of a numeric literal node, converted on first use and kept in the node.
+double literalNumber(SyntaxNode *literal);
+
 // Name operations shared by the statement and call handlers (Expressions.cpp).
 // resolveName never answers null: an undeclared name reads as the shared null.
 Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject);
