@@ -77,21 +77,24 @@ bool isDigitName(const char *name) {
 }
 
 PropertySlot::~PropertySlot() {
-    delete[] name;
+    if (name != shortName) delete[] name;
     assignReference(value, nullptr);
 }
 
 PropertySlot *newPropertySlot(const char *name) {
     const char *text = nameOrEmpty(name);
     size_t length = strlen(text);
-    char *copy = new (std::nothrow) char[length + 1];
-    if (copy == nullptr) return nullptr;
-    memcpy(copy, text, length + 1);
     PropertySlot *slot = new (std::nothrow) PropertySlot;
-    if (slot == nullptr) {
-        delete[] copy;
-        return nullptr;
+    if (slot == nullptr) return nullptr;
+    char *copy = slot->shortName;
+    if (length >= PropertySlot::SHORT_NAME_SIZE) {
+        copy = new (std::nothrow) char[length + 1];
+        if (copy == nullptr) {
+            slot->destroy(DESTROY_FREE);
+            return nullptr;
+        }
     }
+    memcpy(copy, text, length + 1);
     slot->name = copy;
     assignReference(slot->value, sharedNull());
     return slot;

@@ -17,14 +17,18 @@
 
 
 // One named property. The slot owns a copy of its name and one count on its value,
-// which is never null: a new slot holds the shared null.
+// which is never null: a new slot holds the shared null. A short name is kept in the
+// slot itself: most names are, and a call binds one slot per argument.
 class PropertySlot final : public ListLink {
 public:
     ~PropertySlot() override;
 
-    char *name = nullptr;  // owned, NUL-terminated
+    static constexpr size_t SHORT_NAME_SIZE = 24;  // the slot still fits the heap's 80-byte blocks
+
+    char *name = nullptr;  // owned, NUL-terminated; shortName when it fits there
     Value *value = nullptr;  // counted
     int32_t position = 0;    // 1-based place in the list, kept while the object has an index
+    char shortName[SHORT_NAME_SIZE];
 };
 
 struct PropertyIndex;
