@@ -178,8 +178,22 @@ void ObjectValue::dropReferences() {
     assignReference(inner, nullptr);
 }
 
+namespace {
+
+// What newObject makes. Its reads are ObjectValue's own, so a read by a name already
+// looked up need not look it up again.
+class PlainObject final : public ObjectValue {
+public:
+    Value *getKnownProperty(const char *name, int32_t nameIndex) override { return readNamed(name, nameIndex); }
+
+protected:
+    ~PlainObject() override = default;
+};
+
+}  // namespace
+
 ObjectValue *newObject(Value *constructor, ObjectValue *arguments) {
-    ObjectValue *object = new (std::nothrow) ObjectValue;
+    ObjectValue *object = new (std::nothrow) PlainObject;
     if (object == nullptr || constructor == nullptr) return object;
     assignReference(object->constructor, constructor);
     int32_t code = engine.hooks.constructorCode(constructor);
@@ -322,14 +336,16 @@ inline PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) 
     return nullptr;
 }
 
-Value *ObjectValue::getProperty(const char *name) {
+Value *ObjectValue::getProperty(const char *name) { return readNamed(name, NAME_NOT_LOOKED_UP); }
+
+Value *ObjectValue::readNamed(const char *name, int32_t nameIndex) {
     const char *text = nameOrEmpty(name);
     if (PropertySlot *slot = findSlot(text, foundPosition)) return slot->value;
     if (constructor != nullptr) {
         if (ObjectValue *prototype = engine.hooks.prototypeOf(constructor))
             if (Value *inherited = prototype->getProperty(text)) return inherited;
     }
-    int32_t nameIndex = name != nullptr ? lookupName(text, strlen(text)) : -1;
+    if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(text, strlen(text)) : -1;
     return nameIndex >= 0 ? getPredefined(nameIndex) : nullptr;
 }
 
@@ -426,11 +442,21 @@ const char *keyName(Value *key, char (&buffer)[INTEGER_TEXT_SIZE]) {
 
 Value *ObjectValue::getByValue(Value *key) {
     char buffer[INTEGER_TEXT_SIZE];
+    if (key != nullptr && key->isNumber()) {
+        int32_t index = key->toInteger();
+        const char *digits = integerText(index, buffer);
+        return index >= 0 ? getElement(index, digits) : getProperty(digits);
+    }
     return getProperty(keyName(key, buffer));
 }
 
 Value *ObjectValue::putByValue(Value *key, Value *value, int32_t op, bool create) {
     char buffer[INTEGER_TEXT_SIZE];
+    if (key != nullptr && key->isNumber()) {
+        int32_t index = key->toInteger();
+        const char *digits = integerText(index, buffer);
+        return index >= 0 ? putElement(index, digits, value, op, create) : putProperty(digits, value, op, create);
+    }
     return putProperty(keyName(key, buffer), value, op, create);
 }
 
@@ -438,17 +464,23 @@ bool ObjectValue::isStringObject() const {
     return madeByConstructorOf(constructor, JS_TYPE_STRING);
 }
 
-Value *TypedObject::getProperty(const char *name) {
-    int32_t nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
+Value *TypedObject::getProperty(const char *name) { return readTyped(name, NAME_NOT_LOOKED_UP); }
+
+Value *TypedObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
+    return writeTyped(name, NAME_NOT_LOOKED_UP, value, op, create);
+}
+
+Value *TypedObject::readTyped(const char *name, int32_t nameIndex) {
+    if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     // Predefined names come first and hide own properties of the same name.
     if (nameIndex >= 0)
         if (Value *predefined = getPredefined(nameIndex)) return predefined;
-    if (Value *own = ObjectValue::getProperty(name)) return own;
+    if (Value *own = readNamed(name, nameIndex)) return own;
     return findNamed(nameOrEmpty(name), nameIndex);
 }
 
-Value *TypedObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
-    int32_t nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
+Value *TypedObject::writeTyped(const char *name, int32_t nameIndex, Value *value, int32_t op, bool create) {
+    if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     if (nameIndex >= 0)
         if (Value *written = putPredefined(nameIndex, value, op)) return written;
     return ObjectValue::putProperty(name, value, op, create);

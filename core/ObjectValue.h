@@ -13,6 +13,7 @@
 
 #include "core/Cycles.h"
 #include "core/List.h"
+#include "core/NameTable.h"
 #include "core/Value.h"
 
 
@@ -124,6 +125,13 @@ public:
     // anything else by its text.
     Value *getByValue(Value *key);
     Value *putByValue(Value *key, Value *value, int32_t op, bool create);
+    // The same for a key whose integer is index >= 0, digits its decimal text. A class
+    // that keeps elements answers them without reading the digits back; the others
+    // read and write by the digits.
+    virtual Value *getElement(int32_t, const char *digits) { return getProperty(digits); }
+    virtual Value *putElement(int32_t, const char *digits, Value *value, int32_t op, bool create) {
+        return putProperty(digits, value, op, create);
+    }
 
     bool isStringObject() const;
 
@@ -145,6 +153,8 @@ protected:
         int32_t position;
         return findSlot(name, position);
     }
+    // getProperty's own rules with the name's lookupName answer, or NAME_NOT_LOOKED_UP.
+    Value *readNamed(const char *name, int32_t nameIndex);
     // Every slot appended to the list passes here.
     void noteAppended(PropertySlot *slot);
     void makeIndex();
@@ -169,4 +179,8 @@ public:
 
 protected:
     ~TypedObject() override = default;
+
+    // getProperty and putProperty with the name's lookupName answer, or NAME_NOT_LOOKED_UP.
+    Value *readTyped(const char *name, int32_t nameIndex);
+    Value *writeTyped(const char *name, int32_t nameIndex, Value *value, int32_t op, bool create);
 };

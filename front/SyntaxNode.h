@@ -4,11 +4,9 @@
 // right behind the record and are never destroyed by the engine.
 #pragma once
 #include "core/List.h"
+#include "core/NameTable.h"
 
 struct Script;
-
-// SyntaxNode::nameIndex before the name has been looked up.
-constexpr int32_t NAME_UNKNOWN = -2;
 
 class SyntaxNode final : public TreeNode {
 public:
@@ -27,7 +25,7 @@ public:
     // the first speed round"): the text never changes after the node is made, so
     // neither does what follows from it. Both sit in what was padding.
     bool numberReady = false;           // a numeric literal: number holds its value
-    int32_t nameIndex = NAME_UNKNOWN;   // an identifier: lookupName of its text, once asked
+    int32_t nameIndex = NAME_NOT_LOOKED_UP;  // an identifier: lookupName of its text, once asked
     char *text;  // null for kinds without text
     double number = 0.0;
 };
