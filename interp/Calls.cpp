@@ -162,7 +162,7 @@ Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned)
     if (returned == nullptr) {
         if (callee->kind != KIND_IDENTIFIER) return descendInto(frame, callee, 1);
         // A name is resolved at once: no receiver.
-        assignReference(frame.heldValue, resolveName(callee->text, frame, context.globalObject));
+        assignReference(frame.heldValue, resolveIdentifier(callee, frame, context.globalObject));
         return descendInto(frame, argumentList, 0);
     }
 
@@ -174,7 +174,7 @@ Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned)
         if (!receiver->isObject()) return failAt(frame);
         Value *method = nullptr;
         if (frame.nameNode != nullptr) {
-            method = receiver->getProperty(frame.nameNode->text);
+            method = receiver->getKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode));
         } else {
             if (frame.operand2 == nullptr) return failAt(frame);
             method = asObject(receiver)->getByValue(frame.operand2);

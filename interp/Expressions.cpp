@@ -46,24 +46,34 @@ double literalNumber(SyntaxNode *literal) {
     return literal->number;
 }
 
-Value *lookupInFrameScopes(EvalFrame &frame, const char *name) {
+int32_t nameIndexOf(SyntaxNode *node) {
+    if (node->nameIndex == NAME_NOT_LOOKED_UP)
+        node->nameIndex = node->text != nullptr ? lookupName(node->text, strlen(node->text)) : -1;
+    return node->nameIndex;
+}
+
+// The name operations take the name's lookupName answer when the caller has it (an
+// identifier node keeps it), else NAME_NOT_LOOKED_UP; either way they answer the same.
+namespace {
+
+Value *lookupKnown(EvalFrame &frame, const char *name, int32_t nameIndex) {
     Value *const scopes[] = {frame.locals, frame.arguments, frame.thisObject};
     for (Value *scope : scopes)
         if (scope != nullptr)
-            if (Value *found = scope->getProperty(name)) return found;
+            if (Value *found = scope->getKnownProperty(name, nameIndex)) return found;
     return nullptr;
 }
 
-Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create) {
+Value *assignKnown(EvalFrame &frame, const char *name, int32_t nameIndex, Value *value, int32_t op, bool create) {
     // Deliberate: stores try `this` before the arguments, the reverse of reads.
     Value *const scopes[] = {frame.locals, frame.thisObject, frame.arguments};
     for (Value *scope : scopes)
         if (scope != nullptr)
-            if (Value *stored = scope->putProperty(name, value, op, create)) return stored;
+            if (Value *stored = scope->putKnownProperty(name, nameIndex, value, op, create)) return stored;
     return nullptr;
 }
 
-Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject) {
+Value *resolveKnown(const char *name, int32_t nameIndex, EvalFrame &frame, Value *globalObject) {
     // Every distinct `with` object on the stack is asked once, innermost first. The
     // frames of one with body share its object; a called body starts without one, so
     // the walk stops at the call.
@@ -75,28 +85,49 @@ Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject) {
             current = below;
             continue;
         }
-        if (Value *found = withObject->getProperty(name)) return found;
+        if (Value *found = withObject->getKnownProperty(name, nameIndex)) return found;
         if (below == nullptr) break;
         current = below;
         withObject = below->withObject;
     }
     Value *found = nullptr;
     if (frame.function != nullptr)
-        found = lookupInFrameScopes(frame, name);
+        found = lookupKnown(frame, name, nameIndex);
     else if (frame.thisObject != nullptr && frame.thisObject != globalObject)
-        found = frame.thisObject->getProperty(name);
-    if (found == nullptr && globalObject != nullptr) found = globalObject->getProperty(name);
+        found = frame.thisObject->getKnownProperty(name, nameIndex);
+    if (found == nullptr && globalObject != nullptr) found = globalObject->getKnownProperty(name, nameIndex);
     // Deliberate: an undeclared name reads as null, so its typeof is "null".
     return found != nullptr ? found : sharedNull();
 }
 
-Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject) {
+Value *assignKnown(const char *name, int32_t nameIndex, Value *value, int32_t op, EvalFrame &frame,
+                   Value *globalObject) {
     // Only existing variables of a call are changed; anything else is global, also
     // inside a `with` body.
     if (frame.function != nullptr)
-        if (Value *stored = assignInFrameScopes(frame, name, value, op, false)) return stored;
+        if (Value *stored = assignKnown(frame, name, nameIndex, value, op, false)) return stored;
     if (globalObject == nullptr) return nullptr;
-    return globalObject->putProperty(name, value, op, op == KIND_ASSIGN);
+    return globalObject->putKnownProperty(name, nameIndex, value, op, op == KIND_ASSIGN);
+}
+
+}  // namespace
+
+Value *lookupInFrameScopes(EvalFrame &frame, const char *name) { return lookupKnown(frame, name, NAME_NOT_LOOKED_UP); }
+
+Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create) {
+    return assignKnown(frame, name, NAME_NOT_LOOKED_UP, value, op, create);
+}
+
+Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject) {
+    return resolveKnown(name, NAME_NOT_LOOKED_UP, frame, globalObject);
+}
+
+Value *resolveIdentifier(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject) {
+    return resolveKnown(identifier->text, nameIndexOf(identifier), frame, globalObject);
+}
+
+Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject) {
+    return assignKnown(name, NAME_NOT_LOOKED_UP, value, op, frame, globalObject);
 }
 
 // Literals and names.
@@ -123,7 +154,7 @@ Outcome handleIdentifier(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
         frame.nameNode = frame.node;
         return finishWithout(frame);
     }
-    return finishWith(frame, resolveName(frame.node->text, frame, context.globalObject));
+    return finishWith(frame, resolveIdentifier(frame.node, frame, context.globalObject));
 }
 
 // Member access: object.name and object[key].
@@ -171,9 +202,9 @@ Value *memberOfGroup(ObjectValue *collection, Value *group, int32_t foundAt) {
 // A literal name, or an identifier index, read on the base the object child gave.
 Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base, SyntaxNode *nameChild) {
     bool identifierKey = frame.node->kind == KIND_INDEX && nameChild->kind == KIND_IDENTIFIER;
-    Value *key = identifierKey ? resolveName(nameChild->text, frame, context.globalObject) : nullptr;
+    Value *key = identifierKey ? resolveIdentifier(nameChild, frame, context.globalObject) : nullptr;
     auto read = [&](ObjectValue *object) {
-        return identifierKey ? object->getByValue(key) : object->getProperty(nameChild->text);
+        return identifierKey ? object->getByValue(key) : object->getKnownProperty(nameChild->text, nameIndexOf(nameChild));
     };
 
     // A function's members are looked up in its own properties, then its prototype;
@@ -564,7 +595,7 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     bool create = op == KIND_ASSIGN;
     Value *stored = nullptr;
     if (target->kind == KIND_IDENTIFIER) {
-        stored = assignName(target->text, value, op, frame, context.globalObject);
+        stored = assignKnown(target->text, nameIndexOf(target), value, op, frame, context.globalObject);
     } else {
         Value *object = frame.operand1;
         if (object == nullptr) return failAt(frame);

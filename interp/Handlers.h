@@ -243,6 +243,10 @@ double literalNumber(SyntaxNode *literal);
 // Name operations shared by the statement and call handlers (Expressions.cpp).
 // resolveName never answers null: an undeclared name reads as the shared null.
 Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject);
+// The same for an identifier node, whose name is looked up in the name table once.
+Value *resolveIdentifier(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject);
+// lookupName of the node's text (-1 for none), asked once and kept in the node.
+int32_t nameIndexOf(SyntaxNode *node);
 // Null when nothing was stored. With objects are never assigned through.
 Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject);
 // The call's locals, then its arguments, then its this: the first that answers.
