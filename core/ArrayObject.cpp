@@ -19,13 +19,13 @@ Value *ArrayObject::getPredefined(int32_t nameIndex) {
     return predefinedMethod(arrayMethodRows, nameIndex);
 }
 
-Value *ArrayObject::getProperty(const char *name) { return readArray(name, NAME_NOT_LOOKED_UP); }
+Value *ArrayObject::getProperty(const char *name) { return readArray(name, NAME_NOT_LOOKED_UP, nullptr); }
 
 Value *ArrayObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
-    return writeArray(name, NAME_NOT_LOOKED_UP, value, op, create);
+    return writeArray(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
 }
 
-Value *ArrayObject::readArray(const char *name, int32_t nameIndex) {
+Value *ArrayObject::readArray(const char *name, int32_t nameIndex, SlotCache *cache) {
     if (byPosition && isDigitName(name)) {
         // Digits past the 32-bit range name a position no list reaches.
         double position = atof(name != nullptr ? name : "");
@@ -36,11 +36,12 @@ Value *ArrayObject::readArray(const char *name, int32_t nameIndex) {
     bool isLength = nameIndex == NAME_NOT_LOOKED_UP ? name != nullptr && strcmp(name, "length") == 0
                                                     : nameIndex == JS_NAME_LENGTH;
     if (isLength) return newNumber(length);
-    return readTyped(name, nameIndex);
+    return readTyped(name, nameIndex, cache);
 }
 
-Value *ArrayObject::writeArray(const char *name, int32_t nameIndex, Value *value, int32_t op, bool create) {
-    Value *written = writeTyped(name, nameIndex, value, op, create);
+Value *ArrayObject::writeArray(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                               bool create) {
+    Value *written = writeTyped(name, nameIndex, cache, value, op, create);
     if (written == nullptr || !create || !isDigitName(name)) return written;
     double highest = atof(name != nullptr ? name : "");
     // The counter is 32-bit: a name past its range leaves it at the largest length
@@ -65,12 +66,15 @@ namespace {
 // digit (tests/core/NameTableTest.cpp), so digits never name a predefined property.
 class ScriptArray final : public ArrayObject {
 public:
-    Value *getKnownProperty(const char *name, int32_t nameIndex) override { return readArray(name, nameIndex); }
-    Value *putKnownProperty(const char *name, int32_t nameIndex, Value *value, int32_t op, bool create) override {
-        return writeArray(name, nameIndex, value, op, create);
+    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
+        return readArray(name, nameIndex, cache);
+    }
+    Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                            bool create) override {
+        return writeArray(name, nameIndex, cache, value, op, create);
     }
     Value *getElement(int32_t index, const char *digits) override {
-        if (!byPosition) return readNamed(digits, -1);
+        if (!byPosition) return readNamed(digits, -1, nullptr);
         PropertySlot *slot = propertyAt(index);
         return slot != nullptr ? slot->value : nullptr;
     }

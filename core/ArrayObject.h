@@ -37,9 +37,10 @@ public:
 protected:
     ~ArrayObject() override = default;
 
-    // getProperty and putProperty with the name's lookupName answer, or NAME_NOT_LOOKED_UP.
-    Value *readArray(const char *name, int32_t nameIndex);
-    Value *writeArray(const char *name, int32_t nameIndex, Value *value, int32_t op, bool create);
+    // getProperty and putProperty with the name's lookupName answer, or
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
+    Value *readArray(const char *name, int32_t nameIndex, SlotCache *cache);
+    Value *writeArray(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
 };
 
 // A new empty array, or null when memory is refused.

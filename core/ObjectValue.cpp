@@ -70,6 +70,11 @@ bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
 
 int32_t lastFoundPosition() { return foundPosition; }
 
+uint64_t newObjectSerial() {
+    static uint64_t lastSerial = 0;
+    return ++lastSerial;
+}
+
 bool isDigitName(const char *name) {
     for (const char *c = nameOrEmpty(name); *c != '\0'; ++c)
         if (*c < '0' || *c > '9') return false;
@@ -184,7 +189,12 @@ namespace {
 // looked up need not look it up again.
 class PlainObject final : public ObjectValue {
 public:
-    Value *getKnownProperty(const char *name, int32_t nameIndex) override { return readNamed(name, nameIndex); }
+    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
+        return readNamed(name, nameIndex, cache);
+    }
+    Value *putKnownProperty(const char *name, int32_t, SlotCache *cache, Value *value, int32_t op, bool create) override {
+        return writeNamed(name, cache, value, op, create);
+    }
 
 protected:
     ~PlainObject() override = default;
@@ -303,6 +313,7 @@ struct PropertyIndex {
 void ObjectValue::slotsMoved() {
     delete index;
     index = nullptr;
+    serial = newObjectSerial();
 }
 
 void ObjectValue::noteAppended(PropertySlot *slot) {
@@ -336,11 +347,15 @@ inline PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) 
     return nullptr;
 }
 
-Value *ObjectValue::getProperty(const char *name) { return readNamed(name, NAME_NOT_LOOKED_UP); }
+Value *ObjectValue::getProperty(const char *name) { return readNamed(name, NAME_NOT_LOOKED_UP, nullptr); }
 
-Value *ObjectValue::readNamed(const char *name, int32_t nameIndex) {
+Value *ObjectValue::readNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
+    if (cache != nullptr && cache->serial == serial) return cache->slot->value;
     const char *text = nameOrEmpty(name);
-    if (PropertySlot *slot = findSlot(text, foundPosition)) return slot->value;
+    if (PropertySlot *slot = findSlot(text, foundPosition)) {
+        if (cache != nullptr) *cache = {serial, slot};
+        return slot->value;
+    }
     if (constructor != nullptr) {
         if (ObjectValue *prototype = engine.hooks.prototypeOf(constructor))
             if (Value *inherited = prototype->getProperty(text)) return inherited;
@@ -350,7 +365,15 @@ Value *ObjectValue::readNamed(const char *name, int32_t nameIndex) {
 }
 
 Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool create) {
-    if (PropertySlot *slot = findSlot(name)) return applyUpdate(slot, value, op);
+    return writeNamed(name, nullptr, value, op, create);
+}
+
+Value *ObjectValue::writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
+    if (cache != nullptr && cache->serial == serial) return applyUpdate(cache->slot, value, op);
+    if (PropertySlot *slot = findSlot(name)) {
+        if (cache != nullptr) *cache = {serial, slot};
+        return applyUpdate(slot, value, op);
+    }
     if (!create) return nullptr;
     PropertySlot *slot = newPropertySlot(name);
     if (slot == nullptr) return nullptr;
@@ -464,24 +487,25 @@ bool ObjectValue::isStringObject() const {
     return madeByConstructorOf(constructor, JS_TYPE_STRING);
 }
 
-Value *TypedObject::getProperty(const char *name) { return readTyped(name, NAME_NOT_LOOKED_UP); }
+Value *TypedObject::getProperty(const char *name) { return readTyped(name, NAME_NOT_LOOKED_UP, nullptr); }
 
 Value *TypedObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
-    return writeTyped(name, NAME_NOT_LOOKED_UP, value, op, create);
+    return writeTyped(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
 }
 
-Value *TypedObject::readTyped(const char *name, int32_t nameIndex) {
+Value *TypedObject::readTyped(const char *name, int32_t nameIndex, SlotCache *cache) {
     if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     // Predefined names come first and hide own properties of the same name.
     if (nameIndex >= 0)
         if (Value *predefined = getPredefined(nameIndex)) return predefined;
-    if (Value *own = readNamed(name, nameIndex)) return own;
+    if (Value *own = readNamed(name, nameIndex, cache)) return own;
     return findNamed(nameOrEmpty(name), nameIndex);
 }
 
-Value *TypedObject::writeTyped(const char *name, int32_t nameIndex, Value *value, int32_t op, bool create) {
+Value *TypedObject::writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                               bool create) {
     if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     if (nameIndex >= 0)
         if (Value *written = putPredefined(nameIndex, value, op)) return written;
-    return ObjectValue::putProperty(name, value, op, create);
+    return writeNamed(name, cache, value, op, create);
 }

@@ -51,7 +51,8 @@ bool applyAssignment(PropertySlot *slot, Value *operand, int32_t op);
 Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op);
 
 // The 1-based position of the own property that the last ObjectValue read found,
-// 0 when it found none. Valid until the next read of any object.
+// 0 when it found none. Valid until the next read of any object; a read answered
+// from a slot cache does not set it.
 int32_t lastFoundPosition();
 
 // Whether a name is made of decimal digits only; the empty and the null name are.
@@ -86,6 +87,9 @@ inline constexpr PredefinedMethodRow objectMethodRows[] = {
     {"toString", 154, 1024},
     {"valueOf",  115, 1025},
 };
+
+// A number no object has had before: the serials of core/SlotCache.h.
+uint64_t newObjectSerial();
 
 class ObjectValue : public CollectableValue {
 public:
@@ -143,6 +147,7 @@ public:
     Value *inner = nullptr;                 // counted: the wrapped primitive or a callable
     Value *constructor = nullptr;  // counted; the function object new ran, if any
     PropertyIndex *index = nullptr;         // owned; null while the list is short
+    uint64_t serial = newObjectSerial();    // no other object's; renewed by slotsMoved (core/SlotCache.h)
 
 protected:
     ~ObjectValue() override;
@@ -153,8 +158,10 @@ protected:
         int32_t position;
         return findSlot(name, position);
     }
-    // getProperty's own rules with the name's lookupName answer, or NAME_NOT_LOOKED_UP.
-    Value *readNamed(const char *name, int32_t nameIndex);
+    // getProperty's and putProperty's own rules with the name's lookupName answer, or
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
+    Value *readNamed(const char *name, int32_t nameIndex, SlotCache *cache);
+    Value *writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create);
     // Every slot appended to the list passes here.
     void noteAppended(PropertySlot *slot);
     void makeIndex();
@@ -180,7 +187,8 @@ public:
 protected:
     ~TypedObject() override = default;
 
-    // getProperty and putProperty with the name's lookupName answer, or NAME_NOT_LOOKED_UP.
-    Value *readTyped(const char *name, int32_t nameIndex);
-    Value *writeTyped(const char *name, int32_t nameIndex, Value *value, int32_t op, bool create);
+    // getProperty and putProperty with the name's lookupName answer, or
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
+    Value *readTyped(const char *name, int32_t nameIndex, SlotCache *cache);
+    Value *writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
 };

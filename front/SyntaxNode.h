@@ -5,12 +5,13 @@
 #pragma once
 #include "core/List.h"
 #include "core/NameTable.h"
+#include "core/SlotCache.h"
 
 struct Script;
 
 class SyntaxNode final : public TreeNode {
 public:
-    SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text) {}
+    SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text), slotCache{0, nullptr} {}
     ~SyntaxNode() override;  // heap nodes only
 
     SyntaxNode *firstChild() const { return static_cast<SyntaxNode *>(TreeNode::firstChild()); }
@@ -20,14 +21,19 @@ public:
     SyntaxNode *parentNode() const { return static_cast<SyntaxNode *>(parent); }
 
     int16_t kind;
+    // What the interpreter learns of the node and keeps (bench/RESULTS.md, "after the
+    // first speed round"): the text never changes after the node is made, so neither
+    // does what follows from it.
+    int16_t nameIndex = NAME_NOT_LOOKED_UP;  // lookupName of the text, once asked
     bool ownsText = true;  // false in host memory, where the text shares the node's block
-    // What the interpreter learns of the node once and keeps (bench/RESULTS.md, "after
-    // the first speed round"): the text never changes after the node is made, so
-    // neither does what follows from it. Both sit in what was padding.
-    bool numberReady = false;           // a numeric literal: number holds its value
-    int32_t nameIndex = NAME_NOT_LOOKED_UP;  // an identifier: lookupName of its text, once asked
+    bool numberReady = false;  // a numeric literal: number holds its value
     char *text;  // null for kinds without text
-    double number = 0.0;
+    // A literal's number and an identifier's slot cache (core/SlotCache.h) share
+    // their place: no node is both.
+    union {
+        double number;
+        SlotCache slotCache;
+    };
 };
 
 // A detached node without children, on the engine heap or, for a Script with an

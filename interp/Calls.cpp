@@ -174,7 +174,7 @@ Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned)
         if (!receiver->isObject()) return failAt(frame);
         Value *method = nullptr;
         if (frame.nameNode != nullptr) {
-            method = receiver->getKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode));
+            method = receiver->getKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode), memberCache(frame.nameNode));
         } else {
             if (frame.operand2 == nullptr) return failAt(frame);
             method = asObject(receiver)->getByValue(frame.operand2);

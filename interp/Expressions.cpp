@@ -48,32 +48,35 @@ double literalNumber(SyntaxNode *literal) {
 
 int32_t nameIndexOf(SyntaxNode *node) {
     if (node->nameIndex == NAME_NOT_LOOKED_UP)
-        node->nameIndex = node->text != nullptr ? lookupName(node->text, strlen(node->text)) : -1;
+        node->nameIndex = int16_t(node->text != nullptr ? lookupName(node->text, strlen(node->text)) : -1);
     return node->nameIndex;
 }
+
+SlotCache *memberCache(SyntaxNode *node) { return node->kind == KIND_IDENTIFIER ? &node->slotCache : nullptr; }
 
 // The name operations take the name's lookupName answer when the caller has it (an
 // identifier node keeps it), else NAME_NOT_LOOKED_UP; either way they answer the same.
 namespace {
 
-Value *lookupKnown(EvalFrame &frame, const char *name, int32_t nameIndex) {
+Value *lookupKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache) {
     Value *const scopes[] = {frame.locals, frame.arguments, frame.thisObject};
     for (Value *scope : scopes)
         if (scope != nullptr)
-            if (Value *found = scope->getKnownProperty(name, nameIndex)) return found;
+            if (Value *found = scope->getKnownProperty(name, nameIndex, cache)) return found;
     return nullptr;
 }
 
-Value *assignKnown(EvalFrame &frame, const char *name, int32_t nameIndex, Value *value, int32_t op, bool create) {
+Value *assignKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                   bool create) {
     // Deliberate: stores try `this` before the arguments, the reverse of reads.
     Value *const scopes[] = {frame.locals, frame.thisObject, frame.arguments};
     for (Value *scope : scopes)
         if (scope != nullptr)
-            if (Value *stored = scope->putKnownProperty(name, nameIndex, value, op, create)) return stored;
+            if (Value *stored = scope->putKnownProperty(name, nameIndex, cache, value, op, create)) return stored;
     return nullptr;
 }
 
-Value *resolveKnown(const char *name, int32_t nameIndex, EvalFrame &frame, Value *globalObject) {
+Value *resolveKnown(const char *name, int32_t nameIndex, SlotCache *cache, EvalFrame &frame, Value *globalObject) {
     // Every distinct `with` object on the stack is asked once, innermost first. The
     // frames of one with body share its object; a called body starts without one, so
     // the walk stops at the call.
@@ -85,49 +88,51 @@ Value *resolveKnown(const char *name, int32_t nameIndex, EvalFrame &frame, Value
             current = below;
             continue;
         }
-        if (Value *found = withObject->getKnownProperty(name, nameIndex)) return found;
+        if (Value *found = withObject->getKnownProperty(name, nameIndex, cache)) return found;
         if (below == nullptr) break;
         current = below;
         withObject = below->withObject;
     }
     Value *found = nullptr;
     if (frame.function != nullptr)
-        found = lookupKnown(frame, name, nameIndex);
+        found = lookupKnown(frame, name, nameIndex, cache);
     else if (frame.thisObject != nullptr && frame.thisObject != globalObject)
-        found = frame.thisObject->getKnownProperty(name, nameIndex);
-    if (found == nullptr && globalObject != nullptr) found = globalObject->getKnownProperty(name, nameIndex);
+        found = frame.thisObject->getKnownProperty(name, nameIndex, cache);
+    if (found == nullptr && globalObject != nullptr) found = globalObject->getKnownProperty(name, nameIndex, cache);
     // Deliberate: an undeclared name reads as null, so its typeof is "null".
     return found != nullptr ? found : sharedNull();
 }
 
-Value *assignKnown(const char *name, int32_t nameIndex, Value *value, int32_t op, EvalFrame &frame,
+Value *assignKnown(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, EvalFrame &frame,
                    Value *globalObject) {
     // Only existing variables of a call are changed; anything else is global, also
     // inside a `with` body.
     if (frame.function != nullptr)
-        if (Value *stored = assignKnown(frame, name, nameIndex, value, op, false)) return stored;
+        if (Value *stored = assignKnown(frame, name, nameIndex, cache, value, op, false)) return stored;
     if (globalObject == nullptr) return nullptr;
-    return globalObject->putKnownProperty(name, nameIndex, value, op, op == KIND_ASSIGN);
+    return globalObject->putKnownProperty(name, nameIndex, cache, value, op, op == KIND_ASSIGN);
 }
 
 }  // namespace
 
-Value *lookupInFrameScopes(EvalFrame &frame, const char *name) { return lookupKnown(frame, name, NAME_NOT_LOOKED_UP); }
+Value *lookupInFrameScopes(EvalFrame &frame, const char *name) {
+    return lookupKnown(frame, name, NAME_NOT_LOOKED_UP, nullptr);
+}
 
 Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create) {
-    return assignKnown(frame, name, NAME_NOT_LOOKED_UP, value, op, create);
+    return assignKnown(frame, name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
 }
 
 Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject) {
-    return resolveKnown(name, NAME_NOT_LOOKED_UP, frame, globalObject);
+    return resolveKnown(name, NAME_NOT_LOOKED_UP, nullptr, frame, globalObject);
 }
 
 Value *resolveIdentifier(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject) {
-    return resolveKnown(identifier->text, nameIndexOf(identifier), frame, globalObject);
+    return resolveKnown(identifier->text, nameIndexOf(identifier), &identifier->slotCache, frame, globalObject);
 }
 
 Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject) {
-    return assignKnown(name, NAME_NOT_LOOKED_UP, value, op, frame, globalObject);
+    return assignKnown(name, NAME_NOT_LOOKED_UP, nullptr, value, op, frame, globalObject);
 }
 
 // Literals and names.
@@ -204,7 +209,7 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     bool identifierKey = frame.node->kind == KIND_INDEX && nameChild->kind == KIND_IDENTIFIER;
     Value *key = identifierKey ? resolveIdentifier(nameChild, frame, context.globalObject) : nullptr;
     auto read = [&](ObjectValue *object) {
-        return identifierKey ? object->getByValue(key) : object->getKnownProperty(nameChild->text, nameIndexOf(nameChild));
+        return identifierKey ? object->getByValue(key) : object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
     };
 
     // A function's members are looked up in its own properties, then its prototype;
@@ -595,7 +600,8 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     bool create = op == KIND_ASSIGN;
     Value *stored = nullptr;
     if (target->kind == KIND_IDENTIFIER) {
-        stored = assignKnown(target->text, nameIndexOf(target), value, op, frame, context.globalObject);
+        stored = assignKnown(target->text, nameIndexOf(target), &target->slotCache, value, op, frame,
+                             context.globalObject);
     } else {
         Value *object = frame.operand1;
         if (object == nullptr) return failAt(frame);
@@ -603,7 +609,9 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
             if (!object->isFunction() || asFunction(object)->ownProperties == nullptr) return failAt(frame);
             object = asFunction(object)->ownProperties;
         }
-        if (frame.nameNode != nullptr) {
+        if (SlotCache *cache = frame.nameNode != nullptr ? memberCache(frame.nameNode) : nullptr) {
+            stored = object->putKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode), cache, value, op, create);
+        } else if (frame.nameNode != nullptr) {
             char buffer[68];
             stored = asObject(object)->putProperty(storedName(frame.nameNode, buffer), value, op, create);
         } else {
