@@ -7,6 +7,7 @@
 #include "builtins/Dispatch.h"
 #include "builtins/MathClass.h"
 #include "builtins/StringClass.h"
+#include "core/BlockPool.h"
 #include "core/Cycles.h"
 #include "core/Value.h"
 #include "front/KindCodes.h"
@@ -92,9 +93,9 @@ void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn 
 // everything frees the built-in objects with whatever scripts stored on them (an
 // object stored on String.prototype holds its constructor, which is in the tables
 // too); what the host still holds is freed after that, all at once, so that no object
-// is freed while another one still points at it. The shared values and the number
-// pool go last, because freeing values gives counts back to the first and cells to
-// the second.
+// is freed while another one still points at it. The shared values, the number
+// pool and the kept blocks go last, because freeing values gives counts back to the
+// first and cells and blocks to the others.
 void JS_Destroy(void) {
     releaseKeptAnswers();
     if (engine.framePool != nullptr) {
@@ -123,6 +124,7 @@ void JS_Destroy(void) {
         engine.numberPool = nullptr;
     }
     engine.numberPoolCount = 0;
+    releasePooledBlocks();
 }
 
 Value *JS_NewInstance(Value *value) {

@@ -66,6 +66,9 @@ namespace {
 // digit (tests/core/NameTableTest.cpp), so digits never name a predefined property.
 class ScriptArray final : public ArrayObject {
 public:
+    static void *operator new(size_t, const std::nothrow_t &) noexcept { return arrayBlocks.take(); }
+    static void operator delete(void *block) noexcept { arrayBlocks.give(block); }
+
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
         return readArray(name, nameIndex, cache);
     }
@@ -89,6 +92,8 @@ protected:
 };
 
 }  // namespace
+
+BlockPool arrayBlocks(sizeof(ScriptArray));
 
 ArrayObject *newArray() { return new (std::nothrow) ScriptArray; }
 

@@ -68,6 +68,8 @@ bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
 
 }  // namespace
 
+BlockPool slotBlocks(sizeof(PropertySlot));
+
 int32_t lastFoundPosition() { return foundPosition; }
 
 uint64_t newObjectSerial() {
@@ -189,6 +191,9 @@ namespace {
 // looked up need not look it up again.
 class PlainObject final : public ObjectValue {
 public:
+    static void *operator new(size_t, const std::nothrow_t &) noexcept { return objectBlocks.take(); }
+    static void operator delete(void *block) noexcept { objectBlocks.give(block); }
+
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
         return readNamed(name, nameIndex, cache);
     }
@@ -201,6 +206,8 @@ protected:
 };
 
 }  // namespace
+
+BlockPool objectBlocks(sizeof(PlainObject));
 
 ObjectValue *newObject(Value *constructor, ObjectValue *arguments) {
     ObjectValue *object = new (std::nothrow) PlainObject;

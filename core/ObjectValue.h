@@ -10,7 +10,9 @@
 // would: the first slot of the name, and its position.
 #pragma once
 #include <cstdint>
+#include <new>
 
+#include "core/BlockPool.h"
 #include "core/Cycles.h"
 #include "core/List.h"
 #include "core/NameTable.h"
@@ -25,6 +27,9 @@ public:
     ~PropertySlot() override;
 
     static constexpr size_t SHORT_NAME_SIZE = 24;  // the slot still fits the heap's 80-byte blocks
+
+    static void *operator new(size_t, const std::nothrow_t &) noexcept { return slotBlocks.take(); }
+    static void operator delete(void *block) noexcept { slotBlocks.give(block); }
 
     char *name = nullptr;  // owned, NUL-terminated; shortName when it fits there
     Value *value = nullptr;  // counted
