@@ -365,7 +365,7 @@ Value *ObjectValue::readNamed(const char *name, int32_t nameIndex, SlotCache *ca
     }
     if (constructor != nullptr) {
         if (ObjectValue *prototype = engine.hooks.prototypeOf(constructor))
-            if (Value *inherited = prototype->getProperty(text)) return inherited;
+            if (Value *inherited = prototype->getKnownProperty(text, nameIndex, nullptr)) return inherited;
     }
     if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(text, strlen(text)) : -1;
     return nameIndex >= 0 ? getPredefined(nameIndex) : nullptr;
