@@ -304,7 +304,10 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
     bool isDot = frame.node->kind == KIND_DOT;
     SyntaxNode *nameChild = objectChild->nextSibling();
     Value *base = value;
-    if (value->isString() || value->isNumber()) {
+    if (value->isObject()) {
+        // Read as it is. Asked first: the common case, and no object is also a
+        // string, a number or a function.
+    } else if (value->isString() || value->isNumber()) {
         base = wrapPrimitive(context, frame);
         if (base == nullptr) return failAt(frame);
     } else if (value->isFunction()) {
@@ -322,7 +325,7 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
             }
         }
         if (prototype == nullptr) return failAt(frame);
-    } else if (!value->isObject()) {
+    } else {
         return failAt(frame);  // booleans, null and undefined have no members
     }
 
