@@ -9,6 +9,7 @@
 #include "builtins/Dispatch.h"
 #include "builtins/MathClass.h"
 #include "builtins/StringClass.h"
+#include "core/BlockPool.h"
 #include "core/Cycles.h"
 #include "core/Handles.h"
 #include "core/Value.h"
@@ -146,6 +147,7 @@ void tearDown() {
         engine.numberPool = nullptr;
     }
     engine.numberPoolCount = 0;
+    releasePooledBlocks();
     stopHandles();
 }
 

@@ -19,7 +19,13 @@ Value *ArrayObject::getPredefined(int32_t nameIndex) {
     return predefinedMethod(arrayMethodRows, nameIndex);
 }
 
-Value *ArrayObject::getProperty(const char *name) {
+Value *ArrayObject::getProperty(const char *name) { return readArray(name, NAME_NOT_LOOKED_UP, nullptr); }
+
+Value *ArrayObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
+    return writeArray(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
+}
+
+Value *ArrayObject::readArray(const char *name, int32_t nameIndex, SlotCache *cache) {
     if (byPosition && isDigitName(name)) {
         // Digits past the 32-bit range name a position no list reaches.
         double position = atof(name != nullptr ? name : "");
@@ -27,12 +33,15 @@ Value *ArrayObject::getProperty(const char *name) {
         PropertySlot *slot = propertyAt(int32_t(position));
         return slot != nullptr ? slot->value : nullptr;
     }
-    if (name != nullptr && strcmp(name, "length") == 0) return newNumber(length);
-    return TypedObject::getProperty(name);
+    bool isLength = nameIndex == NAME_NOT_LOOKED_UP ? name != nullptr && strcmp(name, "length") == 0
+                                                    : nameIndex == JS_NAME_LENGTH;
+    if (isLength) return newNumber(length);
+    return readTyped(name, nameIndex, cache);
 }
 
-Value *ArrayObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
-    Value *written = TypedObject::putProperty(name, value, op, create);
+Value *ArrayObject::writeArray(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                               bool create) {
+    Value *written = writeTyped(name, nameIndex, cache, value, op, create);
     if (written == nullptr || !create || !isDigitName(name)) return written;
     double highest = atof(name != nullptr ? name : "");
     // The counter is 32-bit: a name past its range leaves it at the largest length
@@ -49,7 +58,44 @@ bool ArrayObject::appendElement(Value *value) {
     return true;
 }
 
-ArrayObject *newArray() { return new (std::nothrow) ArrayObject; }
+namespace {
+
+// What newArray makes: script arrays and arguments objects. Its reads and writes are
+// ArrayObject's own, so a name already looked up is not looked up again, and an
+// element key is not read back from its digits. No predefined name begins with a
+// digit (tests/core/NameTableTest.cpp), so digits never name a predefined property.
+class ScriptArray final : public ArrayObject {
+public:
+    static void *operator new(size_t, const std::nothrow_t &) noexcept { return arrayBlocks.take(); }
+    static void operator delete(void *block) noexcept { arrayBlocks.give(block); }
+
+    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
+        return readArray(name, nameIndex, cache);
+    }
+    Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                            bool create) override {
+        return writeArray(name, nameIndex, cache, value, op, create);
+    }
+    Value *getElement(int32_t index, const char *digits) override {
+        if (!byPosition) return readNamed(digits, -1, nullptr);
+        PropertySlot *slot = propertyAt(index);
+        return slot != nullptr ? slot->value : nullptr;
+    }
+    Value *putElement(int32_t index, const char *digits, Value *value, int32_t op, bool create) override {
+        Value *written = ObjectValue::putProperty(digits, value, op, create);
+        if (written != nullptr && create && length <= index) length = index == LARGEST_LENGTH ? index : index + 1;
+        return written;
+    }
+
+protected:
+    ~ScriptArray() override = default;
+};
+
+}  // namespace
+
+BlockPool arrayBlocks(sizeof(ScriptArray));
+
+ArrayObject *newArray() { return new (std::nothrow) ScriptArray; }
 
 ArrayObject *arrayFromArguments(ObjectValue *arguments) {
     ArrayObject *array = newArray();

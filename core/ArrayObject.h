@@ -36,6 +36,11 @@ public:
 
 protected:
     ~ArrayObject() override = default;
+
+    // getProperty and putProperty with the name's lookupName answer, or
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
+    Value *readArray(const char *name, int32_t nameIndex, SlotCache *cache);
+    Value *writeArray(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
 };
 
 // A new empty array, or null when memory is refused.

@@ -16,5 +16,9 @@ uint16_t nameHash(const char *text, size_t length);
 // The index, or -1. Pass the text's full length: a name that is only a prefix of the
 // text does not match. Case-sensitive and byte-exact. Null with length 0 answers -1.
 int32_t lookupName(const char *text, size_t length);
+// The index a caller passes for a name it has not looked up (ObjectValue's known-name
+// reads and writes); lookupName never answers it.
+constexpr int32_t NAME_NOT_LOOKED_UP = -2;
+
 // 0 <= nameIndex < NAME_COUNT; any other index answers null.
 const char *nameText(int32_t nameIndex);

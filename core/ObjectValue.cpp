@@ -68,24 +68,34 @@ bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
 
 }  // namespace
 
+BlockPool slotBlocks(sizeof(PropertySlot));
+
 int32_t lastFoundPosition() { return foundPosition; }
 
+uint64_t newObjectSerial() {
+    static uint64_t lastSerial = 0;
+    return ++lastSerial;
+}
+
 PropertySlot::~PropertySlot() {
-    freeArray(name);
+    if (name != shortName) freeArray(name);
     assignReference(value, nullptr);
 }
 
 PropertySlot *newPropertySlot(const char *name) {
     const char *text = nameOrEmpty(name);
     size_t length = strlen(text);
-    char *copy = allocateArray<char>(length + 1);
-    if (copy == nullptr) return nullptr;
-    memcpy(copy, text, length + 1);
     PropertySlot *slot = new (std::nothrow) PropertySlot;
-    if (slot == nullptr) {
-        freeArray(copy);
-        return nullptr;
+    if (slot == nullptr) return nullptr;
+    char *copy = slot->shortName;
+    if (length >= PropertySlot::SHORT_NAME_SIZE) {
+        copy = allocateArray<char>(length + 1);
+        if (copy == nullptr) {
+            slot->destroy(DESTROY_FREE);
+            return nullptr;
+        }
     }
+    memcpy(copy, text, length + 1);
     slot->name = copy;
     assignReference(slot->value, sharedNull());
     return slot;
@@ -169,8 +179,32 @@ void ObjectValue::dropReferences() {
     assignReference(inner, nullptr);
 }
 
+namespace {
+
+// What newObject makes. Its reads are ObjectValue's own, so a read by a name already
+// looked up need not look it up again.
+class PlainObject final : public ObjectValue {
+public:
+    static void *operator new(size_t, const std::nothrow_t &) noexcept { return objectBlocks.take(); }
+    static void operator delete(void *block) noexcept { objectBlocks.give(block); }
+
+    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
+        return readNamed(name, nameIndex, cache);
+    }
+    Value *putKnownProperty(const char *name, int32_t, SlotCache *cache, Value *value, int32_t op, bool create) override {
+        return writeNamed(name, cache, value, op, create);
+    }
+
+protected:
+    ~PlainObject() override = default;
+};
+
+}  // namespace
+
+BlockPool objectBlocks(sizeof(PlainObject));
+
 ObjectValue *newObject(Value *constructor, ObjectValue *arguments) {
-    ObjectValue *object = new (std::nothrow) ObjectValue;
+    ObjectValue *object = new (std::nothrow) PlainObject;
     if (object == nullptr || constructor == nullptr) return object;
     assignReference(object->constructor, constructor);
     int32_t code = engine.hooks.constructorCode(constructor);
@@ -281,6 +315,7 @@ struct PropertyIndex : EngineAllocated {
 void ObjectValue::slotsMoved() {
     delete index;
     index = nullptr;
+    serial = newObjectSerial();
 }
 
 void ObjectValue::noteAppended(PropertySlot *slot) {
@@ -314,19 +349,33 @@ inline PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) 
     return nullptr;
 }
 
-Value *ObjectValue::getProperty(const char *name) {
+Value *ObjectValue::getProperty(const char *name) { return readNamed(name, NAME_NOT_LOOKED_UP, nullptr); }
+
+Value *ObjectValue::readNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
+    if (cache != nullptr && cache->serial == serial) return cache->slot->value;
     const char *text = nameOrEmpty(name);
-    if (PropertySlot *slot = findSlot(text, foundPosition)) return slot->value;
+    if (PropertySlot *slot = findSlot(text, foundPosition)) {
+        if (cache != nullptr) *cache = {serial, slot};
+        return slot->value;
+    }
     if (constructor != nullptr) {
         if (ObjectValue *prototype = engine.hooks.prototypeOf(constructor))
-            if (Value *inherited = prototype->getProperty(text)) return inherited;
+            if (Value *inherited = prototype->getKnownProperty(text, nameIndex, nullptr)) return inherited;
     }
-    int32_t nameIndex = name != nullptr ? lookupName(text, strlen(text)) : -1;
+    if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(text, strlen(text)) : -1;
     return nameIndex >= 0 ? getPredefined(nameIndex) : nullptr;
 }
 
 Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool create) {
-    if (PropertySlot *slot = findSlot(name)) return applyUpdate(slot, value, op);
+    return writeNamed(name, nullptr, value, op, create);
+}
+
+Value *ObjectValue::writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
+    if (cache != nullptr && cache->serial == serial) return applyUpdate(cache->slot, value, op);
+    if (PropertySlot *slot = findSlot(name)) {
+        if (cache != nullptr) *cache = {serial, slot};
+        return applyUpdate(slot, value, op);
+    }
     if (!create) return nullptr;
     PropertySlot *slot = newPropertySlot(name);
     if (slot == nullptr) return nullptr;
@@ -418,11 +467,21 @@ const char *keyName(Value *key, char (&buffer)[INTEGER_TEXT_SIZE]) {
 
 Value *ObjectValue::getByValue(Value *key) {
     char buffer[INTEGER_TEXT_SIZE];
+    if (key != nullptr && key->isNumber()) {
+        int32_t index = key->toInteger();
+        const char *digits = integerText(index, buffer);
+        return index >= 0 ? getElement(index, digits) : getProperty(digits);
+    }
     return getProperty(keyName(key, buffer));
 }
 
 Value *ObjectValue::putByValue(Value *key, Value *value, int32_t op, bool create) {
     char buffer[INTEGER_TEXT_SIZE];
+    if (key != nullptr && key->isNumber()) {
+        int32_t index = key->toInteger();
+        const char *digits = integerText(index, buffer);
+        return index >= 0 ? putElement(index, digits, value, op, create) : putProperty(digits, value, op, create);
+    }
     return putProperty(keyName(key, buffer), value, op, create);
 }
 
@@ -430,18 +489,25 @@ bool ObjectValue::isStringObject() const {
     return madeByConstructorOf(constructor, JS_TYPE_STRING);
 }
 
-Value *TypedObject::getProperty(const char *name) {
-    int32_t nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
+Value *TypedObject::getProperty(const char *name) { return readTyped(name, NAME_NOT_LOOKED_UP, nullptr); }
+
+Value *TypedObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
+    return writeTyped(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
+}
+
+Value *TypedObject::readTyped(const char *name, int32_t nameIndex, SlotCache *cache) {
+    if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     // Predefined names come first and hide own properties of the same name.
     if (nameIndex >= 0)
         if (Value *predefined = getPredefined(nameIndex)) return predefined;
-    if (Value *own = ObjectValue::getProperty(name)) return own;
+    if (Value *own = readNamed(name, nameIndex, cache)) return own;
     return findNamed(nameOrEmpty(name), nameIndex);
 }
 
-Value *TypedObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
-    int32_t nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
+Value *TypedObject::writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                               bool create) {
+    if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     if (nameIndex >= 0)
         if (Value *written = putPredefined(nameIndex, value, op)) return written;
-    return ObjectValue::putProperty(name, value, op, create);
+    return writeNamed(name, cache, value, op, create);
 }

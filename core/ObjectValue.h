@@ -10,22 +10,32 @@
 // would: the first slot of the name, and its position.
 #pragma once
 #include <cstdint>
+#include <new>
 
+#include "core/BlockPool.h"
 #include "core/Cycles.h"
 #include "core/List.h"
+#include "core/NameTable.h"
 #include "core/Value.h"
 #include "platform/Ascii.h"
 
 
 // One named property. The slot owns a copy of its name and one count on its value,
-// which is never null: a new slot holds the shared null.
+// which is never null: a new slot holds the shared null. A short name is kept in the
+// slot itself: most names are, and a call binds one slot per argument.
 class PropertySlot final : public ListLink {
 public:
     ~PropertySlot() override;
 
-    char *name = nullptr;  // owned, NUL-terminated
+    static constexpr size_t SHORT_NAME_SIZE = 24;  // the slot still fits the heap's 80-byte blocks
+
+    static void *operator new(size_t, const std::nothrow_t &) noexcept { return slotBlocks.take(); }
+    static void operator delete(void *block) noexcept { slotBlocks.give(block); }
+
+    char *name = nullptr;  // owned, NUL-terminated; shortName when it fits there
     Value *value = nullptr;  // counted
     int32_t position = 0;    // 1-based place in the list, kept while the object has an index
+    char shortName[SHORT_NAME_SIZE];
 };
 
 struct PropertyIndex;
@@ -47,7 +57,8 @@ bool applyAssignment(PropertySlot *slot, Value *operand, int32_t op);
 Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op);
 
 // The 1-based position of the own property that the last ObjectValue read found,
-// 0 when it found none. Valid until the next read of any object.
+// 0 when it found none. Valid until the next read of any object; a read answered
+// from a slot cache does not set it.
 int32_t lastFoundPosition();
 
 // A predefined property that answers a built-in method object. The name is in the
@@ -79,6 +90,9 @@ inline constexpr PredefinedMethodRow objectMethodRows[] = {
     {"toString", JS_NAME_TO_STRING, METHOD_TO_STRING},
     {"valueOf",  JS_NAME_VALUE_OF,  METHOD_VALUE_OF},
 };
+
+// A number no object has had before: the serials of core/SlotCache.h.
+uint64_t newObjectSerial();
 
 class ObjectValue : public CollectableValue {
 public:
@@ -118,6 +132,13 @@ public:
     // anything else by its text.
     Value *getByValue(Value *key);
     Value *putByValue(Value *key, Value *value, int32_t op, bool create);
+    // The same for a key whose integer is index >= 0, digits its decimal text. A class
+    // that keeps elements answers them without reading the digits back; the others
+    // read and write by the digits.
+    virtual Value *getElement(int32_t, const char *digits) { return getProperty(digits); }
+    virtual Value *putElement(int32_t, const char *digits, Value *value, int32_t op, bool create) {
+        return putProperty(digits, value, op, create);
+    }
 
     bool isStringObject() const;
 
@@ -129,6 +150,7 @@ public:
     Value *inner = nullptr;                 // counted: the wrapped primitive or a callable
     Value *constructor = nullptr;  // counted; the function object new ran, if any
     PropertyIndex *index = nullptr;         // owned; null while the list is short
+    uint64_t serial = newObjectSerial();    // no other object's; renewed by slotsMoved (core/SlotCache.h)
 
 protected:
     ~ObjectValue() override;
@@ -139,6 +161,10 @@ protected:
         int32_t position;
         return findSlot(name, position);
     }
+    // getProperty's and putProperty's own rules with the name's lookupName answer, or
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
+    Value *readNamed(const char *name, int32_t nameIndex, SlotCache *cache);
+    Value *writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create);
     // Every slot appended to the list passes here.
     void noteAppended(PropertySlot *slot);
     void makeIndex();
@@ -167,4 +193,9 @@ public:
 
 protected:
     ~TypedObject() override = default;
+
+    // getProperty and putProperty with the name's lookupName answer, or
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
+    Value *readTyped(const char *name, int32_t nameIndex, SlotCache *cache);
+    Value *writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
 };

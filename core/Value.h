@@ -9,6 +9,7 @@
 #include <cstdint>
 #include "core/Engine.h"
 #include "core/Memory.h"
+#include "core/SlotCache.h"
 
 struct Value;
 class StringValue;
@@ -60,6 +61,16 @@ public:
     virtual Value *getPredefined(int32_t) { return nullptr; }
     virtual Value *getProperty(const char *) { return nullptr; }
     virtual Value *putProperty(const char *, Value *, int32_t, bool) { return nullptr; }
+    // The same by a name whose lookupName answer the caller already has (the
+    // interpreter keeps it in the identifier's node), or NAME_NOT_LOOKED_UP, and with
+    // the caller's slot cache for that name, or null (core/SlotCache.h). Only a class
+    // whose getProperty and putProperty are exactly ObjectValue's, TypedObject's or
+    // ArrayObject's answers these without them; every other class, and every class
+    // derived from one that does, reads and writes through getProperty and putProperty.
+    virtual Value *getKnownProperty(const char *name, int32_t, SlotCache *) { return getProperty(name); }
+    virtual Value *putKnownProperty(const char *name, int32_t, SlotCache *, Value *value, int32_t op, bool create) {
+        return putProperty(name, value, op, create);
+    }
     virtual const char *hostName() { return nullptr; }
     virtual void initFromConstructor(int32_t, ObjectValue *) {}
     virtual int32_t typeNumber() { return -1; }

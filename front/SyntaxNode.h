@@ -5,12 +5,14 @@
 // children; nodes made in host memory are never destroyed by the engine.
 #pragma once
 #include "core/List.h"
+#include "core/NameTable.h"
+#include "core/SlotCache.h"
 
 struct Script;
 
 class SyntaxNode final : public TreeNode {
 public:
-    SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text) {}
+    SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text), slotCache{0, nullptr} {}
     // A heap node's block is larger than the record: it comes from allocateMemory,
     // which counts the block by the heap's own size of it.
     static void operator delete(void *block) { freeMemory(block); }
@@ -22,7 +24,18 @@ public:
     SyntaxNode *parentNode() const { return static_cast<SyntaxNode *>(parent); }
 
     int16_t kind;  // beside the tree fields' end, before the pointer, so that no padding is wasted
-    char *text;    // null for kinds without text; else right behind the record
+    // What the interpreter learns of the node and keeps (bench/RESULTS.md, "after the
+    // first speed round"): the text never changes after the node is made, so neither
+    // does what follows from it.
+    int16_t nameIndex = NAME_NOT_LOOKED_UP;  // lookupName of the text, once asked
+    bool numberReady = false;  // a numeric literal: number holds its value
+    char *text;  // null for kinds without text; else right behind the record
+    // A literal's number and an identifier's slot cache (core/SlotCache.h) share
+    // their place: no node is both.
+    union {
+        double number;
+        SlotCache slotCache;
+    };
 };
 
 inline bool isKind(const SyntaxNode *node, int32_t kind) { return node != nullptr && node->kind == kind; }

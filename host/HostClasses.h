@@ -48,6 +48,15 @@ public:
     // A name no other property has: the forms and images of the document, then the
     // frames.
     Value *findNamed(const char *name, int32_t nameIndex) override;
+    // A window's reads and writes are TypedObject's, and every global variable is one:
+    // a name already looked up is not looked up again.
+    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
+        return readTyped(name, nameIndex, cache);
+    }
+    Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                            bool create) override {
+        return writeTyped(name, nameIndex, cache, value, op, create);
+    }
 
     bool closed = false;  // the host's last answer to the closed query
 

@@ -152,7 +152,7 @@ Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned)
     if (returned == nullptr) {
         if (callee->kind != KIND_IDENTIFIER) return descendInto(frame, callee, REFERENCE_TARGET);
         // A name is resolved at once: no receiver.
-        assignReference(frame.heldValue, resolveName(callee->text, frame, context.globalObject));
+        assignReference(frame.heldValue, resolveIdentifier(callee, frame, context.globalObject));
         return descendInto(frame, argumentList, REFERENCE_VALUE);
     }
 
@@ -164,7 +164,7 @@ Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned)
         if (!receiver->isObject()) return failAt(frame, FAIL_NOT_AN_OBJECT);
         Value *method = nullptr;
         if (frame.nameNode != nullptr) {
-            method = receiver->getProperty(frame.nameNode->text);
+            method = receiver->getKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode), memberCache(frame.nameNode));
         } else {
             if (frame.operand2 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
             method = asObject(receiver)->getByValue(frame.operand2);

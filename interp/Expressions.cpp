@@ -27,46 +27,90 @@ int32_t integerOf(double number) { return truncateToInt32(number); }
 
 }  // namespace
 
-Value *lookupInFrameScopes(EvalFrame &frame, const char *name) {
+double literalNumber(SyntaxNode *literal) {
+    if (!literal->numberReady) {
+        literal->number = numberFromLiteral(literal->kind, literal->text);
+        literal->numberReady = true;
+    }
+    return literal->number;
+}
+
+int32_t nameIndexOf(SyntaxNode *node) {
+    if (node->nameIndex == NAME_NOT_LOOKED_UP)
+        node->nameIndex = int16_t(node->text != nullptr ? lookupName(node->text, strlen(node->text)) : -1);
+    return node->nameIndex;
+}
+
+SlotCache *memberCache(SyntaxNode *node) { return node->kind == KIND_IDENTIFIER ? &node->slotCache : nullptr; }
+
+// The name operations take the name's lookupName answer when the caller has it (an
+// identifier node keeps it), else NAME_NOT_LOOKED_UP; either way they answer the same.
+namespace {
+
+Value *lookupKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache) {
     Value *const scopes[] = {frame.locals, frame.arguments, frame.thisObject};
     for (Value *scope : scopes)
         if (scope != nullptr)
-            if (Value *found = scope->getProperty(name)) return found;
+            if (Value *found = scope->getKnownProperty(name, nameIndex, cache)) return found;
     return nullptr;
 }
 
-Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create) {
+Value *assignKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                   bool create) {
     // Deliberate: stores try `this` before the arguments, the reverse of reads.
     Value *const scopes[] = {frame.locals, frame.thisObject, frame.arguments};
     for (Value *scope : scopes)
         if (scope != nullptr)
-            if (Value *stored = scope->putProperty(name, value, op, create)) return stored;
+            if (Value *stored = scope->putKnownProperty(name, nameIndex, cache, value, op, create)) return stored;
     return nullptr;
 }
 
-Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject) {
+Value *resolveKnown(const char *name, int32_t nameIndex, SlotCache *cache, EvalFrame &frame, Value *globalObject) {
     // Every distinct `with` object on the stack is asked once, innermost first. The
     // frames of one with body share its object; a called body starts without one, so
     // the walk stops at the call.
     for (EvalFrame *run = &frame; run != nullptr && run->withObject != nullptr; run = run->outerWithFrame)
-        if (Value *found = run->withObject->getProperty(name)) return found;
+        if (Value *found = run->withObject->getKnownProperty(name, nameIndex, cache)) return found;
     Value *found = nullptr;
     if (frame.function != nullptr)
-        found = lookupInFrameScopes(frame, name);
+        found = lookupKnown(frame, name, nameIndex, cache);
     else if (frame.thisObject != nullptr && frame.thisObject != globalObject)
-        found = frame.thisObject->getProperty(name);
-    if (found == nullptr && globalObject != nullptr) found = globalObject->getProperty(name);
+        found = frame.thisObject->getKnownProperty(name, nameIndex, cache);
+    if (found == nullptr && globalObject != nullptr) found = globalObject->getKnownProperty(name, nameIndex, cache);
     // Deliberate: an undeclared name reads as null, so its typeof is "null".
     return found != nullptr ? found : sharedNull();
 }
 
-Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject) {
+Value *assignKnown(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, EvalFrame &frame,
+                   Value *globalObject) {
     // Only existing variables of a call are changed; anything else is global, also
     // inside a `with` body.
     if (frame.function != nullptr)
-        if (Value *stored = assignInFrameScopes(frame, name, value, op, false)) return stored;
+        if (Value *stored = assignKnown(frame, name, nameIndex, cache, value, op, false)) return stored;
     if (globalObject == nullptr) return nullptr;
-    return globalObject->putProperty(name, value, op, op == KIND_ASSIGN);
+    return globalObject->putKnownProperty(name, nameIndex, cache, value, op, op == KIND_ASSIGN);
+}
+
+}  // namespace
+
+Value *lookupInFrameScopes(EvalFrame &frame, const char *name) {
+    return lookupKnown(frame, name, NAME_NOT_LOOKED_UP, nullptr);
+}
+
+Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create) {
+    return assignKnown(frame, name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
+}
+
+Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject) {
+    return resolveKnown(name, NAME_NOT_LOOKED_UP, nullptr, frame, globalObject);
+}
+
+Value *resolveIdentifier(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject) {
+    return resolveKnown(identifier->text, nameIndexOf(identifier), &identifier->slotCache, frame, globalObject);
+}
+
+Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject) {
+    return assignKnown(name, NAME_NOT_LOOKED_UP, nullptr, value, op, frame, globalObject);
 }
 
 // Literals and names.
@@ -77,7 +121,7 @@ Outcome handleConstant(EvalContext &, EvalFrame &frame, SyntaxNode *) {
 }
 
 Outcome handleNumberLiteral(EvalContext &, EvalFrame &frame, SyntaxNode *) {
-    return finishWithNew(frame, newNumber(numberFromLiteral(frame.node->kind, frame.node->text)));
+    return finishWithNew(frame, newNumber(literalNumber(frame.node)));
 }
 
 Outcome handleStringLiteral(EvalContext &, EvalFrame &frame, SyntaxNode *) {
@@ -93,7 +137,7 @@ Outcome handleIdentifier(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
         frame.nameNode = frame.node;
         return finishWithout(frame);
     }
-    return finishWith(frame, resolveName(frame.node->text, frame, context.globalObject));
+    return finishWith(frame, resolveIdentifier(frame.node, frame, context.globalObject));
 }
 
 // Member access: object.name and object[key].
@@ -141,9 +185,9 @@ Value *memberOfGroup(ObjectValue *collection, Value *group, int32_t foundAt) {
 // A literal name, or an identifier index, read on the base the object child gave.
 Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base, SyntaxNode *nameChild) {
     bool identifierKey = frame.node->kind == KIND_INDEX && nameChild->kind == KIND_IDENTIFIER;
-    Value *key = identifierKey ? resolveName(nameChild->text, frame, context.globalObject) : nullptr;
+    Value *key = identifierKey ? resolveIdentifier(nameChild, frame, context.globalObject) : nullptr;
     auto read = [&](ObjectValue *object) {
-        return identifierKey ? object->getByValue(key) : object->getProperty(nameChild->text);
+        return identifierKey ? object->getByValue(key) : object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
     };
 
     // A function's members are looked up in its own properties, then its prototype;
@@ -238,7 +282,10 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
     bool isDot = frame.node->kind == KIND_DOT;
     SyntaxNode *nameChild = objectChild->nextSibling();
     Value *base = value;
-    if (value->isString() || value->isNumber()) {
+    if (value->isObject()) {
+        // Read as it is. Asked first: the common case, and no object is also a
+        // string, a number or a function.
+    } else if (value->isString() || value->isNumber()) {
         base = wrapPrimitive(context, frame);
         if (base == nullptr) return failAt(frame, FAIL_NOT_MADE);
     } else if (value->isFunction()) {
@@ -256,7 +303,7 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
             }
         }
         if (prototype == nullptr) return failAt(frame, FAIL_NO_MEMBERS);
-    } else if (!value->isObject()) {
+    } else {
         return failAt(frame, FAIL_NO_MEMBERS);  // booleans, null and undefined have no members
     }
 
@@ -502,7 +549,7 @@ namespace {
 const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
     int32_t kind = nameNode->kind;
     if (kind != KIND_OCTAL_NUMBER && kind != KIND_HEX_NUMBER && kind != KIND_FLOAT_NUMBER) return nameNode->text;
-    return formatDouble(numberFromLiteral(kind, nameNode->text), buffer, sizeof buffer);
+    return formatDouble(literalNumber(nameNode), buffer, sizeof buffer);
 }
 
 }  // namespace
@@ -534,7 +581,8 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     bool create = op == KIND_ASSIGN;
     Value *stored = nullptr;
     if (target->kind == KIND_IDENTIFIER) {
-        stored = assignName(target->text, value, op, frame, context.globalObject);
+        stored = assignKnown(target->text, nameIndexOf(target), &target->slotCache, value, op, frame,
+                             context.globalObject);
     } else {
         Value *object = frame.operand1;
         if (object == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
@@ -542,7 +590,9 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
             if (!object->isFunction() || asFunction(object)->ownProperties == nullptr) return failAt(frame, FAIL_NOT_AN_OBJECT);
             object = asFunction(object)->ownProperties;
         }
-        if (frame.nameNode != nullptr) {
+        if (SlotCache *cache = frame.nameNode != nullptr ? memberCache(frame.nameNode) : nullptr) {
+            stored = object->putKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode), cache, value, op, create);
+        } else if (frame.nameNode != nullptr) {
             char buffer[68];
             stored = asObject(object)->putProperty(storedName(frame.nameNode, buffer), value, op, create);
         } else {

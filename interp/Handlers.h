@@ -17,6 +17,7 @@
 #include "interp/EvalContext.h"
 
 class ObjectValue;
+struct SlotCache;
 
 enum OutcomeKind : int32_t {
     OUTCOME_DESCEND  = 1,  // push a frame for node
@@ -276,9 +277,18 @@ inline NodeHandler handlerFor(int32_t kind) {
     return handlerTable[size_t(kind)];
 }
 
+// The value of a numeric literal node, converted on first use and kept in the node.
+double literalNumber(SyntaxNode *literal);
+
 // Name operations shared by the statement and call handlers (Expressions.cpp).
 // resolveName never answers null: an undeclared name reads as the shared null.
 Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject);
+// The same for an identifier node, whose name is looked up in the name table once.
+Value *resolveIdentifier(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject);
+// lookupName of the node's text (-1 for none), asked once and kept in the node.
+int32_t nameIndexOf(SyntaxNode *node);
+// The slot cache of a member name node: an identifier's, none for a literal.
+SlotCache *memberCache(SyntaxNode *node);
 // Null when nothing was stored. With objects are never assigned through.
 Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject);
 // The call's locals, then its arguments, then its this: the first that answers.

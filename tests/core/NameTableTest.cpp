@@ -57,6 +57,20 @@ TEST(NameTable, EveryNameFindsItsOwnIndex) {
     EXPECT_EQ(nameText(NAME_COUNT), nullptr);
 }
 
+// Element reads and writes by a number key skip the name table (core/ArrayObject.cpp):
+// a name that began with a digit would be missed there.
+TEST(NameTable, NoNameBeginsWithADigit) {
+    for (int32_t i = 0; i < NAME_COUNT; ++i) {
+        SCOPED_TRACE(nameText(i));
+        char first = nameText(i)[0];
+        EXPECT_FALSE(first >= '0' && first <= '9');
+    }
+    for (const char *digits : {"0", "7", "12", "4095", "2147483647"}) {
+        SCOPED_TRACE(digits);
+        EXPECT_EQ(lookupName(digits, strlen(digits)), -1);
+    }
+}
+
 TEST(NameTable, NamedIndicesFindTheirText) {
     struct Case { int32_t nameIndex; const char *text; };
     const Case cases[] = {

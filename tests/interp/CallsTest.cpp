@@ -100,6 +100,26 @@ TEST_F(Calls, ArgumentsBindToParametersByPosition) {
     runCases(cases);
 }
 
+// A name node keeps the slot it last found; each row reads or writes through the same
+// nodes on objects that come and go (made again at the addresses of freed ones), on
+// locals of successive calls, through changing with objects and after slots moved.
+TEST_F(Calls, NamesFindTheSlotOfTheObjectAtHandEachTime) {
+    const ScriptCase cases[] = {
+        {"function make(v) { var o = new Object(); o.p = v; return o } s = 0;"
+         " for (i = 0; i < 50; i++) { t = make(i); t.p = t.p + 1; s = s + t.p } s", DONE, "1275", {}},
+        {"function f(v) { var w = v * 2; return w } s = 0; for (i = 0; i < 20; i++) s = s + f(i); s", DONE, "380", {}},
+        {"function mk(v) { var o = new Object(); o.q = v; return o } s = 0;"
+         " for (i = 0; i < 10; i++) with (mk(i)) s = s + q; s", DONE, "45", {}},
+        {"a = new Array(3, 4); a.x = 7; r = 0; for (i = 0; i < 3; i++) { r = r + a.x; a.reverse() } r + a[0]",
+         DONE, "24", {}},  // the slots keep their names as they move
+        {"a = new Array(); for (i = 0; i < 40; i++) a[i] = i * i; s = 0;"
+         " for (i = 0; i < 40; i++) s = s + a[i]; s + a.length", DONE, "20580", {}},
+        {"function f(a, a) { return a } f(1, 2) + f(3, 4)", DONE, "4", {}},
+        {"function f(a, b) { return f[1] + b } f('x', 'y') + f('z', 'w')", DONE, "'yyww'", {}},
+    };
+    runCases(cases);
+}
+
 TEST_F(Calls, ThisIsTheReceiverTheWithObjectOrTheGlobalObject) {
     const ScriptCase cases[] = {
         {"function g() { return this.x } o.m = g; o.m()", DONE, "5", {}},

@@ -1,0 +1,76 @@
+#include "core/BlockPool.h"
+
+#include <new>
+
+#include "core/Memory.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEMJS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEMJS_ASAN 1
+#endif
+#endif
+
+#ifdef ZEMJS_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace {
+
+void poison(void *block, size_t size) {
+#ifdef ZEMJS_ASAN
+    ASAN_POISON_MEMORY_REGION(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+void unpoison(void *block, size_t size) {
+#ifdef ZEMJS_ASAN
+    ASAN_UNPOISON_MEMORY_REGION(block, size);
+#else
+    (void)block;
+    (void)size;
+#endif
+}
+
+}  // namespace
+
+void *BlockPool::take() {
+    FreeBlock *block = kept;
+    if (block == nullptr) return allocateObject(blockSize);
+    unpoison(block, blockSize);
+    kept = block->next;
+    --keptCount;
+    return block;
+}
+
+void BlockPool::give(void *block) {
+    if (block == nullptr) return;
+    if (keptCount == KEPT_LIMIT) {
+        freeObject(block, blockSize);
+        return;
+    }
+    FreeBlock *freed = static_cast<FreeBlock *>(block);
+    freed->next = kept;
+    kept = freed;
+    ++keptCount;
+    poison(block, blockSize);
+}
+
+void BlockPool::releaseAll() {
+    while (FreeBlock *block = kept) {
+        unpoison(block, blockSize);
+        kept = block->next;
+        freeObject(block, blockSize);
+    }
+    keptCount = 0;
+}
+
+void releasePooledBlocks() {
+    slotBlocks.releaseAll();
+    objectBlocks.releaseAll();
+    arrayBlocks.releaseAll();
+}
