@@ -19,100 +19,12 @@
 #include <string>
 #include <vector>
 
+#include "RunCommand.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int status = -1;  // the exit status, or -1 when the command did not exit
-    std::string out;  // standard output (with standard error when merged)
-    std::string err;
-};
-
-// The child's environment: this one's, with the time zone fixed so dates print alike.
-std::vector<char *> childEnvironment(std::vector<std::string> &storage) {
-    for (char **entry = environ; *entry != nullptr; ++entry)
-        if (std::strncmp(*entry, "TZ=", 3) != 0) storage.push_back(*entry);
-    storage.push_back("TZ=UTC");
-    std::vector<char *> pointers;
-    for (std::string &entry : storage) pointers.push_back(entry.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-std::vector<char *> childArguments(const std::vector<std::string> &arguments, std::vector<std::string> &storage) {
-    storage.push_back(ZEMJS_COMMAND);
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char *> pointers;
-    for (std::string &word : storage) pointers.push_back(word.data());
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
-int exitStatusOf(pid_t child) {
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-// Runs zemjs with the arguments and the text as standard input (a pipe, so no
-// terminal); with merged, standard error goes where standard output goes; with an
-// address space, the child may map no more bytes than that (as under ulimit -v).
-Outcome runZemjs(const std::vector<std::string> &arguments, const std::string &input = "", bool merged = false,
-                 rlim_t addressSpace = 0) {
-    int in[2], out[2], err[2];
-    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return Outcome{};
-    std::vector<std::string> argumentStorage, environmentStorage;
-    std::vector<char *> argv = childArguments(arguments, argumentStorage);
-    std::vector<char *> envp = childEnvironment(environmentStorage);
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(in[0], STDIN_FILENO);
-        dup2(out[1], STDOUT_FILENO);
-        dup2(merged ? out[1] : err[1], STDERR_FILENO);
-        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
-        if (addressSpace != 0) {
-            rlimit limit = {addressSpace, addressSpace};
-            setrlimit(RLIMIT_AS, &limit);
-        }
-        execve(argv[0], argv.data(), envp.data());
-        _exit(127);
-    }
-    close(in[0]);
-    close(out[1]);
-    close(err[1]);
-    if (!input.empty() && write(in[1], input.data(), input.size()) != ssize_t(input.size())) ADD_FAILURE() << "input";
-    close(in[1]);
-    Outcome outcome;
-    pollfd streams[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string *texts[2] = {&outcome.out, &outcome.err};
-    int open = 2;
-    while (open > 0 && poll(streams, 2, 20000) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (streams[i].fd < 0 || streams[i].revents == 0) continue;
-            char buffer[4096];
-            ssize_t count = read(streams[i].fd, buffer, sizeof buffer);
-            if (count > 0) {
-                texts[i]->append(buffer, size_t(count));
-            } else {
-                close(streams[i].fd);
-                streams[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    for (pollfd &stream : streams)
-        if (stream.fd >= 0) close(stream.fd);
-    outcome.status = exitStatusOf(child);
-    return outcome;
-}
-
-std::string readText(const fs::path &path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using namespace command_run;
 
 // A folder of script files for one test, removed after it.
 class ScriptFolder {

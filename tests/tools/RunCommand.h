@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,20 +24,40 @@ struct Outcome {
     std::string err;
 };
 
-inline Outcome runZemjs(const std::vector<std::string> &arguments, const std::string &input = "", bool merged = false) {
-    std::vector<std::string> argumentStorage{ZEMJS_COMMAND};
-    argumentStorage.insert(argumentStorage.end(), arguments.begin(), arguments.end());
-    std::vector<char *> argv;
-    for (std::string &word : argumentStorage) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> environmentStorage;
+// The child's environment: this one's, with the time zone fixed so dates print alike.
+inline std::vector<char *> childEnvironment(std::vector<std::string> &storage) {
     for (char **entry = environ; *entry != nullptr; ++entry)
-        if (std::strncmp(*entry, "TZ=", 3) != 0) environmentStorage.push_back(*entry);
-    environmentStorage.push_back("TZ=UTC");
-    std::vector<char *> envp;
-    for (std::string &entry : environmentStorage) envp.push_back(entry.data());
-    envp.push_back(nullptr);
+        if (std::strncmp(*entry, "TZ=", 3) != 0) storage.push_back(*entry);
+    storage.push_back("TZ=UTC");
+    std::vector<char *> pointers;
+    for (std::string &entry : storage) pointers.push_back(entry.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
 
+inline std::vector<char *> childArguments(const std::vector<std::string> &arguments, std::vector<std::string> &storage) {
+    storage.push_back(ZEMJS_COMMAND);
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char *> pointers;
+    for (std::string &word : storage) pointers.push_back(word.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+inline int exitStatusOf(pid_t child) {
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+// Runs zemjs with the arguments and the text as standard input (a pipe, so no
+// terminal); with merged, standard error goes where standard output goes; with an
+// address space, the child may map no more bytes than that (as under ulimit -v).
+inline Outcome runZemjs(const std::vector<std::string> &arguments, const std::string &input = "", bool merged = false,
+                        rlim_t addressSpace = 0) {
+    std::vector<std::string> argumentStorage, environmentStorage;
+    std::vector<char *> argv = childArguments(arguments, argumentStorage);
+    std::vector<char *> envp = childEnvironment(environmentStorage);
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return Outcome{};
     pid_t child = fork();
@@ -45,6 +66,10 @@ inline Outcome runZemjs(const std::vector<std::string> &arguments, const std::st
         dup2(out[1], STDOUT_FILENO);
         dup2(merged ? out[1] : err[1], STDERR_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]}) close(fd);
+        if (addressSpace != 0) {
+            rlimit limit = {addressSpace, addressSpace};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
@@ -73,8 +98,7 @@ inline Outcome runZemjs(const std::vector<std::string> &arguments, const std::st
     }
     for (pollfd &stream : streams)
         if (stream.fd >= 0) close(stream.fd);
-    int status = 0;
-    if (waitpid(child, &status, 0) == child && WIFEXITED(status)) outcome.status = WEXITSTATUS(status);
+    outcome.status = exitStatusOf(child);
     return outcome;
 }
 
