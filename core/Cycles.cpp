@@ -208,13 +208,233 @@ int32_t collectFrom(Value *candidate) {
     return collectReached(reached);
 }
 
+// The collection spread over calls (see core/Cycles.h). A value it weighs is marked
+// SPREAD_WEIGHED until something shows it alive, then SPREAD_ALIVE; both are 0 again
+// once the collection has passed it for the last time.
+enum SpreadMark : uint8_t {
+    SPREAD_NONE    = 0,
+    SPREAD_WEIGHED = 1,
+    SPREAD_ALIVE   = 2,
+};
+
+enum SpreadStep : uint8_t {
+    SPREAD_IDLE,
+    SPREAD_TAKE_IN,  // the values on the list join the working set
+    SPREAD_COUNT,    // each one's references add to the collector's counts of the others
+    SPREAD_WEIGH,    // a real count above the collector's, or 0, marks a value alive
+    SPREAD_FREE,     // what is still weighed is garbage
+};
+
+struct SpreadEntry {
+    CollectableValue *value;  // null once destroyed
+    int32_t heldWithin;       // references that the working set holds on it
+};
+
+// The working set and the values marked alive whose references are still to be walked
+// (entry indices). Each value is marked alive at most once, so the queue never holds
+// more than the working set: both are allocated when the collection starts, and
+// marking alive allocates nothing.
+struct Spread {
+    SpreadStep step = SPREAD_IDLE;
+    SpreadEntry *entries = nullptr;
+    int32_t *aliveQueue = nullptr;
+    int32_t capacity = 0;
+    int32_t size = 0;
+    int32_t aliveCount = 0;
+    int32_t aliveWalked = 0;
+    int32_t cursor = 0;
+    int32_t destroyed = 0;  // entries destroyed by counting, not by the collection
+    int32_t weighed = 0;    // entries that still hold a value the collection will look at
+    bool freeing = false;   // the collection is letting go of garbage
+};
+Spread spread;
+int32_t lastCallSteps = 0;
+
+void markSpreadAlive(Value *value) {
+    value->spreadMark = SPREAD_ALIVE;
+    spread.aliveQueue[spread.aliveCount++] = value->spreadIndex;
+}
+
+class CountHeldWithin final : public ReferenceVisitor {
+public:
+    void visit(Value *referent) override {
+        ++steps;
+        if (referent->spreadMark != SPREAD_NONE)
+            ++spread.entries[referent->spreadIndex].heldWithin;
+    }
+    int32_t steps = 0;
+};
+
+class SpreadAlive final : public ReferenceVisitor {
+public:
+    void visit(Value *referent) override {
+        ++steps;
+        if (referent->spreadMark == SPREAD_WEIGHED) markSpreadAlive(referent);
+    }
+    int32_t steps = 0;
+};
+
+class CountReferences final : public ReferenceVisitor {
+public:
+    void visit(Value *) override { ++steps; }
+    int32_t steps = 0;
+};
+
+bool grantAllocation() {
+    if (allocationsGranted == 0) return false;
+    if (allocationsGranted > 0) --allocationsGranted;
+    return true;
+}
+
+void endSpread() {
+    freeArray(spread.entries);
+    freeArray(spread.aliveQueue);
+    spread = Spread();
+    collectables.nextToTakeIn = nullptr;
+}
+
+// Gives up the collection under way: every value it weighs loses its mark.
+void abandonSpread() {
+    if (spread.step == SPREAD_IDLE) return;
+    // The entries that the freeing has passed are empty.
+    for (int32_t i = spread.step == SPREAD_FREE ? spread.cursor : 0; i < spread.size; ++i)
+        if (CollectableValue *value = spread.entries[i].value) value->spreadMark = SPREAD_NONE;
+    endSpread();
+}
+
+bool startSpread() {
+    int32_t capacity = collectables.count;
+    if (capacity <= 0 || !grantAllocation()) return false;
+    SpreadEntry *entries = allocateArray<SpreadEntry>(size_t(capacity));
+    if (entries == nullptr) return false;
+    int32_t *aliveQueue = grantAllocation() ? allocateArray<int32_t>(size_t(capacity)) : nullptr;
+    if (aliveQueue == nullptr) {
+        freeArray(entries);
+        return false;
+    }
+    spread.step = SPREAD_TAKE_IN;
+    spread.entries = entries;
+    spread.aliveQueue = aliveQueue;
+    spread.capacity = capacity;
+    collectables.nextToTakeIn = collectables.first;
+    return true;
+}
+
+// One step of the current part of the collection; answers how many steps it took.
+int32_t spreadStep() {
+    switch (spread.step) {
+    case SPREAD_IDLE:
+        return 0;
+    case SPREAD_TAKE_IN: {
+        CollectableValue *value = collectables.nextToTakeIn;
+        // Values made since the start stand before the cursor, so the set never
+        // outgrows the list's length at the start.
+        if (value == nullptr || spread.size == spread.capacity) {
+            collectables.nextToTakeIn = nullptr;
+            spread.step = SPREAD_COUNT;
+            spread.cursor = 0;
+            return 1;
+        }
+        collectables.nextToTakeIn = value->nextCollectable;
+        value->spreadIndex = spread.size;
+        value->spreadMark = SPREAD_WEIGHED;
+        spread.entries[spread.size++] = SpreadEntry{value, 0};
+        ++spread.weighed;
+        return 1;
+    }
+    case SPREAD_COUNT: {
+        if (spread.cursor == spread.size) {
+            spread.step = SPREAD_WEIGH;
+            spread.cursor = 0;
+            return 1;
+        }
+        CollectableValue *value = spread.entries[spread.cursor++].value;
+        if (value == nullptr) return 1;
+        CountHeldWithin counter;
+        value->forEachReference(counter);
+        return 1 + counter.steps;
+    }
+    case SPREAD_WEIGH: {
+        if (spread.cursor == spread.size) {
+            // Only once every value marked alive has had its references walked, in this
+            // same call, is what is still weighed known to be garbage.
+            if (spread.aliveWalked < spread.aliveCount) return 1;
+            spread.step = SPREAD_FREE;
+            spread.cursor = 0;
+            return 1;
+        }
+        SpreadEntry &entry = spread.entries[spread.cursor++];
+        CollectableValue *value = entry.value;
+        if (value != nullptr && value->spreadMark == SPREAD_WEIGHED &&
+            (value->count <= 0 || value->count != entry.heldWithin))
+            markSpreadAlive(value);
+        return 1;
+    }
+    case SPREAD_FREE: {
+        if (spread.cursor == spread.size) {
+            endSpread();
+            countAfterCollection = collectables.count;
+            return 1;
+        }
+        SpreadEntry &entry = spread.entries[spread.cursor++];
+        CollectableValue *value = entry.value;
+        if (value == nullptr) return 1;
+        entry.value = nullptr;
+        --spread.weighed;
+        bool garbage = value->spreadMark == SPREAD_WEIGHED;
+        value->spreadMark = SPREAD_NONE;
+        if (!garbage) return 1;
+        // Garbage that this lets go of stays marked until its own turn (or its
+        // destruction), and a value it was the last holder of is released by counting.
+        // The hold keeps this one until its own references, maybe to itself, are gone.
+        CountReferences references;
+        value->forEachReference(references);
+        spread.freeing = true;
+        ++value->count;
+        value->dropReferences();
+        if (--value->count == 0) releaseValue(value);
+        spread.freeing = false;
+        return 1 + references.steps;
+    }
+    }
+    return 0;
+}
+
+// Walks the references of one value marked alive; answers the steps it took.
+int32_t walkAlive() {
+    int32_t index = spread.aliveQueue[spread.aliveWalked++];
+    CollectableValue *value = spread.entries[index].value;
+    if (value == nullptr) return 1;
+    SpreadAlive alive;
+    value->forEachReference(alive);
+    return 1 + alive.steps;
+}
+
 }  // namespace
+
+void noteSpreadStore(Value *value) {
+    // While garbage is freed, only garbage lets go of what is still weighed.
+    if (spread.step == SPREAD_FREE || value->spreadMark != SPREAD_WEIGHED) return;
+    markSpreadAlive(value);
+}
+
+void leaveSpreadCollection(Value *value) {
+    spread.entries[value->spreadIndex].value = nullptr;
+    if (!spread.freeing) ++spread.destroyed;
+    --spread.weighed;
+    value->spreadMark = SPREAD_NONE;
+}
+
+bool spreadCollectionUnderway() { return spread.step != SPREAD_IDLE; }
+
+int32_t stepsOfLastCall() { return lastCallSteps; }
 
 CollectableList collectables;
 
 int32_t collectableValueCount() { return collectables.count; }
 
 int32_t collectAllCycles() {
+    abandonSpread();
     Reached reached;
     if (!reached.reserve(size_t(collectables.count))) return 0;
     for (CollectableValue *value = collectables.first; value != nullptr; value = value->nextCollectable) {
@@ -228,11 +448,35 @@ int32_t collectAllCycles() {
 
 void collectIfGrown() {
     if (barriers > 0) return;
-    int32_t growth = countAfterCollection > GROWTH_BEFORE_COLLECTION ? countAfterCollection : GROWTH_BEFORE_COLLECTION;
-    if (collectables.count - countAfterCollection >= growth) collectAllCycles();
+    lastCallSteps = 0;
+    // When counting has freed more of what the collection weighs than is left (a run
+    // that made many values has ended), its working set is mostly holes: it is given
+    // up, to start again when the list doubles. Clearing the marks left costs less
+    // than twice what was destroyed, which the run that destroyed it has paid already;
+    // and garbage that it would have found is never destroyed by counting, so as that
+    // piles up, a later collection is not given up.
+    if (spread.step != SPREAD_IDLE && spread.destroyed > spread.weighed) {
+        lastCallSteps = spread.weighed + spread.destroyed;
+        abandonSpread();
+        countAfterCollection = collectables.count;
+        return;
+    }
+    if (spread.step == SPREAD_IDLE) {
+        int32_t growth =
+            countAfterCollection > GROWTH_BEFORE_COLLECTION ? countAfterCollection : GROWTH_BEFORE_COLLECTION;
+        if (collectables.count - countAfterCollection < growth || !startSpread()) return;
+    }
+    while (lastCallSteps < COLLECTION_WORK_PER_CALL && spread.step != SPREAD_IDLE) {
+        // What a value marked alive reaches is marked once the whole set is taken in:
+        // a value taken in later would otherwise miss the mark.
+        bool walk = spread.step != SPREAD_TAKE_IN && spread.aliveWalked < spread.aliveCount;
+        int32_t steps = walk ? walkAlive() : spreadStep();
+        lastCallSteps += steps;
+    }
 }
 
 void freeEveryCollectable() {
+    abandonSpread();
     valuesLeftAtDestroy = collectables.count;
     // As garbage is freed: each is held while all let go of each other, then each goes.
     for (CollectableValue *value = collectables.first; value != nullptr; value = value->nextCollectable)
@@ -275,6 +519,7 @@ void releaseAndCollect(Value *value) {
     }
     // Not released at 0: the collection frees it, and with it the cycles that it was
     // the last outside holder of.
+    if (value->spreadMark != 0) noteSpreadStore(value);
     --value->count;
     if (collectFrom(value) < 0 && value->count == 0) releaseValue(value);
 }

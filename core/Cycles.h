@@ -1,19 +1,43 @@
 // core/Cycles.h: frees the reference cycles that counting alone never frees (a page's
 // functions hold the window that holds them; `o.self = o`). A collection is a trial
-// deletion: every count that the values it walks hold on each other is taken away for
-// a moment, and what is left at 0 is held by nothing else and is freed. Counts held by
-// anything that is not a value (the host, Scripts, frames, contexts, the engine's
-// tables and shared values) are never taken away, so whatever they reach stays alive.
-// Two kinds run, never while scripts run their statements:
+// deletion: every count that the values it weighs hold on each other is taken away
+// (for the real counts, for a moment; or kept apart in the collector's own counts),
+// and what is left at 0 is held by nothing else and is freed. Counts held by anything
+// that is not a value (the host, Scripts, frames, contexts, the engine's tables and
+// shared values) are never taken away, so whatever they reach stays alive.
+// Three kinds run, never while scripts run their statements:
 // - from one candidate, when the host gives back a count and the value stays alive
 //   (JS_DeleteObject, JS_DeleteEvalContext): one walk over what the candidate reaches;
-// - of everything: every value that can hold references is on one list while it
-//   lives, so cycles that no candidate reaches (one a script made and dropped) are
-//   found too. It runs at the end of the outermost export that ran scripts or let go
-//   of something, once that list has doubled since the last such collection (and by
-//   at least GROWTH_BEFORE_COLLECTION values), and in JS_Destroy. Garbage that counting
-//   frees never joins the list's growth, so a page that drops no cycles never sets one
-//   off; it pays only the link and unlink of each value.
+// - of everything, spread over export calls: every value that can hold references is
+//   on one list while it lives, so cycles that no candidate reaches (one a script made
+//   and dropped) are found too. It starts at the end of the outermost export that ran
+//   scripts or let go of something, once that list has doubled since the last such
+//   collection ended (and by at least GROWTH_BEFORE_COLLECTION values), and every such
+//   export end does at most COLLECTION_WORK_PER_CALL steps of it (a step is a value
+//   taken in or looked at, or one reference followed; a step that walks one value's
+//   references is never cut, so one value with more references than that overruns
+//   the bound by its own size only). Scripts run between the steps, so it keeps its
+//   own counts and the real ones stay right throughout. Its steps: take in the values
+//   on the list when it started (newer ones are not weighed); count, for each, the
+//   references the others hold on it; mark alive every one whose real count differs
+//   or is 0 (held on the machine stack by an operation), and what those reach; free
+//   the rest. It is sound because it frees only what was garbage at the moment it
+//   had taken in its last value, and garbage stays garbage: nothing can reach it to store or read it again. Every
+//   value it weighs is marked alive, for this collection, the moment a counted
+//   reference to it is let go of (assignReference checks one byte of the old value for
+//   that, and so does the host giving back its count), and what an alive value reaches
+//   is walked once the whole set is taken in, and after it was marked. So whatever was
+//   reached at that moment ends up alive: the first weighed value on the way to it kept
+//   its outside holder (its real count stays above the collector's, which counts only
+//   what weighed values held when they were looked at) or lost it and was marked, and
+//   every reference along the rest of the way was either still there when its holder
+//   was walked or let go of, which marks its referent. References stored meanwhile
+//   only raise real counts. A value released or destroyed meanwhile takes itself out
+//   of the collector's working set;
+// - of everything at once (collectAllCycles: JS_Destroy, tests), which first gives up
+//   one spread over calls that is under way.
+// Garbage that counting frees never joins the list's growth, so a page that drops no
+// cycles never sets one off; it pays only the link and unlink of each value.
 // Each walk visits every reference up to three times and never recurses.
 #pragma once
 #include <cstdint>
@@ -21,14 +45,17 @@
 #include "core/Value.h"
 
 constexpr int32_t GROWTH_BEFORE_COLLECTION = 4096;
+constexpr int32_t COLLECTION_WORK_PER_CALL = 16384;
 
 class CollectableValue;
+
 
 // The list of every CollectableValue, newest first. Linked inline, because every call
 // makes objects (its arguments and locals) and the link and unlink are a few stores.
 struct CollectableList {
     CollectableValue *first = nullptr;
     int32_t count = 0;
+    CollectableValue *nextToTakeIn = nullptr;  // of the collection spread over calls
 };
 extern CollectableList collectables;
 
@@ -47,6 +74,8 @@ protected:
         ++collectables.count;
     }
     ~CollectableValue() override {
+        if (spreadMark != 0) leaveSpreadCollection(this);
+        if (collectables.nextToTakeIn == this) collectables.nextToTakeIn = nextCollectable;
         if (previousCollectable != nullptr)
             previousCollectable->nextCollectable = nextCollectable;
         else
@@ -79,9 +108,15 @@ void releaseAndCollect(Value *value);
 // count: see CollectionBarrier.
 int32_t collectAllCycles();
 
-// Collects everything when the list has grown enough since the last collection and
-// no CollectionBarrier lives.
+// When no CollectionBarrier lives: starts a collection of everything when the list has
+// grown enough since the last one ended, and does the next COLLECTION_WORK_PER_CALL
+// steps of the one under way.
 void collectIfGrown();
+
+// Whether a collection spread over calls is under way, and how many steps the last
+// call of collectIfGrown did of it: a test's check of the bound.
+bool spreadCollectionUnderway();
+int32_t stepsOfLastCall();
 
 // For JS_Destroy, after its collection: frees every value still on the list, whatever
 // its count (what the host never gave back), without one touching another that is

@@ -33,6 +33,7 @@ void releaseValue(Value *value) {
     // queue that value and let the outermost call destroy it.
     static Value *pending = nullptr;
     static bool draining = false;
+    if (value->spreadMark != 0) leaveSpreadCollection(value);
     value->pendingRelease = pending;
     pending = value;
     if (draining) return;

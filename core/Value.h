@@ -90,7 +90,13 @@ public:
     uint8_t colour = 0;  // the cycle collector's mark; 0 outside a collection
     bool hostLetGo = false;  // the host has given back a count on it (JS_DeleteObject)
     bool heldByHost = false;  // the host holds counts on it, kept in core/Handles.h
-    Value *pendingRelease = nullptr;  // link of the deferred release list, see releaseValue
+    uint8_t spreadMark = 0;  // in a collection spread over calls (core/Cycles.h); 0 outside one
+    union {
+        Value *pendingRelease = nullptr;  // link of the deferred release list, see releaseValue
+        // While spreadMark is set: the value's place in the spread collection's working
+        // set. A value leaves that set before it joins the deferred release list.
+        int32_t spreadIndex;
+    };
 
 protected:
     virtual ~Value();  // takes it out of the registry of host handles
@@ -102,6 +108,13 @@ protected:
 // chain of any length is freed on a bounded machine stack.
 void releaseValue(Value *value);
 
+// A counted reference to a value that a collection spread over calls is weighing was
+// let go of: the value is alive for that collection (core/Cycles.h).
+__attribute__((cold)) void noteSpreadStore(Value *value);
+
+// A value released or destroyed while that collection weighs it leaves its working set.
+void leaveSpreadCollection(Value *value);
+
 // Replaces a counted reference. The count on the new value is taken before the old
 // one is let go: the old value may be the new one's only holder (o = o.child).
 template <class Slot, class Given>
@@ -111,13 +124,17 @@ inline void assignReference(Slot *&slot, Given *given) {
     if (value != nullptr) ++value->count;
     Slot *old = slot;
     slot = value;
-    if (old != nullptr && --old->count == 0) releaseValue(old);
+    if (old == nullptr) return;
+    if (__builtin_expect(old->spreadMark != 0, 0)) noteSpreadStore(old);
+    if (--old->count == 0) releaseValue(old);
 }
 template <class Slot>
 inline void assignReference(Slot *&slot, std::nullptr_t) {
     Slot *old = slot;
     slot = nullptr;
-    if (old != nullptr && --old->count == 0) releaseValue(old);
+    if (old == nullptr) return;
+    if (__builtin_expect(old->spreadMark != 0, 0)) noteSpreadStore(old);
+    if (--old->count == 0) releaseValue(old);
 }
 
 // Frees a value that nobody has stored, as a fresh one (count 0) is; a value that
