@@ -24,9 +24,41 @@ constexpr size_t REPORT_BUFFER_SIZE = 1024;
 
 uint64_t heapFrames = 0;
 
+// clearFrame, kept inline in the loop, where every finished frame comes by.
+[[gnu::always_inline]] inline void clearFields(EvalFrame *frame, bool full) {
+    assignReference(frame->operand1, nullptr);
+    assignReference(frame->operand2, nullptr);
+    frame->nameNode = nullptr;
+    if (!full) return;
+    assignReference(frame->heldValue, nullptr);
+    int32_t held = frame->heldScopes;
+    if (held & HOLD_ARGUMENTS) assignReference(frame->arguments, nullptr);
+    assignReference(frame->pendingArguments, nullptr);
+    if (held & HOLD_LOCALS) assignReference(frame->locals, nullptr);
+    if (held & HOLD_THIS) assignReference(frame->thisObject, nullptr);
+    if (held & HOLD_WITH) assignReference(frame->withObject, nullptr);
+    if (frame->holdsEvalScript && frame->evalScript != nullptr) releaseScript(frame->evalScript);
+    frame->savedArgument = nullptr;  // and with it the eval's Script
+    frame->holdsEvalScript = false;
+    frame->function = nullptr;
+    frame->node = nullptr;
+    if (held & HOLD_GLOBAL) assignReference(frame->globalObject, nullptr);
+    frame->arguments = nullptr;
+    frame->locals = nullptr;
+    frame->thisObject = nullptr;
+    frame->withObject = nullptr;
+    frame->globalObject = nullptr;
+    frame->heldScopes = HOLD_ALL;
+    frame->outerWithFrame = nullptr;
+    frame->argumentsBound = 0;
+    frame->lastParameter = nullptr;
+    frame->referenceMode = false;
+    frame->convertArguments = false;
+}
+
 // releaseFrame, kept inline in the loop, where every finished frame comes by.
 [[gnu::always_inline]] inline void recycleFrame(EvalFrame *frame) {
-    clearFrame(frame, true);
+    clearFields(frame, true);
     if (engine.framePoolRoom <= 0) {
         frame->ListLink::destroy(DESTROY_FREE);
         return;
@@ -36,6 +68,11 @@ uint64_t heapFrames = 0;
 }
 
 EvalFrame *topFrame(EvalContext &context) { return static_cast<EvalFrame *>(context.frames.last()); }
+
+// frameBelow for a frame of this context, without asking the neighbour what it is.
+EvalFrame *belowInContext(EvalContext &context, EvalFrame *frame) {
+    return frame->previous == &context.frames ? nullptr : static_cast<EvalFrame *>(frame->previous);
+}
 
 // The handle the host knows the global object by. Only host objects carry one; a
 // global object of another class is reported with 0, as syntax errors are.
@@ -50,7 +87,20 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     child->node = outcome.node;
     child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
                                                                       : outcome.referenceMode == REFERENCE_TARGET;
-    assignReference(child->globalObject, parent.globalObject);
+    // Fields equal to the parent's are shared, not counted (ScopeHold).
+    child->heldScopes = 0;
+    child->globalObject = parent.globalObject;
+    child->arguments = parent.arguments;
+    if (__builtin_expect(outcome.scope == SCOPE_INHERIT, 1)) {
+        child->callDepth = parent.callDepth;
+        child->function = parent.function;
+        child->thisObject = parent.thisObject;
+        child->locals = parent.locals;
+        child->withObject = parent.withObject;
+        child->outerWithFrame = parent.outerWithFrame;
+        insertAfter(child, &parent);
+        return child;
+    }
     if (outcome.scope == SCOPE_CALL) {
         child->callDepth = parent.callDepth + 1;
         if (child->callDepth > engine.limits.callDepth) {
@@ -59,22 +109,20 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
             return nullptr;
         }
         child->function = outcome.function;
-        assignReference(child->thisObject, outcome.thisObject);
-        assignReference(child->locals, outcome.locals);
+        child->thisObject = parent.thisObject;
+        child->locals = parent.locals;
+        if (outcome.thisObject != parent.thisObject) setScope(*child, child->thisObject, HOLD_THIS, outcome.thisObject);
+        if (outcome.locals != parent.locals) setScope(*child, child->locals, HOLD_LOCALS, outcome.locals);
     } else {
         child->callDepth = parent.callDepth;
         child->function = parent.function;
-        assignReference(child->thisObject, parent.thisObject);
-        assignReference(child->locals, parent.locals);
+        child->thisObject = parent.thisObject;
+        child->locals = parent.locals;
+        setScope(*child, child->withObject, HOLD_WITH, outcome.withObject);
     }
-    if (outcome.scope == SCOPE_WITH)
-        assignReference(child->withObject, outcome.withObject);
-    else if (outcome.scope == SCOPE_INHERIT)
-        assignReference(child->withObject, parent.withObject);
     // A name lookup asks each run of frames with one with object once; this lets it
     // step over a run at once instead of frame by frame.
     child->outerWithFrame = child->withObject == parent.withObject ? parent.outerWithFrame : &parent;
-    assignReference(child->arguments, parent.arguments);
     insertAfter(child, &parent);
     return child;
 }
@@ -135,29 +183,7 @@ EvalFrame *allocateFrame() {
 
 void releaseFrame(EvalFrame *frame) { recycleFrame(frame); }
 
-void clearFrame(EvalFrame *frame, bool full) {
-    assignReference(frame->operand1, nullptr);
-    assignReference(frame->operand2, nullptr);
-    frame->nameNode = nullptr;
-    if (!full) return;
-    assignReference(frame->heldValue, nullptr);
-    assignReference(frame->arguments, nullptr);
-    assignReference(frame->pendingArguments, nullptr);
-    assignReference(frame->locals, nullptr);
-    assignReference(frame->thisObject, nullptr);
-    assignReference(frame->withObject, nullptr);
-    if (frame->holdsEvalScript && frame->evalScript != nullptr) releaseScript(frame->evalScript);
-    frame->savedArgument = nullptr;  // and with it the eval's Script
-    frame->holdsEvalScript = false;
-    frame->function = nullptr;
-    frame->node = nullptr;
-    assignReference(frame->globalObject, nullptr);
-    frame->outerWithFrame = nullptr;
-    frame->argumentsBound = 0;
-    frame->lastParameter = nullptr;
-    frame->referenceMode = false;
-    frame->convertArguments = false;
-}
+void clearFrame(EvalFrame *frame, bool full) { clearFields(frame, full); }
 
 void pushOperand(EvalFrame *frame, Value *value) {
     if (frame->operand1 == nullptr)
@@ -254,7 +280,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             break;
         }
         case OUTCOME_FINISH: {
-            EvalFrame *below = frameBelow(*frame);
+            EvalFrame *below = belowInContext(context, frame);
             if (below == nullptr) {
                 releaseUnheld(outcome.value);
                 unlink(frame);
