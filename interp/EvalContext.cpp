@@ -34,9 +34,12 @@ uint64_t heapFrames = 0;
     int32_t held = frame->heldScopes;
     if (held & HOLD_ARGUMENTS) assignReference(frame->arguments, nullptr);
     assignReference(frame->pendingArguments, nullptr);
-    if (held & HOLD_LOCALS) assignReference(frame->locals, nullptr);
-    if (held & HOLD_THIS) assignReference(frame->thisObject, nullptr);
-    if (held & HOLD_WITH) assignReference(frame->withObject, nullptr);
+    // Most frames share every scope of their parent and hold none of them.
+    if (held != 0) {
+        if (held & HOLD_LOCALS) assignReference(frame->locals, nullptr);
+        if (held & HOLD_THIS) assignReference(frame->thisObject, nullptr);
+        if (held & HOLD_WITH) assignReference(frame->withObject, nullptr);
+    }
     if (frame->holdsEvalScript && frame->evalScript != nullptr) releaseScript(frame->evalScript);
     frame->savedArgument = nullptr;  // and with it the eval's Script
     frame->holdsEvalScript = false;
@@ -54,6 +57,29 @@ uint64_t heapFrames = 0;
     frame->lastParameter = nullptr;
     frame->referenceMode = false;
     frame->convertArguments = false;
+}
+
+// allocateFrame, kept inline in the loop, where every push comes by.
+[[gnu::always_inline]] inline EvalFrame *takeFrame() {
+    if (engine.framePool != nullptr)
+        if (ListLink *pooled = engine.framePool->first()) {
+            unlink(pooled);
+            ++engine.framePoolRoom;
+            return static_cast<EvalFrame *>(pooled);
+        }
+    EvalFrame *frame = new (std::nothrow) EvalFrame;
+    if (frame != nullptr) ++heapFrames;
+    return frame;
+}
+
+// pushOperand, kept inline in the loop, where every finished value comes by.
+[[gnu::always_inline]] inline void deliverOperand(EvalFrame *frame, Value *value) {
+    if (frame->operand1 == nullptr)
+        assignReference(frame->operand1, value);
+    else if (frame->operand2 == nullptr)
+        assignReference(frame->operand2, value);
+    else
+        releaseUnheld(value);
 }
 
 // releaseFrame, kept inline in the loop, where every finished frame comes by.
@@ -82,7 +108,7 @@ int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleO
 // runs against the global object the parent runs against now. Null, with the reason
 // noted, past the call depth limit or when memory is refused.
 EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
-    EvalFrame *child = allocateFrame();
+    EvalFrame *child = takeFrame();
     if (child == nullptr) return nullptr;
     child->node = outcome.node;
     child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
@@ -169,30 +195,13 @@ void EvalFrame::destroy(int32_t flags) {
     ListLink::destroy(flags);
 }
 
-EvalFrame *allocateFrame() {
-    if (engine.framePool != nullptr)
-        if (ListLink *pooled = engine.framePool->first()) {
-            unlink(pooled);
-            ++engine.framePoolRoom;
-            return static_cast<EvalFrame *>(pooled);
-        }
-    EvalFrame *frame = new (std::nothrow) EvalFrame;
-    if (frame != nullptr) ++heapFrames;
-    return frame;
-}
+EvalFrame *allocateFrame() { return takeFrame(); }
 
 void releaseFrame(EvalFrame *frame) { recycleFrame(frame); }
 
 void clearFrame(EvalFrame *frame, bool full) { clearFields(frame, full); }
 
-void pushOperand(EvalFrame *frame, Value *value) {
-    if (frame->operand1 == nullptr)
-        assignReference(frame->operand1, value);
-    else if (frame->operand2 == nullptr)
-        assignReference(frame->operand2, value);
-    else
-        releaseUnheld(value);
-}
+void pushOperand(EvalFrame *frame, Value *value) { deliverOperand(frame, value); }
 
 uint64_t framesMadeOnHeap() { return heapFrames; }
 
@@ -289,7 +298,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             }
             assignReference(context.globalObject, below->globalObject);
             if (frame->referenceMode) below->nameNode = frame->nameNode;
-            if (outcome.value != nullptr) pushOperand(below, outcome.value);
+            if (outcome.value != nullptr) deliverOperand(below, outcome.value);
             returned = frame->node;
             unlink(frame);
             recycleFrame(frame);
