@@ -1,6 +1,7 @@
 #include "interp/EvalContext.h"
 
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -153,6 +154,36 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     return child;
 }
 
+// Leaves hand up one value from their own node and the scopes alone, and keep nothing in
+// their frame (handleIdentifier, handleConstant, handleThis and the literals): they may
+// run in place, in a frame that is never linked.
+constexpr int32_t leafKinds[] = {KIND_IDENTIFIER, KIND_NULL,         KIND_FALSE,      KIND_TRUE,         KIND_THIS,
+                                 KIND_NUMBER,     KIND_OCTAL_NUMBER, KIND_HEX_NUMBER, KIND_FLOAT_NUMBER, KIND_STRING};
+constexpr std::array<bool, KIND_TABLE_SIZE> buildLeafTable() {
+    std::array<bool, KIND_TABLE_SIZE> table{};
+    for (int32_t kind : leafKinds) table[size_t(kind)] = true;
+    return table;
+}
+constexpr auto leafTable = buildLeafTable();
+
+bool isLeaf(const SyntaxNode *node) { return node->kind >= 0 && node->kind < KIND_TABLE_SIZE && leafTable[size_t(node->kind)]; }
+
+// The frame pushFrame would make for a leaf, filled in place; it holds no counts.
+void fillLeafFrame(EvalFrame &leaf, EvalFrame &parent, const Outcome &outcome) {
+    leaf.node = outcome.node;
+    leaf.referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
+                                                                    : outcome.referenceMode == REFERENCE_TARGET;
+    leaf.heldScopes = 0;
+    leaf.globalObject = parent.globalObject;
+    leaf.arguments = parent.arguments;
+    leaf.callDepth = parent.callDepth;
+    leaf.function = parent.function;
+    leaf.thisObject = parent.thisObject;
+    leaf.locals = parent.locals;
+    leaf.withObject = parent.withObject;
+    leaf.outerWithFrame = parent.outerWithFrame;
+}
+
 // A run enters the top frame fresh. After a pause that frame was just pushed and
 // holds nothing yet; after an error it is the failing frame, whose half-done work
 // would otherwise be taken for the results of its children.
@@ -277,6 +308,39 @@ int32_t runFrames(EvalContext &context, Value *&result) {
         }
         switch (outcome.kind) {
         case OUTCOME_DESCEND: {
+            // A leaf whose push does not end the slice runs in place: the push is
+            // counted all the same, and a leaf that fails gets its real frame after all,
+            // so the stack is the one the pushed leaf would have left. Only while the
+            // pool has a frame for it: so a run leaves the pool a frame for every depth
+            // it reached, the leaf a slice ends at included, and the same run again takes
+            // none from the heap.
+            if (outcome.scope == SCOPE_INHERIT && context.stepBudget > 1 && isLeaf(outcome.node) &&
+                engine.framePool != nullptr && !engine.framePool->isEmpty()) {
+                --context.stepBudget;
+                EvalFrame leaf;
+                fillLeafFrame(leaf, *frame, outcome);
+                Outcome leafOutcome = handlerFor(leaf.node->kind)(context, leaf, nullptr);
+                if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
+                    releaseUnheld(leafOutcome.value);
+                    return stopAtLimit(context, leaf.node);
+                }
+                if (__builtin_expect(leafOutcome.kind == OUTCOME_FINISH, 1)) {
+                    assignReference(context.globalObject, frame->globalObject);
+                    if (leaf.referenceMode) frame->nameNode = leaf.nameNode;
+                    if (leafOutcome.value != nullptr) deliverOperand(frame, leafOutcome.value);
+                    leaf.nameNode = nullptr;
+                    returned = leaf.node;
+                    break;
+                }
+                releaseUnheld(leafOutcome.value);
+                if (pushFrame(*frame, outcome) == nullptr) {
+                    if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
+                    context.lastFailure = FAIL_NOT_MADE;
+                    return reportRuntimeError(context, frame->node);
+                }
+                context.lastFailure = leafOutcome.reason;
+                return reportRuntimeError(context, leafOutcome.node);
+            }
             if (pushFrame(*frame, outcome) == nullptr) {
                 if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
                 context.lastFailure = FAIL_NOT_MADE;
