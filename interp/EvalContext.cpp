@@ -292,6 +292,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
     context.stepBudget = STEP_BUDGET;
     enterFresh(topFrame(context));
     SyntaxNode *returned = nullptr;
+    EvalFrame leaf;  // where a leaf runs in place; holds nothing between two leaves
     for (;;) {
         EvalFrame *frame = topFrame(context);
         NodeHandler handler = frame->node != nullptr ? handlerFor(frame->node->kind) : nullptr;
@@ -317,7 +318,6 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             if (outcome.scope == SCOPE_INHERIT && context.stepBudget > 1 && isLeaf(outcome.node) &&
                 engine.framePool != nullptr && !engine.framePool->isEmpty()) {
                 --context.stepBudget;
-                EvalFrame leaf;
                 fillLeafFrame(leaf, *frame, outcome);
                 Outcome leafOutcome = handlerFor(leaf.node->kind)(context, leaf, nullptr);
                 if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
