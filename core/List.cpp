@@ -13,26 +13,6 @@ size_t ListHead::count() const {
     return n;
 }
 
-void unlink(ListLink *link) {
-    if (link->next != nullptr) link->next->previous = link->previous;
-    if (link->previous != nullptr) link->previous->next = link->next;
-    link->next = link->previous = nullptr;
-}
-
-void insertBefore(ListLink *link, ListLink *anchor) {
-    link->next = anchor;
-    link->previous = anchor->previous;
-    anchor->previous->next = link;
-    anchor->previous = link;
-}
-
-void insertAfter(ListLink *link, ListLink *anchor) {
-    link->previous = anchor;
-    link->next = anchor->next;
-    anchor->next->previous = link;
-    anchor->next = link;
-}
-
 TreeNode::~TreeNode() {
     // Post-order walk without recursion: descend to a leaf, destroy it, step back to
     // its parent and descend again. Each node is entered once and left once.

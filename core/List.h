@@ -39,9 +39,26 @@ public:
 inline ListLink *nextOf(const ListLink *link) { return link->next ? link->next->element() : nullptr; }
 inline ListLink *previousOf(const ListLink *link) { return link->previous ? link->previous->element() : nullptr; }
 
-void unlink(ListLink *link);
-void insertBefore(ListLink *link, ListLink *anchor);  // anchor = head: append at the end
-void insertAfter(ListLink *link, ListLink *anchor);   // anchor = head: put at the front
+// Inline: every frame push and finish links and unlinks twice.
+inline void unlink(ListLink *link) {
+    if (link->next != nullptr) link->next->previous = link->previous;
+    if (link->previous != nullptr) link->previous->next = link->next;
+    link->next = link->previous = nullptr;
+}
+
+inline void insertBefore(ListLink *link, ListLink *anchor) {  // anchor = head: append at the end
+    link->next = anchor;
+    link->previous = anchor->previous;
+    anchor->previous->next = link;
+    anchor->previous = link;
+}
+
+inline void insertAfter(ListLink *link, ListLink *anchor) {  // anchor = head: put at the front
+    link->previous = anchor;
+    link->next = anchor->next;
+    anchor->next->previous = link;
+    anchor->next = link;
+}
 
 class TreeNode : public ListLink {
 public:

@@ -67,17 +67,17 @@ bool constructsWithoutBody(EvalContext &context, EvalFrame &frame, FunctionObjec
 Outcome constructAndRun(EvalFrame &frame, FunctionObject *function) {
     ObjectValue *instance = newObject(function, asObject(frame.arguments));
     if (instance == nullptr) return failAt(frame, FAIL_NOT_MADE);
-    assignReference(frame.thisObject, instance);
+    setScope(frame, frame.thisObject, HOLD_THIS, instance);
     ObjectValue *locals = newObject();
     if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
-    assignReference(frame.locals, locals);
+    setScope(frame, frame.locals, HOLD_LOCALS, locals);
     SyntaxNode *body = function->body();
     if (body == nullptr) return finishWith(frame, frame.thisObject);
     return descendIntoBody(frame, body, function, frame.thisObject, frame.locals);
 }
 
 void switchGlobal(EvalContext &context, EvalFrame &frame, Value *globalObject) {
-    assignReference(frame.globalObject, globalObject);
+    setScope(frame, frame.globalObject, HOLD_GLOBAL, globalObject);
     assignReference(context.globalObject, globalObject);
 }
 
@@ -100,18 +100,18 @@ Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
         if (constructsWithoutBody(context, frame, function, outcome)) return outcome;
         ObjectValue *instance = newObject(function, asObject(frame.arguments));
         if (instance == nullptr) return failAt(frame, FAIL_NOT_MADE);
-        assignReference(frame.thisObject, instance);
+        setScope(frame, frame.thisObject, HOLD_THIS, instance);
     } else if (receiver != nullptr && receiver->isTyped() && receiver->typeNumber() == JS_TYPE_WINDOW) {
         // A method of another window runs against that window; this stays unset.
         switchGlobal(context, frame, receiver);
-        assignReference(frame.thisObject, nullptr);
+        setScope(frame, frame.thisObject, HOLD_THIS, nullptr);
     } else {
-        assignReference(frame.thisObject, receiver);
+        setScope(frame, frame.thisObject, HOLD_THIS, receiver);
     }
 
     ObjectValue *locals = newObject();
     if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
-    assignReference(frame.locals, locals);
+    setScope(frame, frame.locals, HOLD_LOCALS, locals);
     clearFrame(&frame, false);
     if (function->globalObject != nullptr) switchGlobal(context, frame, function->globalObject);
 

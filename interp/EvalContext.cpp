@@ -1,6 +1,7 @@
 #include "interp/EvalContext.h"
 
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -24,9 +25,67 @@ constexpr size_t REPORT_BUFFER_SIZE = 1024;
 
 uint64_t heapFrames = 0;
 
+// clearFrame, kept inline in the loop, where every finished frame comes by.
+[[gnu::always_inline]] inline void clearFields(EvalFrame *frame, bool full) {
+    assignReference(frame->operand1, nullptr);
+    assignReference(frame->operand2, nullptr);
+    frame->nameNode = nullptr;
+    if (!full) return;
+    assignReference(frame->heldValue, nullptr);
+    int32_t held = frame->heldScopes;
+    if (held & HOLD_ARGUMENTS) assignReference(frame->arguments, nullptr);
+    assignReference(frame->pendingArguments, nullptr);
+    // Most frames share every scope of their parent and hold none of them.
+    if (held != 0) {
+        if (held & HOLD_LOCALS) assignReference(frame->locals, nullptr);
+        if (held & HOLD_THIS) assignReference(frame->thisObject, nullptr);
+        if (held & HOLD_WITH) assignReference(frame->withObject, nullptr);
+    }
+    if (frame->holdsEvalScript && frame->evalScript != nullptr) releaseScript(frame->evalScript);
+    frame->savedArgument = nullptr;  // and with it the eval's Script
+    frame->holdsEvalScript = false;
+    frame->function = nullptr;
+    frame->node = nullptr;
+    if (held & HOLD_GLOBAL) assignReference(frame->globalObject, nullptr);
+    frame->arguments = nullptr;
+    frame->locals = nullptr;
+    frame->thisObject = nullptr;
+    frame->withObject = nullptr;
+    frame->globalObject = nullptr;
+    frame->heldScopes = HOLD_ALL;
+    frame->outerWithFrame = nullptr;
+    frame->argumentsBound = 0;
+    frame->lastParameter = nullptr;
+    frame->referenceMode = false;
+    frame->convertArguments = false;
+}
+
+// allocateFrame, kept inline in the loop, where every push comes by.
+[[gnu::always_inline]] inline EvalFrame *takeFrame() {
+    if (engine.framePool != nullptr)
+        if (ListLink *pooled = engine.framePool->first()) {
+            unlink(pooled);
+            ++engine.framePoolRoom;
+            return static_cast<EvalFrame *>(pooled);
+        }
+    EvalFrame *frame = new (std::nothrow) EvalFrame;
+    if (frame != nullptr) ++heapFrames;
+    return frame;
+}
+
+// pushOperand, kept inline in the loop, where every finished value comes by.
+[[gnu::always_inline]] inline void deliverOperand(EvalFrame *frame, Value *value) {
+    if (frame->operand1 == nullptr)
+        assignReference(frame->operand1, value);
+    else if (frame->operand2 == nullptr)
+        assignReference(frame->operand2, value);
+    else
+        releaseUnheld(value);
+}
+
 // releaseFrame, kept inline in the loop, where every finished frame comes by.
 [[gnu::always_inline]] inline void recycleFrame(EvalFrame *frame) {
-    clearFrame(frame, true);
+    clearFields(frame, true);
     if (engine.framePoolRoom <= 0) {
         frame->ListLink::destroy(DESTROY_FREE);
         return;
@@ -37,6 +96,11 @@ uint64_t heapFrames = 0;
 
 EvalFrame *topFrame(EvalContext &context) { return static_cast<EvalFrame *>(context.frames.last()); }
 
+// frameBelow for a frame of this context, without asking the neighbour what it is.
+EvalFrame *belowInContext(EvalContext &context, EvalFrame *frame) {
+    return frame->previous == &context.frames ? nullptr : static_cast<EvalFrame *>(frame->previous);
+}
+
 // The handle the host knows the global object by. Only host objects carry one; a
 // global object of another class is reported with 0, as syntax errors are.
 int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleOf(context.globalObject); }
@@ -45,12 +109,25 @@ int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleO
 // runs against the global object the parent runs against now. Null, with the reason
 // noted, past the call depth limit or when memory is refused.
 EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
-    EvalFrame *child = allocateFrame();
+    EvalFrame *child = takeFrame();
     if (child == nullptr) return nullptr;
     child->node = outcome.node;
     child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
                                                                       : outcome.referenceMode == REFERENCE_TARGET;
-    assignReference(child->globalObject, parent.globalObject);
+    // Fields equal to the parent's are shared, not counted (ScopeHold).
+    child->heldScopes = 0;
+    child->globalObject = parent.globalObject;
+    child->arguments = parent.arguments;
+    if (__builtin_expect(outcome.scope == SCOPE_INHERIT, 1)) {
+        child->callDepth = parent.callDepth;
+        child->function = parent.function;
+        child->thisObject = parent.thisObject;
+        child->locals = parent.locals;
+        child->withObject = parent.withObject;
+        child->outerWithFrame = parent.outerWithFrame;
+        insertAfter(child, &parent);
+        return child;
+    }
     if (outcome.scope == SCOPE_CALL) {
         child->callDepth = parent.callDepth + 1;
         if (child->callDepth > engine.limits.callDepth) {
@@ -59,24 +136,52 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
             return nullptr;
         }
         child->function = outcome.function;
-        assignReference(child->thisObject, outcome.thisObject);
-        assignReference(child->locals, outcome.locals);
+        child->thisObject = parent.thisObject;
+        child->locals = parent.locals;
+        if (outcome.thisObject != parent.thisObject) setScope(*child, child->thisObject, HOLD_THIS, outcome.thisObject);
+        if (outcome.locals != parent.locals) setScope(*child, child->locals, HOLD_LOCALS, outcome.locals);
     } else {
         child->callDepth = parent.callDepth;
         child->function = parent.function;
-        assignReference(child->thisObject, parent.thisObject);
-        assignReference(child->locals, parent.locals);
+        child->thisObject = parent.thisObject;
+        child->locals = parent.locals;
+        setScope(*child, child->withObject, HOLD_WITH, outcome.withObject);
     }
-    if (outcome.scope == SCOPE_WITH)
-        assignReference(child->withObject, outcome.withObject);
-    else if (outcome.scope == SCOPE_INHERIT)
-        assignReference(child->withObject, parent.withObject);
     // A name lookup asks each run of frames with one with object once; this lets it
     // step over a run at once instead of frame by frame.
     child->outerWithFrame = child->withObject == parent.withObject ? parent.outerWithFrame : &parent;
-    assignReference(child->arguments, parent.arguments);
     insertAfter(child, &parent);
     return child;
+}
+
+// Leaves hand up one value from their own node and the scopes alone, and keep nothing in
+// their frame (handleIdentifier, handleConstant, handleThis and the literals): they may
+// run in place, in a frame that is never linked.
+constexpr int32_t leafKinds[] = {KIND_IDENTIFIER, KIND_NULL,         KIND_FALSE,      KIND_TRUE,         KIND_THIS,
+                                 KIND_NUMBER,     KIND_OCTAL_NUMBER, KIND_HEX_NUMBER, KIND_FLOAT_NUMBER, KIND_STRING};
+constexpr std::array<bool, KIND_TABLE_SIZE> buildLeafTable() {
+    std::array<bool, KIND_TABLE_SIZE> table{};
+    for (int32_t kind : leafKinds) table[size_t(kind)] = true;
+    return table;
+}
+constexpr auto leafTable = buildLeafTable();
+
+bool isLeaf(const SyntaxNode *node) { return node->kind >= 0 && node->kind < KIND_TABLE_SIZE && leafTable[size_t(node->kind)]; }
+
+// The frame pushFrame would make for a leaf, filled in place; it holds no counts.
+void fillLeafFrame(EvalFrame &leaf, EvalFrame &parent, const Outcome &outcome) {
+    leaf.node = outcome.node;
+    leaf.referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
+                                                                    : outcome.referenceMode == REFERENCE_TARGET;
+    leaf.heldScopes = 0;
+    leaf.globalObject = parent.globalObject;
+    leaf.arguments = parent.arguments;
+    leaf.callDepth = parent.callDepth;
+    leaf.function = parent.function;
+    leaf.thisObject = parent.thisObject;
+    leaf.locals = parent.locals;
+    leaf.withObject = parent.withObject;
+    leaf.outerWithFrame = parent.outerWithFrame;
 }
 
 // A run enters the top frame fresh. After a pause that frame was just pushed and
@@ -121,52 +226,13 @@ void EvalFrame::destroy(int32_t flags) {
     ListLink::destroy(flags);
 }
 
-EvalFrame *allocateFrame() {
-    if (engine.framePool != nullptr)
-        if (ListLink *pooled = engine.framePool->first()) {
-            unlink(pooled);
-            ++engine.framePoolRoom;
-            return static_cast<EvalFrame *>(pooled);
-        }
-    EvalFrame *frame = new (std::nothrow) EvalFrame;
-    if (frame != nullptr) ++heapFrames;
-    return frame;
-}
+EvalFrame *allocateFrame() { return takeFrame(); }
 
 void releaseFrame(EvalFrame *frame) { recycleFrame(frame); }
 
-void clearFrame(EvalFrame *frame, bool full) {
-    assignReference(frame->operand1, nullptr);
-    assignReference(frame->operand2, nullptr);
-    frame->nameNode = nullptr;
-    if (!full) return;
-    assignReference(frame->heldValue, nullptr);
-    assignReference(frame->arguments, nullptr);
-    assignReference(frame->pendingArguments, nullptr);
-    assignReference(frame->locals, nullptr);
-    assignReference(frame->thisObject, nullptr);
-    assignReference(frame->withObject, nullptr);
-    if (frame->holdsEvalScript && frame->evalScript != nullptr) releaseScript(frame->evalScript);
-    frame->savedArgument = nullptr;  // and with it the eval's Script
-    frame->holdsEvalScript = false;
-    frame->function = nullptr;
-    frame->node = nullptr;
-    assignReference(frame->globalObject, nullptr);
-    frame->outerWithFrame = nullptr;
-    frame->argumentsBound = 0;
-    frame->lastParameter = nullptr;
-    frame->referenceMode = false;
-    frame->convertArguments = false;
-}
+void clearFrame(EvalFrame *frame, bool full) { clearFields(frame, full); }
 
-void pushOperand(EvalFrame *frame, Value *value) {
-    if (frame->operand1 == nullptr)
-        assignReference(frame->operand1, value);
-    else if (frame->operand2 == nullptr)
-        assignReference(frame->operand2, value);
-    else
-        releaseUnheld(value);
-}
+void pushOperand(EvalFrame *frame, Value *value) { deliverOperand(frame, value); }
 
 uint64_t framesMadeOnHeap() { return heapFrames; }
 
@@ -226,6 +292,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
     context.stepBudget = STEP_BUDGET;
     enterFresh(topFrame(context));
     SyntaxNode *returned = nullptr;
+    EvalFrame leaf;  // where a leaf runs in place; holds nothing between two leaves
     for (;;) {
         EvalFrame *frame = topFrame(context);
         NodeHandler handler = frame->node != nullptr ? handlerFor(frame->node->kind) : nullptr;
@@ -242,6 +309,38 @@ int32_t runFrames(EvalContext &context, Value *&result) {
         }
         switch (outcome.kind) {
         case OUTCOME_DESCEND: {
+            // A leaf whose push does not end the slice runs in place: the push is
+            // counted all the same, and a leaf that fails gets its real frame after all,
+            // so the stack is the one the pushed leaf would have left. Only while the
+            // pool has a frame for it: so a run leaves the pool a frame for every depth
+            // it reached, the leaf a slice ends at included, and the same run again takes
+            // none from the heap.
+            if (outcome.scope == SCOPE_INHERIT && context.stepBudget > 1 && isLeaf(outcome.node) &&
+                engine.framePool != nullptr && !engine.framePool->isEmpty()) {
+                --context.stepBudget;
+                fillLeafFrame(leaf, *frame, outcome);
+                Outcome leafOutcome = handlerFor(leaf.node->kind)(context, leaf, nullptr);
+                if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
+                    releaseUnheld(leafOutcome.value);
+                    return stopAtLimit(context, leaf.node);
+                }
+                if (__builtin_expect(leafOutcome.kind == OUTCOME_FINISH, 1)) {
+                    assignReference(context.globalObject, frame->globalObject);
+                    if (leaf.referenceMode) frame->nameNode = leaf.nameNode;
+                    if (leafOutcome.value != nullptr) deliverOperand(frame, leafOutcome.value);
+                    leaf.nameNode = nullptr;
+                    returned = leaf.node;
+                    break;
+                }
+                releaseUnheld(leafOutcome.value);
+                if (pushFrame(*frame, outcome) == nullptr) {
+                    if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
+                    context.lastFailure = FAIL_NOT_MADE;
+                    return reportRuntimeError(context, frame->node);
+                }
+                context.lastFailure = leafOutcome.reason;
+                return reportRuntimeError(context, leafOutcome.node);
+            }
             if (pushFrame(*frame, outcome) == nullptr) {
                 if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
                 context.lastFailure = FAIL_NOT_MADE;
@@ -254,7 +353,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             break;
         }
         case OUTCOME_FINISH: {
-            EvalFrame *below = frameBelow(*frame);
+            EvalFrame *below = belowInContext(context, frame);
             if (below == nullptr) {
                 releaseUnheld(outcome.value);
                 unlink(frame);
@@ -263,7 +362,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             }
             assignReference(context.globalObject, below->globalObject);
             if (frame->referenceMode) below->nameNode = frame->nameNode;
-            if (outcome.value != nullptr) pushOperand(below, outcome.value);
+            if (outcome.value != nullptr) deliverOperand(below, outcome.value);
             returned = frame->node;
             unlink(frame);
             recycleFrame(frame);

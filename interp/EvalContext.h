@@ -10,6 +10,7 @@
 
 #include "core/List.h"
 #include "core/Memory.h"
+#include "core/Value.h"
 #include "zemjs.h"
 
 class FunctionObject;
@@ -58,20 +59,35 @@ struct InterpreterHooks {
 };
 extern InterpreterHooks interpreterHooks;
 
+// Which of a frame's scope fields hold a count of their own. A frame pushed by the loop
+// holds only what differs from its parent: a field it shares is the parent's value,
+// and the parent (or the frame that parent shares it with) holds that count and
+// outlives it, because a frame's fields change only while it is on top. Any other
+// frame (the bottom one, one a test makes) holds all of them.
+enum ScopeHold : int32_t {
+    HOLD_THIS      = 1,
+    HOLD_LOCALS    = 2,
+    HOLD_ARGUMENTS = 4,
+    HOLD_WITH      = 8,
+    HOLD_GLOBAL    = 16,
+    HOLD_ALL       = 31,
+};
+
 class EvalFrame final : public ListLink {
 public:
     // Releases what the frame still holds; with DESTROY_FREE also frees it. A frame in
     // the pool holds nothing, so the engine's tear-down may destroy it at any time.
     void destroy(int32_t flags) override;
 
+    // The five scope fields are counted where heldScopes says so; set them with setScope.
     FunctionObject *function = nullptr;  // not counted: outlives its frames. Null at top level
-    Value *thisObject = nullptr;         // counted; null means the global object
-    Value *locals = nullptr;             // counted; the running call's variables
-    Value *arguments = nullptr;          // counted; the running call's arguments object
+    Value *thisObject = nullptr;         // null means the global object
+    Value *locals = nullptr;             // the running call's variables
+    Value *arguments = nullptr;          // the running call's arguments object
     Value *pendingArguments = nullptr;   // counted; filled for a call this frame prepares
-    Value *withObject = nullptr;         // counted; innermost `with` object in effect
+    Value *withObject = nullptr;         // innermost `with` object in effect
     EvalFrame *outerWithFrame = nullptr; // not counted: lies below. The highest frame below with another withObject
-    Value *globalObject = nullptr;       // counted: a call into another window may outlive its holders
+    Value *globalObject = nullptr;       // a call into another window may outlive its other holders
     SyntaxNode *node = nullptr;          // the node this frame evaluates
     Value *operand1 = nullptr;           // counted; first value delivered by a child
     Value *operand2 = nullptr;           // counted; second value delivered by a child
@@ -86,6 +102,7 @@ public:
     int32_t argumentsBound = 0;          // an argument list's: the values it has bound so far
     SyntaxNode *lastParameter = nullptr; // an argument list's: the callee's parameter the last one bound to
     int32_t callDepth = 0;               // calls open below and in this frame; set by each push
+    int32_t heldScopes = HOLD_ALL;       // ScopeHold bits: the scope fields counted by this frame
     bool referenceMode = false;          // hand up object and name instead of the value
     bool convertArguments = false;       // evaluating the arguments of write or writeln
     bool holdsEvalScript = false;        // the shared word is evalScript
@@ -106,6 +123,15 @@ inline EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>
 // A running context pauses at its next push, with every frame kept: the host deleted
 // it, or the engine, from inside a callback of this run.
 inline void stopAtNextPush(EvalContext &context) { context.stepBudget = 0; }
+
+// Stores a scope field of the frame, which holds it counted from then on.
+inline void setScope(EvalFrame &frame, Value *&field, ScopeHold hold, Value *value) {
+    if ((frame.heldScopes & hold) == 0) {
+        field = nullptr;  // the parent's value, which this frame never counted
+        frame.heldScopes |= hold;
+    }
+    assignReference(field, value);
+}
 
 // The frame runs an eval's Script, whose count passes to the frame.
 inline void holdEvalScript(EvalFrame &frame, Script *script) {

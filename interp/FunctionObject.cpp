@@ -174,7 +174,8 @@ bool bindArgument(EvalFrame &frame, const char *name, Value *value) {
 }
 
 void activateArguments(EvalFrame &frame) {
-    assignReference(frame.arguments, nullptr);
+    if (frame.heldScopes & HOLD_ARGUMENTS) assignReference(frame.arguments, nullptr);
     frame.arguments = frame.pendingArguments;  // the count moves with it
+    frame.heldScopes |= HOLD_ARGUMENTS;
     frame.pendingArguments = nullptr;
 }

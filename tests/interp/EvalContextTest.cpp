@@ -122,6 +122,50 @@ TEST_F(EvalContexts, APausedRunEndsAsAnUninterruptedOne) {
     EXPECT_EQ(paused.finalText, std::to_string(expected));
 }
 
+TEST_F(EvalContexts, AThisOrWithObjectGetsItsCountsBackAfterAPausedRun) {
+    // Frames that share a call's or a with statement's scopes hold no counts of their
+    // own; whether the run ends or is dropped while paused deep inside, every count
+    // it took of the object comes back.
+    const struct {
+        const char *source;
+        const char *finalText;
+    } rows[] = {
+        {"var s = 0; for (var i = 0; i < 3000; i++) s += this.w; s", "12000"},
+        {"var s = 0; with (this) { for (var i = 0; i < 3000; i++) s += w } s", "12000"},
+        {"function g(o) { var t = 0; for (var i = 0; i < 3000; i++) t += o.w; return t } g(this)", "12000"},
+        {"function F(o) { with (o) for (var i = 0; i < 3000; i++) this.v = i + w } new F(this).v", "3003"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.source);
+        TestGlobal global;
+        Held element(newObject());
+        putOnGlobal(element.get(), "w", newNumber(4));
+        const int32_t heldBefore = element.get()->count;
+        int32_t status;
+        Script *script = loadScript(row.source, status);
+        ASSERT_NE(script, nullptr);
+        for (bool toEnd : {true, false}) {
+            SCOPED_TRACE(toEnd ? "run to its end" : "dropped while paused");
+            EvalContext *context = JS_CreateEvalContext(global.get(), script, nullptr, element.get());
+            ASSERT_NE(context, nullptr);
+            if (toEnd) {
+                ScriptRun run;
+                evaluateToEnd(context, run);
+                EXPECT_EQ(run.status, STATUS_FINISHED);
+                EXPECT_GE(run.pauses, 1);
+                EXPECT_EQ(run.finalText, row.finalText);
+            } else {
+                Value *cell = nullptr;
+                EXPECT_EQ(JS_Evaluate(context, &cell), STATUS_PAUSED);
+                EXPECT_GT(element.get()->count, heldBefore);
+            }
+            JS_DeleteEvalContext(context);
+            EXPECT_EQ(element.get()->count, heldBefore);
+        }
+        JS_DeleteScript(script);
+    }
+}
+
 TEST_F(EvalContexts, EachPausedCallLeavesTheResultCellEmpty) {
     TestGlobal global;
     Context run("i = 0; while (i < 2000) i++; i", numberGlobal(global, {}));
