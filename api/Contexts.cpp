@@ -117,12 +117,14 @@ int32_t JS_Evaluate(EvalContext *context, Value **result) {
         status = runContext(*context, finalValue);
     }
     context->busy = false;
-    // The host may have registered handles meanwhile, moving the entry.
-    held = findHandle(context, HANDLE_CONTEXT);
     if (call.answer(result) != nullptr && finalValue != nullptr && !finalValue->isNull() &&
         !finalValue->isUndefined() && giveHostCount(finalValue))
         *result = finalValue;
     assignReference(finalValue, nullptr);
+    // Looked up again only now: the host's callbacks, the count given for the final
+    // value and the values freed here all register or remove handles, which moves
+    // entries.
+    held = findHandle(context, HANDLE_CONTEXT);
     if (held != nullptr && held->deletePending) {
         removeHandle(held);
         deleteContext(context);

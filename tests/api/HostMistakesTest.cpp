@@ -342,4 +342,24 @@ TEST_F(HostMistakes, ThousandsOfObjectsEachDeletedTwice) {
     EXPECT_EQ(statusAndOutput(runToEnd("document.write('ok')")), "1789 ok");
 }
 
+// The count given for a final value may grow the registry of handles, moving every
+// entry: a context deleted from inside its run must still be found and freed after
+// that (the sanitizer build sees a stale entry). Each round holds one more object, so
+// one of them makes the final value's count the one that grows the registry.
+TEST_F(HostMistakes, AFinalValueThatGrowsTheRegistryLeavesTheContextFound) {
+    std::vector<Value *> held;
+    for (int32_t round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        held.push_back(JS_CreateObject(JS_TYPE_FORM, 1000 + round, nullptr));
+        EvalContext *context = contextFor("o = new Object(); o");
+        Value *result = nullptr;
+        EXPECT_EQ(JS_Evaluate(context, &result), STATUS_FINISHED);
+        EXPECT_NE(result, nullptr);
+        JS_DeleteObject(result);
+        JS_DeleteEvalContext(context);
+    }
+    for (Value *object : held) JS_DeleteObject(object);
+    EXPECT_EQ(statusAndOutput(runToEnd("document.write('ok')")), "1789 ok");
+}
+
 }  // namespace

@@ -1,0 +1,1 @@
+x = 6; x *BBBBBBBBBBvarw Date(1969, 1 of  of a varw Date(1969, 1 of a lilia varw Date(1969, 1 of a lilistBBBBBBBtalic;smdo bBBBBBBBBBBBBBh fiel

@@ -1,0 +1,1 @@
+varw Date(1969, 1 of  of a varw Date(1SQRT1_2969,rw Date(1969, 1 of  of a varw Date(1SQRT1_2969, 1 of a lilia varw Date(0984, 1 of a l*ilist 1 of a lilia varw Date(0984, 1 of a lilist
