@@ -182,7 +182,7 @@ const PageCase pageCases[] = {
      "DIR/page.html:7: run-time error in: alsoMissing.go\n"},
     {"scripts run by their language, from files beside the page too",
      {{"page.html", "<script language=VBScript>document.write('vb')</script><script language=\"JavaScript1.2\">document.write('later')</script>"
-                    "<script language=\"JavaScript1.0\">document.write('one ')</script><script language=LiveScript>document.write('two ')</script>"
+                    "<script language=\"JavaScript1.0\">document.write('one ')</script><script language=JavaScript>document.write('two ')</script>"
                     "<script src=\"lib/helper.js\"></script><script>document.write(helper())</script><script src=\"missing.js\"></script>"},
       {"lib/helper.js", "function helper() { return 'three' }\n"}},
      {"--text"}, 1, "one two three\n",

@@ -75,7 +75,7 @@ constexpr DocumentObjectRow documentObjectRows[] = {
 
 // The languages a script element may name and still run, as the browsers of the time
 // ran them: this dialect's, under the names it went by. Others are skipped.
-constexpr const char *runnableLanguages[] = {"javascript", "javascript1.0", "livescript"};
+constexpr const char *runnableLanguages[] = {"javascript", "javascript1.0"};
 
 bool isRunnable(const xmlNode *script) {
     bool hasLanguage = false;
