@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -404,6 +405,19 @@ TEST(CliCommand, PromptOnATerminal) {
         execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
+    // A failed step ends the test early: the child is not left running behind it.
+    struct Reaper {
+        pid_t child;
+        int terminal;
+        bool reaped = false;
+        ~Reaper() {
+            if (!reaped) {
+                kill(child, SIGKILL);
+                waitpid(child, nullptr, 0);
+            }
+            close(terminal);
+        }
+    } reaper{child, terminal};
     std::string seen;
     size_t matched = 0;  // the end of the last marker found
     // Reads until marker shows after the last marker found, or time runs out.
@@ -443,6 +457,6 @@ TEST(CliCommand, PromptOnATerminal) {
     ASSERT_TRUE(readUntil("zemjs> "));
     type("\x04");  // the end of input
     readUntil("\n");
-    EXPECT_EQ(exitStatusOf(child), 0) << seen;
-    close(terminal);
+    EXPECT_EQ(exitStatusOf(child, 30), 0) << seen;
+    reaper.reaped = true;
 }

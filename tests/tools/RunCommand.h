@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,9 +45,21 @@ inline std::vector<char *> childArguments(const std::vector<std::string> &argume
     return pointers;
 }
 
-inline int exitStatusOf(pid_t child) {
+// The child's exit status, or -1 when it ended by a signal or had not ended within
+// the time given; a child still running then is killed, so that no test can wait
+// for ever on a command that hangs.
+inline int exitStatusOf(pid_t child, int seconds = 120) {
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    pid_t ended = 0;
+    for (int waited = 0; (ended = waitpid(child, &status, WNOHANG)) == 0 && waited < seconds * 100; ++waited)
+        usleep(10000);
+    if (ended == 0) {
+        ADD_FAILURE() << "the command did not end within " << seconds << " s and was killed";
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return -1;
+    }
+    if (ended != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
 }
 
