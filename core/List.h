@@ -70,8 +70,16 @@ public:
     TreeNode *firstChild() const { return static_cast<TreeNode *>(children.first()); }
     TreeNode *lastChild() const { return static_cast<TreeNode *>(children.last()); }
     size_t childCount() const { return children.count(); }
-    TreeNode *nextSibling() const { return static_cast<TreeNode *>(nextOf(this)); }
-    TreeNode *previousSibling() const { return static_cast<TreeNode *>(previousOf(this)); }
+    // Children are linked in their parent's list, so its head marks both ends without
+    // asking the neighbour what it is: the interpreter steps to a sibling on most turns.
+    TreeNode *nextSibling() const {
+        if (parent == nullptr) return static_cast<TreeNode *>(nextOf(this));
+        return next == &parent->children ? nullptr : static_cast<TreeNode *>(next);
+    }
+    TreeNode *previousSibling() const {
+        if (parent == nullptr) return static_cast<TreeNode *>(previousOf(this));
+        return previous == &parent->children ? nullptr : static_cast<TreeNode *>(previous);
+    }
 
     // Each puts this detached node into the tree: as the parent's last child, or as
     // the sibling's next or previous one, under the sibling's parent.

@@ -32,12 +32,6 @@ bool isUnderNew(const EvalFrame &frame) {
     return parent != nullptr && parent->kind == KIND_NEW;
 }
 
-bool isChildOf(const SyntaxNode *parent, const SyntaxNode *node) {
-    for (SyntaxNode *child = parent->firstChild(); child != nullptr; child = child->nextSibling())
-        if (child == node) return true;
-    return false;
-}
-
 // Image instances are the host's; the answer, if any, is the new object.
 Outcome constructImage(EvalContext &context, EvalFrame &frame) {
     if (engine.host.callMethod == nullptr) return finishWithout(frame);
@@ -173,7 +167,8 @@ Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned)
         return descendInto(frame, argumentList, REFERENCE_VALUE);
     }
 
-    if (isChildOf(frame.node, returned)) return enterCallee(context, frame);
+    // A call has two children, the callee and the argument list.
+    if (returned == argumentList) return enterCallee(context, frame);
     return leaveCallee(frame, returned);
 }
 

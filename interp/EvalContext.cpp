@@ -25,12 +25,11 @@ constexpr size_t REPORT_BUFFER_SIZE = 1024;
 
 uint64_t heapFrames = 0;
 
-// clearFrame, kept inline in the loop, where every finished frame comes by.
-[[gnu::always_inline]] inline void clearFields(EvalFrame *frame, bool full) {
+// Lets go of every count the frame holds, in the order the fields were always cleared
+// in; the fields keep their stale words.
+[[gnu::always_inline]] inline void releaseHeld(EvalFrame *frame) {
     assignReference(frame->operand1, nullptr);
     assignReference(frame->operand2, nullptr);
-    frame->nameNode = nullptr;
-    if (!full) return;
     assignReference(frame->heldValue, nullptr);
     int32_t held = frame->heldScopes;
     if (held & HOLD_ARGUMENTS) assignReference(frame->arguments, nullptr);
@@ -42,11 +41,16 @@ uint64_t heapFrames = 0;
         if (held & HOLD_WITH) assignReference(frame->withObject, nullptr);
     }
     if (frame->holdsEvalScript && frame->evalScript != nullptr) releaseScript(frame->evalScript);
+    if (held & HOLD_GLOBAL) assignReference(frame->globalObject, nullptr);
+}
+
+// Every field as a new frame has it.
+void resetFields(EvalFrame *frame) {
+    frame->nameNode = nullptr;
     frame->savedArgument = nullptr;  // and with it the eval's Script
     frame->holdsEvalScript = false;
     frame->function = nullptr;
     frame->node = nullptr;
-    if (held & HOLD_GLOBAL) assignReference(frame->globalObject, nullptr);
     frame->arguments = nullptr;
     frame->locals = nullptr;
     frame->thisObject = nullptr;
@@ -57,6 +61,31 @@ uint64_t heapFrames = 0;
     frame->argumentsBound = 0;
     frame->lastParameter = nullptr;
     frame->referenceMode = false;
+    frame->convertArguments = false;
+}
+
+// clearFrame, kept inline in the loop, where every finished frame comes by.
+[[gnu::always_inline]] inline void clearFields(EvalFrame *frame, bool full) {
+    if (!full) {
+        assignReference(frame->operand1, nullptr);
+        assignReference(frame->operand2, nullptr);
+        frame->nameNode = nullptr;
+        return;
+    }
+    releaseHeld(frame);
+    resetFields(frame);
+}
+
+// A frame going back to the pool holds nothing and says so; pushFrame writes its node,
+// modes and scope fields afresh, so only the fields it leaves alone are reset here.
+[[gnu::always_inline]] inline void clearForPool(EvalFrame *frame) {
+    releaseHeld(frame);
+    frame->nameNode = nullptr;
+    frame->savedArgument = nullptr;
+    frame->holdsEvalScript = false;
+    frame->heldScopes = 0;
+    frame->argumentsBound = 0;
+    frame->lastParameter = nullptr;
     frame->convertArguments = false;
 }
 
@@ -85,7 +114,7 @@ uint64_t heapFrames = 0;
 
 // releaseFrame, kept inline in the loop, where every finished frame comes by.
 [[gnu::always_inline]] inline void recycleFrame(EvalFrame *frame) {
-    clearFields(frame, true);
+    clearForPool(frame);
     if (engine.framePoolRoom <= 0) {
         frame->ListLink::destroy(DESTROY_FREE);
         return;
@@ -138,6 +167,7 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
         child->function = outcome.function;
         child->thisObject = parent.thisObject;
         child->locals = parent.locals;
+        child->withObject = nullptr;  // a called body starts outside every with
         if (outcome.thisObject != parent.thisObject) setScope(*child, child->thisObject, HOLD_THIS, outcome.thisObject);
         if (outcome.locals != parent.locals) setScope(*child, child->locals, HOLD_LOCALS, outcome.locals);
     } else {
@@ -226,7 +256,11 @@ void EvalFrame::destroy(int32_t flags) {
     ListLink::destroy(flags);
 }
 
-EvalFrame *allocateFrame() { return takeFrame(); }
+EvalFrame *allocateFrame() {
+    EvalFrame *frame = takeFrame();
+    if (frame != nullptr) resetFields(frame);
+    return frame;
+}
 
 void releaseFrame(EvalFrame *frame) { recycleFrame(frame); }
 
