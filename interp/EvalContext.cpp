@@ -275,11 +275,11 @@ EvalFrame *discardFramesUntil(EvalContext &context, bool (*stop)(const EvalFrame
     lastDiscarded = nullptr;
     EvalFrame *top = topFrame(context);
     while (top != nullptr && !stop(*top)) {
-        EvalFrame *below = frameBelow(*top);
+        EvalFrame *below = belowInContext(context, top);
         if (below == nullptr) break;  // the bottom frame stays
         lastDiscarded = top->node;
         unlink(top);
-        releaseFrame(top);
+        recycleFrame(top);
         top = below;
     }
     // The frames that switched the global object for a call are gone with it.
