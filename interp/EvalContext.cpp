@@ -51,6 +51,7 @@ void resetFields(EvalFrame *frame) {
     frame->holdsEvalScript = false;
     frame->function = nullptr;
     frame->node = nullptr;
+    frame->handler = nullptr;
     frame->arguments = nullptr;
     frame->locals = nullptr;
     frame->thisObject = nullptr;
@@ -141,6 +142,7 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     EvalFrame *child = takeFrame();
     if (child == nullptr) return nullptr;
     child->node = outcome.node;
+    child->handler = handlerFor(outcome.node->kind);
     child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
                                                                       : outcome.referenceMode == REFERENCE_TARGET;
     // Fields equal to the parent's are shared, not counted (ScopeHold).
@@ -327,9 +329,12 @@ int32_t runFrames(EvalContext &context, Value *&result) {
     enterFresh(topFrame(context));
     SyntaxNode *returned = nullptr;
     EvalFrame leaf;  // where a leaf runs in place; holds nothing between two leaves
+    // The top frame, carried from one turn to the next: each outcome says which it is.
+    EvalFrame *frame = topFrame(context);
     for (;;) {
-        EvalFrame *frame = topFrame(context);
-        NodeHandler handler = frame->node != nullptr ? handlerFor(frame->node->kind) : nullptr;
+        NodeHandler handler = frame->handler;
+        if (__builtin_expect(handler == nullptr, 0) && frame->node != nullptr)
+            handler = frame->handler = handlerFor(frame->node->kind);
         Outcome outcome = handler != nullptr ? handler(context, *frame, returned) : failAt(*frame, FAIL_NO_HANDLER);
 
         // An unwinding statement may have discarded frames: the outcome is the new top's.
@@ -375,7 +380,8 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 context.lastFailure = leafOutcome.reason;
                 return reportRuntimeError(context, leafOutcome.node);
             }
-            if (pushFrame(*frame, outcome) == nullptr) {
+            EvalFrame *child = pushFrame(*frame, outcome);
+            if (child == nullptr) {
                 if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
                 context.lastFailure = FAIL_NOT_MADE;
                 return reportRuntimeError(context, frame->node);
@@ -383,6 +389,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             // One push is one step, so a pause always falls between two frames and
             // the frame just pushed is the one a resumed run enters.
             if (--context.stepBudget <= 0) return STATUS_PAUSED;
+            frame = child;
             returned = nullptr;
             break;
         }
@@ -400,6 +407,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             returned = frame->node;
             unlink(frame);
             recycleFrame(frame);
+            frame = below;
             break;
         }
         case OUTCOME_REVISIT:

@@ -47,6 +47,10 @@ enum FailReason : int32_t {
 struct EvalContext;
 struct Script;
 class EvalFrame;
+struct Outcome;
+
+// What the loop calls for a frame's node (interp/Handlers.h).
+using NodeHandler = Outcome (*)(EvalContext &context, EvalFrame &frame, SyntaxNode *returned);
 
 // What the interpreter needs of the built-in library and the host objects beside it.
 // JS_Init hands it in, so that the interpreter includes neither; both are set before
@@ -89,6 +93,9 @@ public:
     EvalFrame *outerWithFrame = nullptr; // not counted: lies below. The highest frame below with another withObject
     Value *globalObject = nullptr;       // a call into another window may outlive its other holders
     SyntaxNode *node = nullptr;          // the node this frame evaluates
+    // The handler of node's kind, kept by the push that sets node (null: not looked up
+    // yet), so that returning to a frame does not go through its node to the table.
+    NodeHandler handler = nullptr;
     Value *operand1 = nullptr;           // counted; first value delivered by a child
     Value *operand2 = nullptr;           // counted; second value delivered by a child
     Value *heldValue = nullptr;          // counted; kept while further children run

@@ -118,8 +118,6 @@ inline Outcome finishWithNew(EvalFrame &frame, Value *made) {
     return finishWith(frame, made);
 }
 
-using NodeHandler = Outcome (*)(EvalContext &context, EvalFrame &frame, SyntaxNode *returned);
-
 // Expressions (interp/Expressions.cpp).
 Outcome handleConstant(EvalContext &, EvalFrame &, SyntaxNode *);
 Outcome handleNumberLiteral(EvalContext &, EvalFrame &, SyntaxNode *);
