@@ -18,6 +18,7 @@
 #include "zemjs_ext.h"
 
 InterpreterHooks interpreterHooks;
+ScopeRequest scopeRequest;
 
 namespace {
 
@@ -166,18 +167,18 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
             releaseFrame(child);
             return nullptr;
         }
-        child->function = outcome.function;
+        child->function = scopeRequest.function;
         child->thisObject = parent.thisObject;
         child->locals = parent.locals;
         child->withObject = nullptr;  // a called body starts outside every with
-        if (outcome.thisObject != parent.thisObject) setScope(*child, child->thisObject, HOLD_THIS, outcome.thisObject);
-        if (outcome.locals != parent.locals) setScope(*child, child->locals, HOLD_LOCALS, outcome.locals);
+        if (scopeRequest.thisObject != parent.thisObject) setScope(*child, child->thisObject, HOLD_THIS, scopeRequest.thisObject);
+        if (scopeRequest.locals != parent.locals) setScope(*child, child->locals, HOLD_LOCALS, scopeRequest.locals);
     } else {
         child->callDepth = parent.callDepth;
         child->function = parent.function;
         child->thisObject = parent.thisObject;
         child->locals = parent.locals;
-        setScope(*child, child->withObject, HOLD_WITH, outcome.withObject);
+        setScope(*child, child->withObject, HOLD_WITH, scopeRequest.withObject);
     }
     // A name lookup asks each run of frames with one with object once; this lets it
     // step over a run at once instead of frame by frame.
@@ -343,7 +344,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
         // here, at the node whose turn it was (or the one an unwinding statement left on
         // top); a fresh value it finished with goes too.
         if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
-            releaseUnheld(outcome.value);
+            releaseUnheld(finishedValue(outcome));
             return stopAtLimit(context, frame->node);
         }
         switch (outcome.kind) {
@@ -360,7 +361,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 fillLeafFrame(leaf, *frame, outcome);
                 Outcome leafOutcome = handlerFor(leaf.node->kind)(context, leaf, nullptr);
                 if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
-                    releaseUnheld(leafOutcome.value);
+                    releaseUnheld(finishedValue(leafOutcome));
                     return stopAtLimit(context, leaf.node);
                 }
                 if (__builtin_expect(leafOutcome.kind == OUTCOME_FINISH, 1)) {
@@ -371,7 +372,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                     returned = leaf.node;
                     break;
                 }
-                releaseUnheld(leafOutcome.value);
+                releaseUnheld(finishedValue(leafOutcome));
                 if (pushFrame(*frame, outcome) == nullptr) {
                     if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
                     context.lastFailure = FAIL_NOT_MADE;

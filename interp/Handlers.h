@@ -19,7 +19,7 @@
 class ObjectValue;
 struct SlotCache;
 
-enum OutcomeKind : int32_t {
+enum OutcomeKind : int8_t {
     OUTCOME_DESCEND  = 1,  // push a frame for node
     OUTCOME_FINISH   = 2,  // pop the top frame; value (may be null) goes to the frame below
     OUTCOME_REVISIT  = 3,  // visit the top frame again at once with node as returned
@@ -28,32 +28,49 @@ enum OutcomeKind : int32_t {
 };
 
 // What a pushed frame takes from its parent besides its node.
-enum ScopeChange : int32_t {
+enum ScopeChange : int8_t {
     SCOPE_INHERIT = 0,  // function, this, locals and with object of the parent
     SCOPE_WITH    = 1,  // the parent's, but with a `with` object of its own
     SCOPE_CALL    = 2,  // a called body: function, this and locals given, no with object
 };
 
 // How a pushed frame evaluates its node.
-enum ReferenceMode : int32_t {
+enum ReferenceMode : int8_t {
     REFERENCE_VALUE   = 0,  // hand up the node's value
     REFERENCE_TARGET  = 1,  // hand up the object and the name: the node is assigned to or called
     REFERENCE_INHERIT = 2,  // as the parent frame does
 };
 
 // Built by the makers below, each setting the fields it names; the rest keep these.
+// Sixteen bytes, so that a handler hands it back in two registers.
 struct Outcome {
+    union {
+        SyntaxNode *node = nullptr;  // descend, revisit, fail
+        Value *value;                // finish, complete: not counted, the frame that finishes or its parent holds it
+    };
     OutcomeKind kind = OUTCOME_FAIL;
-    FailReason reason = FAIL_NONE;       // fail: which check the node failed
-    SyntaxNode *node = nullptr;
-    Value *value = nullptr;              // not counted: the frame that finishes, or its parent, holds it
     ReferenceMode referenceMode = REFERENCE_VALUE;  // descend
-    ScopeChange scope = SCOPE_INHERIT;   // descend
-    FunctionObject *function = nullptr;  // descend with SCOPE_CALL
-    Value *thisObject = nullptr;         // descend with SCOPE_CALL; the caller's frame holds it
-    Value *locals = nullptr;             // descend with SCOPE_CALL; the caller's frame holds it
-    Value *withObject = nullptr;         // descend with SCOPE_WITH; the parent frame holds it
+    ScopeChange scope = SCOPE_INHERIT;              // descend
+    FailReason reason = FAIL_NONE;                  // fail: which check the node failed
 };
+static_assert(sizeof(Outcome) == 16, "an outcome fits two registers");
+
+// The scopes a descend into a called body (SCOPE_CALL) or a with body (SCOPE_WITH)
+// asks for, which do not fit the outcome. Its maker writes them as the handler's
+// last act, and the loop reads them as soon as the handler has returned, before
+// anything else can run; they are never kept from one turn to the next.
+struct ScopeRequest {
+    FunctionObject *function = nullptr;  // SCOPE_CALL
+    Value *thisObject = nullptr;         // SCOPE_CALL; the caller's frame holds it
+    Value *locals = nullptr;             // SCOPE_CALL; the caller's frame holds it
+    Value *withObject = nullptr;         // SCOPE_WITH; the parent frame holds it
+};
+extern ScopeRequest scopeRequest;
+
+// The value a finishing or completing outcome carries; other outcomes carry a node.
+inline Value *finishedValue(const Outcome &outcome) {
+    return outcome.kind == OUTCOME_FINISH || outcome.kind == OUTCOME_COMPLETE ? outcome.value : nullptr;
+}
 
 inline Outcome failAtNode(SyntaxNode *node, FailReason reason) {
     Outcome outcome;
@@ -78,7 +95,7 @@ inline Outcome descendWithObject(EvalFrame &frame, SyntaxNode *child, Value *wit
     Outcome outcome = descendInto(frame, child);
     if (outcome.kind != OUTCOME_DESCEND) return outcome;
     outcome.scope = SCOPE_WITH;
-    outcome.withObject = withObject;
+    scopeRequest.withObject = withObject;
     return outcome;
 }
 inline Outcome descendIntoBody(EvalFrame &frame, SyntaxNode *body, FunctionObject *function,
@@ -86,9 +103,9 @@ inline Outcome descendIntoBody(EvalFrame &frame, SyntaxNode *body, FunctionObjec
     Outcome outcome = descendInto(frame, body, REFERENCE_VALUE);
     if (outcome.kind != OUTCOME_DESCEND) return outcome;
     outcome.scope = SCOPE_CALL;
-    outcome.function = function;
-    outcome.thisObject = thisObject;
-    outcome.locals = locals;
+    scopeRequest.function = function;
+    scopeRequest.thisObject = thisObject;
+    scopeRequest.locals = locals;
     return outcome;
 }
 inline Outcome finishWith(EvalFrame &, Value *value) {
