@@ -71,6 +71,9 @@ Outcome constructAndRun(EvalFrame &frame, FunctionObject *function) {
 }
 
 void switchGlobal(EvalContext &context, EvalFrame &frame, Value *globalObject) {
+    // A call within one window, the usual case, has nothing to switch: the frame keeps
+    // sharing the global object its parent holds.
+    if (globalObject == frame.globalObject && globalObject == context.globalObject) return;
     setScope(frame, frame.globalObject, HOLD_GLOBAL, globalObject);
     assignReference(context.globalObject, globalObject);
 }
