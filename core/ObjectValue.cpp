@@ -424,6 +424,16 @@ PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
     return slot;
 }
 
+PropertySlot *ObjectValue::appendHeld(const char *name, Value *value) {
+    if (value == nullptr) return nullptr;  // a slot always holds a value
+    PropertySlot *slot = newPropertySlot(name);
+    if (slot == nullptr) return nullptr;
+    assignReference(slot->value, value);
+    insertBefore(slot, &properties);
+    noteAppended(slot);
+    return slot;
+}
+
 void ObjectValue::setInner(Value *value) { assignReference(inner, value); }
 
 PropertySlot *ObjectValue::propertyAt(int32_t position) const {

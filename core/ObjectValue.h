@@ -118,6 +118,10 @@ public:
     // A new slot at the end, given the value by plain assignment; no search for a
     // slot of the same name. Null (and the list untouched) when memory is refused.
     PropertySlot *appendProperty(const char *name, Value *value);
+    // The same, with the slot holding the value itself instead of a copy: a call's
+    // arguments, whose cells are never changed in place while another slot holds
+    // them too (a store into a shared number or truth value copies it first).
+    PropertySlot *appendHeld(const char *name, Value *value);
     void setInner(Value *value);
     PropertySlot *propertyAt(int32_t position) const;  // 0-based; null past the end
     Value *argumentAt(int32_t position) const;         // 1-based; 1 or less: the first

@@ -169,8 +169,7 @@ bool bindArgument(EvalFrame &frame, const char *name, Value *value) {
         arguments->byPosition = true;
         assignReference(frame.pendingArguments, arguments);
     }
-    return static_cast<ObjectValue *>(frame.pendingArguments)->appendProperty(name != nullptr ? name : "", value) !=
-           nullptr;
+    return static_cast<ObjectValue *>(frame.pendingArguments)->appendHeld(name != nullptr ? name : "", value) != nullptr;
 }
 
 void activateArguments(EvalFrame &frame) {

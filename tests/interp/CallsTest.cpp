@@ -100,6 +100,22 @@ TEST_F(Calls, ArgumentsBindToParametersByPosition) {
     runCases(cases);
 }
 
+// An argument is bound as the caller's value itself, not a copy: a change on either
+// side, in place or by a new value, is never seen on the other.
+TEST_F(Calls, AnArgumentAndTheCallersVariableChangeApart) {
+    const ScriptCase cases[] = {
+        {"function f(n) { n++; n += 2; n *= 3; return n } i = 5; r = f(i); r + ' ' + i", DONE, "'24 5'", {}},
+        {"function f(n) { g++; g += 10; return n } g = 1; r = f(g); r + ' ' + g", DONE, "'1 12'", {}},
+        {"function f(n) { f.n += 1; return n + ' ' + f.n } i = 1; f(i) + ' ' + i", DONE, "'2 2 1'", {}},
+        {"function f(a, b) { a++; return a + b } i = 1; f(i, i) + ' ' + i", DONE, "'3 1'", {}},
+        {"function f(b) { b = !b; return b } t = true; f(t) + ' ' + t", DONE, "'false true'", {}},
+        {"function f(s) { s += 'b'; return s } t = 'a'; f(t) + ' ' + t", DONE, "'ab a'", {}},
+        {"function f(n) { n = 3; return n } x = 0 / 0; typeof f(x)", DONE, "'number'", {}},
+        {"function f(n) { n++ } for (i = 0; i < 3; i++) f(i); i", DONE, "3", {}},
+    };
+    runCases(cases);
+}
+
 // A name node keeps the slot it last found; each row reads or writes through the same
 // nodes on objects that come and go (made again at the addresses of freed ones), on
 // locals of successive calls, through changing with objects and after slots moved.
