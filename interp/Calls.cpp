@@ -106,13 +106,18 @@ Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
         setScope(frame, frame.thisObject, HOLD_THIS, receiver);
     }
 
-    ObjectValue *locals = newObject();
-    if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
+    // A built-in body evaluates no names, so it needs no variables of its own; only
+    // eval's text runs in the call's fresh ones.
+    SyntaxNode *body = function->body();
+    ObjectValue *locals = nullptr;
+    if (body != engine.builtinBody || function->methodCode == METHOD_EVAL) {
+        locals = newObject();
+        if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
+    }
     setScope(frame, frame.locals, HOLD_LOCALS, locals);
     clearFrame(&frame, false);
     if (function->globalObject != nullptr) switchGlobal(context, frame, function->globalObject);
 
-    SyntaxNode *body = function->body();
     if (body == nullptr) return constructs ? finishWith(frame, frame.thisObject) : finishWithout(frame);
     return descendIntoBody(frame, body, function, frame.thisObject, frame.locals);
 }
