@@ -304,6 +304,25 @@ constexpr TypeCatalogueRow typeCatalogueRows[] = {
 constexpr auto catalogueTable =
     tableFromRows<JS_TYPE_COUNT>(typeCatalogueRows, &TypeCatalogueRow::typeNumber, &TypeCatalogueRow::table);
 
+// Each type's row of each name index, by position (-1: none), so that a read of a
+// name that is not predefined on a window, such as every global variable, does not
+// walk the window's rows. The first row of a name wins, as in a walk.
+using RowPositions = std::array<std::array<int16_t, JS_NAME_COUNT>, JS_TYPE_COUNT>;
+constexpr RowPositions buildRowPositions() {
+    RowPositions positions{};
+    for (auto &type : positions)
+        for (int16_t &position : type) position = -1;
+    for (size_t type = 0; type < size_t(JS_TYPE_COUNT); ++type) {
+        Catalogue table = catalogueTable[type];
+        for (size_t i = table.count; i-- > 0;) {
+            int16_t nameIndex = table.rows[i].nameIndex;
+            if (nameIndex >= 0 && nameIndex < JS_NAME_COUNT) positions[type][size_t(nameIndex)] = int16_t(i);
+        }
+    }
+    return positions;
+}
+constexpr RowPositions rowPositions = buildRowPositions();
+
 }  // namespace
 
 Catalogue catalogueOf(int32_t typeNumber) {
@@ -312,10 +331,9 @@ Catalogue catalogueOf(int32_t typeNumber) {
 }
 
 const CatalogueRow *findCatalogueRow(int32_t typeNumber, int32_t nameIndex) {
-    Catalogue table = catalogueOf(typeNumber);
-    for (size_t i = 0; i < table.count; ++i)
-        if (table.rows[i].nameIndex == nameIndex) return &table.rows[i];
-    return nullptr;
+    if (typeNumber < 0 || typeNumber >= JS_TYPE_COUNT || nameIndex < 0 || nameIndex >= JS_NAME_COUNT) return nullptr;
+    int16_t position = rowPositions[size_t(typeNumber)][size_t(nameIndex)];
+    return position >= 0 ? &catalogueTable[size_t(typeNumber)].rows[position] : nullptr;
 }
 
 bool isEventProperty(int32_t typeNumber, int32_t nameIndex) {
