@@ -136,6 +136,11 @@ EvalFrame *belowInContext(EvalContext &context, EvalFrame *frame) {
 // global object of another class is reported with 0, as syntax errors are.
 int32_t globalHandle(EvalContext &context) { return interpreterHooks.hostHandleOf(context.globalObject); }
 
+// Whether a frame pushed by the outcome evaluates its node in reference mode.
+bool pushedMode(const EvalFrame &parent, const Outcome &outcome) {
+    return outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode : outcome.referenceMode == REFERENCE_TARGET;
+}
+
 // The pushed frame inherits the parent's scopes unless the handler chose others; it
 // runs against the global object the parent runs against now. Null, with the reason
 // noted, past the call depth limit or when memory is refused.
@@ -144,8 +149,7 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     if (child == nullptr) return nullptr;
     child->node = outcome.node;
     child->handler = handlerFor(outcome.node->kind);
-    child->referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
-                                                                      : outcome.referenceMode == REFERENCE_TARGET;
+    child->referenceMode = pushedMode(parent, outcome);
     // Fields equal to the parent's are shared, not counted (ScopeHold).
     child->heldScopes = 0;
     child->globalObject = parent.globalObject;
@@ -188,8 +192,8 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
 }
 
 // Leaves hand up one value from their own node and the scopes alone, and keep nothing in
-// their frame (handleIdentifier, handleConstant, handleThis and the literals): they may
-// run in place, in a frame that is never linked.
+// their frame but the name node of reference mode (handleIdentifier, handleConstant,
+// handleThis and the literals): they may run in place, in their parent's frame.
 constexpr int32_t leafKinds[] = {KIND_IDENTIFIER, KIND_NULL,         KIND_FALSE,      KIND_TRUE,         KIND_THIS,
                                  KIND_NUMBER,     KIND_OCTAL_NUMBER, KIND_HEX_NUMBER, KIND_FLOAT_NUMBER, KIND_STRING};
 constexpr std::array<bool, KIND_TABLE_SIZE> buildLeafTable() {
@@ -200,22 +204,6 @@ constexpr std::array<bool, KIND_TABLE_SIZE> buildLeafTable() {
 constexpr auto leafTable = buildLeafTable();
 
 bool isLeaf(const SyntaxNode *node) { return node->kind >= 0 && node->kind < KIND_TABLE_SIZE && leafTable[size_t(node->kind)]; }
-
-// The frame pushFrame would make for a leaf, filled in place; it holds no counts.
-void fillLeafFrame(EvalFrame &leaf, EvalFrame &parent, const Outcome &outcome) {
-    leaf.node = outcome.node;
-    leaf.referenceMode = outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode
-                                                                    : outcome.referenceMode == REFERENCE_TARGET;
-    leaf.heldScopes = 0;
-    leaf.globalObject = parent.globalObject;
-    leaf.arguments = parent.arguments;
-    leaf.callDepth = parent.callDepth;
-    leaf.function = parent.function;
-    leaf.thisObject = parent.thisObject;
-    leaf.locals = parent.locals;
-    leaf.withObject = parent.withObject;
-    leaf.outerWithFrame = parent.outerWithFrame;
-}
 
 // A run enters the top frame fresh. After a pause that frame was just pushed and
 // holds nothing yet; after an error it is the failing frame, whose half-done work
@@ -329,7 +317,6 @@ int32_t runFrames(EvalContext &context, Value *&result) {
     context.stepBudget = STEP_BUDGET;
     enterFresh(topFrame(context));
     SyntaxNode *returned = nullptr;
-    EvalFrame leaf;  // where a leaf runs in place; holds nothing between two leaves
     // The top frame, carried from one turn to the next: each outcome says which it is.
     EvalFrame *frame = topFrame(context);
     for (;;) {
@@ -358,18 +345,24 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             if (outcome.scope == SCOPE_INHERIT && context.stepBudget > 1 && isLeaf(outcome.node) &&
                 engine.framePool != nullptr && !engine.framePool->isEmpty()) {
                 --context.stepBudget;
-                fillLeafFrame(leaf, *frame, outcome);
-                Outcome leafOutcome = handlerFor(leaf.node->kind)(context, leaf, nullptr);
+                // The leaf runs in its parent's frame, as its own node: it would inherit
+                // every scope field, and what it hands up in reference mode is the
+                // name node the parent is to receive anyway.
+                SyntaxNode *parentNode = frame->node;
+                bool parentMode = frame->referenceMode;
+                frame->node = outcome.node;
+                frame->referenceMode = pushedMode(*frame, outcome);
+                Outcome leafOutcome = handlerFor(outcome.node->kind)(context, *frame, nullptr);
+                frame->node = parentNode;
+                frame->referenceMode = parentMode;
                 if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
                     releaseUnheld(finishedValue(leafOutcome));
-                    return stopAtLimit(context, leaf.node);
+                    return stopAtLimit(context, outcome.node);
                 }
                 if (__builtin_expect(leafOutcome.kind == OUTCOME_FINISH, 1)) {
                     assignReference(context.globalObject, frame->globalObject);
-                    if (leaf.referenceMode) frame->nameNode = leaf.nameNode;
                     if (leafOutcome.value != nullptr) deliverOperand(frame, leafOutcome.value);
-                    leaf.nameNode = nullptr;
-                    returned = leaf.node;
+                    returned = outcome.node;
                     break;
                 }
                 releaseUnheld(finishedValue(leafOutcome));
