@@ -8,7 +8,9 @@ namespace zemjs_cli {
 
 bool bindSymbols(const char *soname, const SymbolRow *rows, size_t count, void *functions, size_t size,
                  std::string &why) {
-    void *library = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
+    // Lazy, as a linked library is: binding every symbol of it and of what it pulls in
+    // at once costs a page run more than a million instructions.
+    void *library = dlopen(soname, RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) {
         const char *reason = dlerror();
         why = reason != nullptr ? reason : soname + std::string(": cannot be loaded");
