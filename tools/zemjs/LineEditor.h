@@ -1,7 +1,8 @@
 // tools/zemjs/LineEditor.h: reads the prompt's lines. On a terminal, line editing and
 // history come from the line-editing library found at build time (libedit, else
-// readline); without one, or when standard input is not a terminal, lines are read
-// plainly and no prompt is shown.
+// readline), loaded at the first line read from a terminal so that no other run maps
+// it; without one, or when standard input is not a terminal, lines are read plainly
+// (with the prompt shown on a terminal only).
 #pragma once
 #include <string>
 

@@ -1,15 +1,40 @@
 #include "Markup.h"
 
-#include <libxml/HTMLtree.h>
-#include <libxml/xmlerror.h>
-
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "LoadedLibrary.h"
+
 namespace zemjs_cli {
 
+MarkupLibrary libxml;
+
 namespace {
+
+constexpr SymbolRow libxmlRows[] = {
+    {"htmlCreatePushParserCtxt", offsetof(MarkupLibrary, htmlCreatePushParserCtxt)},
+    {"htmlCtxtUseOptions",       offsetof(MarkupLibrary, htmlCtxtUseOptions)},
+    {"htmlParseChunk",           offsetof(MarkupLibrary, htmlParseChunk)},
+    {"htmlFreeParserCtxt",       offsetof(MarkupLibrary, htmlFreeParserCtxt)},
+    {"htmlDocDumpMemoryFormat",  offsetof(MarkupLibrary, htmlDocDumpMemoryFormat)},
+    {"xmlSetGenericErrorFunc",   offsetof(MarkupLibrary, xmlSetGenericErrorFunc)},
+    {"xmlFreeDoc",               offsetof(MarkupLibrary, xmlFreeDoc)},
+    {"xmlDocGetRootElement",     offsetof(MarkupLibrary, xmlDocGetRootElement)},
+    {"xmlDocCopyNode",           offsetof(MarkupLibrary, xmlDocCopyNode)},
+    {"xmlNewChild",              offsetof(MarkupLibrary, xmlNewChild)},
+    {"xmlGetLineNo",             offsetof(MarkupLibrary, xmlGetLineNo)},
+    {"xmlNodeListGetString",     offsetof(MarkupLibrary, xmlNodeListGetString)},
+    {"xmlNodeGetContent",        offsetof(MarkupLibrary, xmlNodeGetContent)},
+    {"xmlNodeSetContent",        offsetof(MarkupLibrary, xmlNodeSetContent)},
+    {"xmlEncodeSpecialChars",    offsetof(MarkupLibrary, xmlEncodeSpecialChars)},
+    {"xmlSetProp",               offsetof(MarkupLibrary, xmlSetProp)},
+    {"xmlRemoveProp",            offsetof(MarkupLibrary, xmlRemoveProp)},
+    {"xmlFree",                  offsetof(MarkupLibrary, freeHook)},
+};
+
+void freeXml(void *memory) { (*libxml.freeHook)(memory); }
 
 // The parser's complaints about the markup are its own business: a browser shows
 // the page it recovered.
@@ -77,27 +102,35 @@ size_t markupCutFrom(const std::string &text, size_t from, size_t proposed) {
     return proposed;
 }
 
+bool loadMarkupLibrary(std::string &why) {
+    static bool loaded = false;
+    if (!loaded) loaded = bindSymbols(ZEMJS_LIBXML2_SONAME, libxmlRows, libxml, why);
+    return loaded;
+}
+
 xmlDocPtr parseMarkup(const std::string &markup, int64_t chunk, bool fragment) {
+    std::string why;
+    if (!loadMarkupLibrary(why)) return nullptr;
     // Without the implied elements the parser keeps one top element only: a fragment
     // gets one of its own, of a name no page uses, that no end tag in it can close.
     const std::string &text = fragment ? "<" + std::string(FRAGMENT_ELEMENT) + ">" + markup : markup;
-    xmlSetGenericErrorFunc(nullptr, ignoreMessage);
-    htmlParserCtxtPtr parser = htmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_8859_1);
+    libxml.xmlSetGenericErrorFunc(nullptr, ignoreMessage);
+    htmlParserCtxtPtr parser = libxml.htmlCreatePushParserCtxt(nullptr, nullptr, nullptr, 0, nullptr, XML_CHAR_ENCODING_8859_1);
     if (parser == nullptr) return nullptr;
     int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
     if (fragment) options |= HTML_PARSE_NOIMPLIED | HTML_PARSE_NODEFDTD;
-    htmlCtxtUseOptions(parser, options);
+    libxml.htmlCtxtUseOptions(parser, options);
     parser->linenumbers = 1;
     size_t size = chunk > 0 ? size_t(chunk) : text.size();
     for (size_t at = 0; at < text.size();) {
         size_t next = markupCutFrom(text, at, at + size);
-        htmlParseChunk(parser, text.data() + at, int(next - at), 0);
+        libxml.htmlParseChunk(parser, text.data() + at, int(next - at), 0);
         at = next;
     }
-    htmlParseChunk(parser, nullptr, 0, 1);
+    libxml.htmlParseChunk(parser, nullptr, 0, 1);
     xmlDocPtr document = parser->myDoc;
     parser->myDoc = nullptr;
-    htmlFreeParserCtxt(parser);
+    libxml.htmlFreeParserCtxt(parser);
     return document;
 }
 
@@ -117,9 +150,9 @@ std::string attributeOf(const xmlNode *node, const char *name, bool *present) {
     for (xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
         if (attribute->name == nullptr || strcasecmp(reinterpret_cast<const char *>(attribute->name), name) != 0) continue;
         if (present != nullptr) *present = true;
-        xmlChar *value = xmlNodeListGetString(node->doc, attribute->children, 1);
+        xmlChar *value = libxml.xmlNodeListGetString(node->doc, attribute->children, 1);
         std::string text = latinText(value);
-        xmlFree(value);
+        freeXml(value);
         return text;
     }
     return std::string();
@@ -131,29 +164,29 @@ void setAttribute(xmlNode *node, const char *name, const std::string &value) {
     for (xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next)
         if (attribute->name != nullptr && strcasecmp(reinterpret_cast<const char *>(attribute->name), name) == 0)
             written = attribute->name;
-    xmlSetProp(node, written, asXml(utf8Text(value).c_str()));
+    libxml.xmlSetProp(node, written, asXml(utf8Text(value).c_str()));
 }
 
 void removeAttribute(xmlNode *node, const char *name) {
     for (xmlAttr *attribute = node->properties; attribute != nullptr; attribute = attribute->next)
         if (attribute->name != nullptr && strcasecmp(reinterpret_cast<const char *>(attribute->name), name) == 0) {
-            xmlRemoveProp(attribute);
+            libxml.xmlRemoveProp(attribute);
             return;
         }
 }
 
 std::string contentOf(const xmlNode *node) {
-    xmlChar *content = xmlNodeGetContent(node);
+    xmlChar *content = libxml.xmlNodeGetContent(node);
     std::string text = latinText(content);
-    xmlFree(content);
+    freeXml(content);
     return text;
 }
 
 void setContent(xmlNode *node, const std::string &text) {
     // Escaped as text: the content of a field is never markup.
-    xmlChar *escaped = xmlEncodeSpecialChars(node->doc, asXml(utf8Text(text).c_str()));
-    xmlNodeSetContent(node, escaped);
-    xmlFree(escaped);
+    xmlChar *escaped = libxml.xmlEncodeSpecialChars(node->doc, asXml(utf8Text(text).c_str()));
+    libxml.xmlNodeSetContent(node, escaped);
+    freeXml(escaped);
 }
 
 xmlNode *nextInOrder(xmlNode *node, const xmlNode *root, bool skipChildren) {
@@ -172,9 +205,9 @@ xmlNode *ancestorNamed(xmlNode *node, const char *name) {
 std::string printedMarkup(xmlDocPtr document) {
     xmlChar *printed = nullptr;
     int size = 0;
-    htmlDocDumpMemoryFormat(document, &printed, &size, 0);
+    libxml.htmlDocDumpMemoryFormat(document, &printed, &size, 0);
     std::string text = printed != nullptr ? std::string(reinterpret_cast<const char *>(printed), size_t(size)) : "";
-    xmlFree(printed);
+    freeXml(printed);
     return text;
 }
 

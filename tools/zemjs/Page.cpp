@@ -164,7 +164,7 @@ Page::Page(Browser &browser, Runner &runner, PageSet &pages, const PageSettings 
     : browser(browser), runner(runner), pages(pages), settings(settings), windowNumber(window), name(fileName) {}
 
 Page::~Page() {
-    if (document != nullptr) xmlFreeDoc(document);
+    if (document != nullptr) libxml.xmlFreeDoc(document);
 }
 
 Source Page::sourceAt(const std::string &text, int32_t line) const {
@@ -178,16 +178,21 @@ Source Page::sourceAt(const std::string &text, int32_t line) const {
     return source;
 }
 
-int32_t Page::lineOf(const xmlNode *node) const { return node != nullptr ? int32_t(xmlGetLineNo(node)) : 0; }
+int32_t Page::lineOf(const xmlNode *node) const { return node != nullptr ? int32_t(libxml.xmlGetLineNo(node)) : 0; }
 
 bool Page::load(const std::string &markup) {
     pageAddress = browser.address(windowNumber);
+    std::string why;
+    if (!loadMarkupLibrary(why)) {
+        notice("zemjs: " + name + ": pages need libxml2, which could not be loaded (" + why + ")");
+        return false;
+    }
     document = parseMarkup(markup, settings.chunk, false);
     if (document == nullptr) {
         notice("zemjs: " + name + ": the markup could not be parsed (out of memory)");
         return false;
     }
-    walk(xmlDocGetRootElement(document), nullptr);
+    walk(libxml.xmlDocGetRootElement(document), nullptr);
     return clean;
 }
 
@@ -279,11 +284,11 @@ void Page::runScript(xmlNode *node) {
 }
 
 xmlNode *Page::bodyElement() {
-    xmlNode *root = xmlDocGetRootElement(document);
+    xmlNode *root = libxml.xmlDocGetRootElement(document);
     if (root == nullptr) return nullptr;
     for (xmlNode *at = root->children; at != nullptr; at = at->next)
         if (isElement(at, "body") || isElement(at, "frameset")) return at;
-    return xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar *>("body"), nullptr);
+    return libxml.xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar *>("body"), nullptr);
 }
 
 void Page::insertWritten(xmlNode *after, const std::string &text, int32_t line) {
@@ -297,18 +302,18 @@ void Page::insertWritten(xmlNode *after, const std::string &text, int32_t line) 
     xmlDocPtr fragment = parseMarkup(text, settings.chunk, true);
     if (fragment == nullptr) return;
     std::vector<xmlNode *> placed;
-    xmlNode *written = xmlDocGetRootElement(fragment);
+    xmlNode *written = libxml.xmlDocGetRootElement(fragment);
     for (xmlNode *child = written != nullptr ? written->children : nullptr; child != nullptr; child = child->next) {
         // Copied into the page's own document: the parser's names and texts belong to
         // the document it parsed them for.
-        xmlNode *copy = xmlDocCopyNode(child, document, 1);
+        xmlNode *copy = libxml.xmlDocCopyNode(child, document, 1);
         if (copy == nullptr) break;
         setLines(copy, line);
         linkAfter(parent, where, copy);
         where = copy;
         placed.push_back(copy);
     }
-    xmlFreeDoc(fragment);
+    libxml.xmlFreeDoc(fragment);
     if (fromHead && !placed.empty()) headWriteEnd = placed.back();
     // After a script of the walk the walk reaches the nodes by itself; written after
     // the page has loaded, each is walked now.
