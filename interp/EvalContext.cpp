@@ -334,8 +334,9 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             releaseUnheld(finishedValue(outcome));
             return stopAtLimit(context, frame->node);
         }
-        switch (outcome.kind) {
-        case OUTCOME_DESCEND: {
+        // Conditional branches, in the order of how often each comes: the jump table of a
+        // switch is one indirect jump, mispredicted on most turns.
+        if (__builtin_expect(outcome.kind == OUTCOME_DESCEND, 1)) {
             // A leaf whose push does not end the slice runs in place: the push is
             // counted all the same, and a leaf that fails gets its real frame after all,
             // so the stack is the one the pushed leaf would have left. Only while the
@@ -363,7 +364,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                     assignReference(context.globalObject, frame->globalObject);
                     if (leafOutcome.value != nullptr) deliverOperand(frame, leafOutcome.value);
                     returned = outcome.node;
-                    break;
+                    continue;
                 }
                 releaseUnheld(finishedValue(leafOutcome));
                 if (pushFrame(*frame, outcome) == nullptr) {
@@ -385,9 +386,9 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             if (--context.stepBudget <= 0) return STATUS_PAUSED;
             frame = child;
             returned = nullptr;
-            break;
+            continue;
         }
-        case OUTCOME_FINISH: {
+        if (outcome.kind == OUTCOME_FINISH) {
             EvalFrame *below = belowInContext(context, frame);
             if (below == nullptr) {
                 releaseUnheld(outcome.value);
@@ -402,19 +403,20 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             unlink(frame);
             recycleFrame(frame);
             frame = below;
-            break;
+            continue;
         }
-        case OUTCOME_REVISIT:
+        if (outcome.kind == OUTCOME_REVISIT) {
             returned = outcome.node;
-            break;
-        case OUTCOME_FAIL:
+            continue;
+        }
+        if (outcome.kind == OUTCOME_FAIL) {
             context.lastFailure = outcome.reason;
             return reportRuntimeError(context, outcome.node);
-        case OUTCOME_COMPLETE: {
+        }
+        {  // OUTCOME_COMPLETE
             assignReference(result, outcome.value);
             clearFrame(frame, false);
             return finalStatus(result);
-        }
         }
     }
 }
