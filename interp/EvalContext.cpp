@@ -66,18 +66,6 @@ void resetFields(EvalFrame *frame) {
     frame->convertArguments = false;
 }
 
-// clearFrame, kept inline in the loop, where every finished frame comes by.
-[[gnu::always_inline]] inline void clearFields(EvalFrame *frame, bool full) {
-    if (!full) {
-        assignReference(frame->operand1, nullptr);
-        assignReference(frame->operand2, nullptr);
-        frame->nameNode = nullptr;
-        return;
-    }
-    releaseHeld(frame);
-    resetFields(frame);
-}
-
 // A frame going back to the pool holds nothing and says so; pushFrame writes its node,
 // modes and scope fields afresh, so only the fields it leaves alone are reset here.
 [[gnu::always_inline]] inline void clearForPool(EvalFrame *frame) {
@@ -255,7 +243,10 @@ EvalFrame *allocateFrame() {
 
 void releaseFrame(EvalFrame *frame) { recycleFrame(frame); }
 
-void clearFrame(EvalFrame *frame, bool full) { clearFields(frame, full); }
+void clearFrameFully(EvalFrame *frame) {
+    releaseHeld(frame);
+    resetFields(frame);
+}
 
 void pushOperand(EvalFrame *frame, Value *value) { deliverOperand(frame, value); }
 

@@ -153,7 +153,17 @@ EvalFrame *allocateFrame();
 void releaseFrame(EvalFrame *frame);
 // The light form drops the operands and the name node, which is what handlers do
 // between two children; the full form lets go of everything.
-void clearFrame(EvalFrame *frame, bool full);
+void clearFrameFully(EvalFrame *frame);
+// Inline: handlers clear their operands between two children on most turns.
+inline void clearFrame(EvalFrame *frame, bool full) {
+    if (full) {
+        clearFrameFully(frame);
+        return;
+    }
+    assignReference(frame->operand1, nullptr);
+    assignReference(frame->operand2, nullptr);
+    frame->nameNode = nullptr;
+}
 // Into operand1 when it is empty, else operand2, else the value is dropped.
 void pushOperand(EvalFrame *frame, Value *value);
 
