@@ -1,17 +1,10 @@
 #include "builtins/MathClass.h"
 
 #include <cmath>
-#include <iterator>
 
 #include "platform/Runtime.h"
 
 namespace {
-
-const ClassConstantRow *constantRowOf(const ClassConstantRow *rows, size_t count, int32_t nameIndex) {
-    for (size_t i = 0; i < count; ++i)
-        if (rows[i].nameIndex == nameIndex) return &rows[i];
-    return nullptr;
-}
 
 // A fresh value every time: a number read from a class may be updated in place by
 // the script that holds it, and the constant must not change with it.
@@ -29,13 +22,12 @@ constexpr double LARGE_DRAW_SCALE = 4.656612875245797e-10;
 }  // namespace
 
 Value *MathClass::getPredefined(int32_t nameIndex) {
-    if (const ClassConstantRow *row = constantRowOf(mathConstantRows, std::size(mathConstantRows), nameIndex))
-        return newConstant(*row);
-    return memberMethod(mathMemberRows, nameIndex);
+    if (const ClassConstantRow *row = rowNamed<mathConstantRows>(nameIndex)) return newConstant(*row);
+    return memberMethod<mathMemberRows>(nameIndex);
 }
 
 Value *NumberClass::getPredefined(int32_t nameIndex) {
-    const ClassConstantRow *row = constantRowOf(numberConstantRows, std::size(numberConstantRows), nameIndex);
+    const ClassConstantRow *row = rowNamed<numberConstantRows>(nameIndex);
     return row != nullptr ? newConstant(*row) : nullptr;
 }
 
