@@ -169,6 +169,38 @@ TEST(RuntimeTime, LocalBreakDownFollowsTheZone) {
     EXPECT_EQ(fields.tm_hour, 9);
 }
 
+TEST(RuntimeTime, SameSecondsBreakDownAfreshInEachZone) {
+    EnvironmentGuard environment;
+    // One time read again and again while the zone changes behind the library: each
+    // answer is the zone of the moment, however alike the zone texts look. The long
+    // names differ only after their 64th letter.
+    const std::string longName(70, 'A');
+    const std::string eastThree = longName + "-3";
+    const std::string eastFour = longName + "-4";
+    struct Row { const char *zone; int hour; };  // zone null: TZ unset, the machine's zone
+    const Row rows[] = {
+        {"JST-9", 21}, {"JST-9", 21}, {"EST5EDT", 7}, {nullptr, -1}, {"", 12}, {nullptr, -1},
+        {eastThree.c_str(), 15}, {eastFour.c_str(), 16}, {eastThree.c_str(), 15}, {"JST-9", 21},
+    };
+    constexpr int32_t noonUtc = 43200;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.zone != nullptr ? row.zone : "(unset)");
+        EnvironmentGuard::set("TZ", row.zone);
+        std::tm fields{};
+        ASSERT_TRUE(breakDownLocal(noonUtc, fields));
+        std::tm expected{};
+        tzset();
+        std::time_t wide = noonUtc;
+        ASSERT_NE(localtime_r(&wide, &expected), nullptr);
+        if (row.hour >= 0) {
+            EXPECT_EQ(expected.tm_hour, row.hour);
+        }
+        EXPECT_EQ(fields.tm_hour, expected.tm_hour);
+        EXPECT_EQ(fields.tm_mday, expected.tm_mday);
+        EXPECT_EQ(fields.tm_isdst, expected.tm_isdst);
+    }
+}
+
 TEST(RuntimeTime, MakesLocalTimeWithinThirtyTwoBits) {
     EnvironmentGuard environment;
     struct Row { const char *zone; int32_t westSeconds; int year, month, day, hour, minute, second; };
