@@ -119,6 +119,10 @@ int32_t makeLocalTime(std::tm &fields) {
     std::time_t wide = std::mktime(&normalised);
     if (wide < 0 || wide > std::time_t(INT32_MAX)) return -1;
     fields = normalised;
+    // mktime leaves the fields as the local breakdown of the time it answers (a test
+    // holds the C library to it), so the reads that follow a date made or set need no
+    // conversion of their own.
+    lastLocalBreakdown.keep(int32_t(wide), std::getenv("TZ"), normalised);
     return int32_t(wide);
 }
 
