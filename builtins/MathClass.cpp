@@ -31,34 +31,6 @@ Value *NumberClass::getPredefined(int32_t nameIndex) {
     return row != nullptr ? newConstant(*row) : nullptr;
 }
 
-double roundHalfUp(double x) {
-    double below = std::floor(x);
-    double above = std::ceil(x);
-    if (below == above) return x;
-    return above - x <= x - below ? above : below;
-}
-
-double largerNumber(double a, double b) { return a > b ? a : b; }
-double smallerNumber(double a, double b) { return a < b ? a : b; }
-
-Value *applyToArgument(BuiltinCall &call, double (*function)(double)) {
-    // Given is enough: a null argument is a number like any other value, and reads as 0.
-    Value *argument = givenArgument(call, 1);
-    if (argument == nullptr) return nullptr;
-    // The very value, not a copy: the script sees the NaN it passed.
-    if (argument->isNotANumber()) return argument;
-    return newNumber(function(argument->toNumber()));
-}
-
-Value *applyToArguments(BuiltinCall &call, double (*function)(double, double)) {
-    Value *first = givenArgument(call, 1);
-    Value *second = givenArgument(call, 2);
-    if (first == nullptr || second == nullptr) return nullptr;
-    if (first->isNotANumber()) return first;
-    if (second->isNotANumber()) return second;
-    return newNumber(function(first->toNumber(), second->toNumber()));
-}
-
 Value *mathRandom(BuiltinCall &) {
     // Seeded once per engine life; a later new Date() reseeds the same generator
     // without touching the flag.
