@@ -46,9 +46,9 @@ template <class Row, size_t N>
 constexpr RowsByName rowsByName(const Row (&rows)[N]) {
     static_assert(N < 255, "a row position must fit the table's bytes");
     RowsByName table{};
-    for (size_t i = 0; i < N; ++i) {
-        int32_t nameIndex = rows[i].nameIndex;
-        if (nameIndex >= 0 && nameIndex < NAME_COUNT && table[size_t(nameIndex)] == 0) table[size_t(nameIndex)] = uint8_t(i + 1);
+    for (size_t i = N; i > 0; --i) {  // backwards: the first row of a name wins
+        int32_t nameIndex = rows[i - 1].nameIndex;
+        if (nameIndex >= 0 && nameIndex < NAME_COUNT) table[size_t(nameIndex)] = uint8_t(i);
     }
     return table;
 }
