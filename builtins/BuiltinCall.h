@@ -39,7 +39,7 @@ struct MemberRow {
 
 // For each name index, one more than the position of the first row of that name, 0
 // where no row has it: derived from a class's rows at compile time, so that a read of
-// a member (every Math call makes two) is one index instead of a walk over the rows.
+// a member (at every call of a Math function) is one index instead of a walk.
 using RowsByName = std::array<uint8_t, NAME_COUNT>;
 
 template <class Row, size_t N>
