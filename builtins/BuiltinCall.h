@@ -4,6 +4,7 @@
 // given and not the null value. A method answers a new value (count 0), a shared
 // value, or null for "no value".
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,13 +37,47 @@ struct MemberRow {
     BuiltinMethod handler;
 };
 
+// For each name index, one more than the position of the first row of that name, 0
+// where no row has it: derived from a class's rows at compile time, so that a read of
+// a member (at every call of a Math function) is one index instead of a walk.
+using RowsByName = std::array<uint8_t, NAME_COUNT>;
+
+template <class Row, size_t N>
+constexpr RowsByName rowsByName(const Row (&rows)[N]) {
+    static_assert(N < 255, "a row position must fit the table's bytes");
+    RowsByName table{};
+    for (size_t i = N; i > 0; --i) {  // backwards: the first row of a name wins
+        int32_t nameIndex = rows[i - 1].nameIndex;
+        if (nameIndex >= 0 && nameIndex < NAME_COUNT) table[size_t(nameIndex)] = uint8_t(i);
+    }
+    return table;
+}
+
+// Every row's name is a predefined one; a row outside the table would never be found.
+template <class Row, size_t N>
+constexpr bool namesInRange(const Row (&rows)[N]) {
+    for (const Row &row : rows)
+        if (row.nameIndex < 0 || row.nameIndex >= NAME_COUNT) return false;
+    return true;
+}
+
+// The first row of a class's rows whose nameIndex matches, or null.
+template <const auto &rows>
+auto rowNamed(int32_t nameIndex) -> decltype(&rows[0]) {
+    static_assert(namesInRange(rows), "a row's name index lies outside the name table");
+    static constexpr RowsByName byName = rowsByName(rows);
+    if (nameIndex < 0 || nameIndex >= NAME_COUNT) return nullptr;
+    uint8_t position = byName[size_t(nameIndex)];
+    if (position == 0) return nullptr;
+    return &rows[position - 1];
+}
+
 // getPredefined of a class object: the method object of the row whose nameIndex
 // matches, or null.
-template <class Row, size_t N>
-Value *memberMethod(const Row (&rows)[N], int32_t nameIndex) {
-    for (const Row &row : rows)
-        if (row.nameIndex == nameIndex) return methodObject(row.code);
-    return nullptr;
+template <const auto &rows>
+Value *memberMethod(int32_t nameIndex) {
+    const auto *row = rowNamed<rows>(nameIndex);
+    return row != nullptr ? methodObject(row->code) : nullptr;
 }
 
 inline int32_t argumentCount(const BuiltinCall &call) {

@@ -130,7 +130,7 @@ double currentTimeValue() {
 
 const char *DateClass::primitiveText(Value *inner) { return dateText(inner); }
 
-Value *DateClass::getPredefined(int32_t nameIndex) { return memberMethod(dateMemberRows, nameIndex); }
+Value *DateClass::getPredefined(int32_t nameIndex) { return memberMethod<dateMemberRows>(nameIndex); }
 
 void initDateInstance(ObjectValue *instance, ObjectValue *arguments) {
     if (instance == nullptr) return;

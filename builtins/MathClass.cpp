@@ -1,17 +1,10 @@
 #include "builtins/MathClass.h"
 
 #include <cmath>
-#include <iterator>
 
 #include "platform/Runtime.h"
 
 namespace {
-
-const ClassConstantRow *constantRowOf(const ClassConstantRow *rows, size_t count, int32_t nameIndex) {
-    for (size_t i = 0; i < count; ++i)
-        if (rows[i].nameIndex == nameIndex) return &rows[i];
-    return nullptr;
-}
 
 // A fresh value every time: a number read from a class may be updated in place by
 // the script that holds it, and the constant must not change with it.
@@ -29,42 +22,13 @@ constexpr double LARGE_DRAW_SCALE = 4.656612875245797e-10;
 }  // namespace
 
 Value *MathClass::getPredefined(int32_t nameIndex) {
-    if (const ClassConstantRow *row = constantRowOf(mathConstantRows, std::size(mathConstantRows), nameIndex))
-        return newConstant(*row);
-    return memberMethod(mathMemberRows, nameIndex);
+    if (const ClassConstantRow *row = rowNamed<mathConstantRows>(nameIndex)) return newConstant(*row);
+    return memberMethod<mathMemberRows>(nameIndex);
 }
 
 Value *NumberClass::getPredefined(int32_t nameIndex) {
-    const ClassConstantRow *row = constantRowOf(numberConstantRows, std::size(numberConstantRows), nameIndex);
+    const ClassConstantRow *row = rowNamed<numberConstantRows>(nameIndex);
     return row != nullptr ? newConstant(*row) : nullptr;
-}
-
-double roundHalfUp(double x) {
-    double below = std::floor(x);
-    double above = std::ceil(x);
-    if (below == above) return x;
-    return above - x <= x - below ? above : below;
-}
-
-double largerNumber(double a, double b) { return a > b ? a : b; }
-double smallerNumber(double a, double b) { return a < b ? a : b; }
-
-Value *applyToArgument(BuiltinCall &call, double (*function)(double)) {
-    // Given is enough: a null argument is a number like any other value, and reads as 0.
-    Value *argument = givenArgument(call, 1);
-    if (argument == nullptr) return nullptr;
-    // The very value, not a copy: the script sees the NaN it passed.
-    if (argument->isNotANumber()) return argument;
-    return newNumber(function(argument->toNumber()));
-}
-
-Value *applyToArguments(BuiltinCall &call, double (*function)(double, double)) {
-    Value *first = givenArgument(call, 1);
-    Value *second = givenArgument(call, 2);
-    if (first == nullptr || second == nullptr) return nullptr;
-    if (first->isNotANumber()) return first;
-    if (second->isNotANumber()) return second;
-    return newNumber(function(first->toNumber(), second->toNumber()));
 }
 
 Value *mathRandom(BuiltinCall &) {

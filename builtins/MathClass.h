@@ -59,24 +59,40 @@ public:
 
 // C++'s nearest-integer rules are not the dialect's: halves go up, toward positive
 // infinity, so 2.5 gives 3 and -2.5 gives -2.
-double roundHalfUp(double x);
+inline double roundHalfUp(double x) {
+    double below = std::floor(x);
+    double above = std::ceil(x);
+    if (below == above) return x;
+    return above - x <= x - below ? above : below;
+}
 // Equal values give the second: min(0, -0) is -0.
-double largerNumber(double a, double b);
-double smallerNumber(double a, double b);
-
-// Argument 1 must be given; the null value is a number here and reads as 0, so
-// abs(null) is 0.
-Value *applyToArgument(BuiltinCall &call, double (*function)(double));
-// Arguments 1 and 2 must be given (null reads as 0), more are ignored. Deliberate:
-// max(1, 2, 3) is 2.
-Value *applyToArguments(BuiltinCall &call, double (*function)(double, double));
+inline double largerNumber(double a, double b) { return a > b ? a : b; }
+inline double smallerNumber(double a, double b) { return a < b ? a : b; }
 
 // The handler of each Math function is made from its C function, so that the
-// function's row below says everything about it.
+// function's row below says everything about it; the function is called directly, and
+// the simplest (floor, fabs) become an instruction or two in their handler.
+// Argument 1 must be given; the null value is a number here and reads as 0, so
+// abs(null) is 0. A NaN argument is answered as the very value, not a copy: the
+// script sees the NaN it passed.
 template <double (*function)(double)>
-Value *mathOneArgument(BuiltinCall &call) { return applyToArgument(call, function); }
+Value *mathOneArgument(BuiltinCall &call) {
+    Value *argument = givenArgument(call, 1);
+    if (argument == nullptr) return nullptr;
+    if (argument->isNotANumber()) return argument;
+    return newNumber(function(argument->toNumber()));
+}
+// Arguments 1 and 2 must be given (null reads as 0), more are ignored. Deliberate:
+// max(1, 2, 3) is 2.
 template <double (*function)(double, double)>
-Value *mathTwoArguments(BuiltinCall &call) { return applyToArguments(call, function); }
+Value *mathTwoArguments(BuiltinCall &call) {
+    Value *first = givenArgument(call, 1);
+    Value *second = givenArgument(call, 2);
+    if (first == nullptr || second == nullptr) return nullptr;
+    if (first->isNotANumber()) return first;
+    if (second->isNotANumber()) return second;
+    return newNumber(function(first->toNumber(), second->toNumber()));
+}
 Value *mathRandom(BuiltinCall &call);
 
 // The Math functions; getPredefined answers the method object of the code.

@@ -111,7 +111,7 @@ const StringMemberRow *stringRowOf(int32_t code) {
 
 }  // namespace
 
-Value *StringClass::getPredefined(int32_t nameIndex) { return memberMethod(stringMemberRows, nameIndex); }
+Value *StringClass::getPredefined(int32_t nameIndex) { return memberMethod<stringMemberRows>(nameIndex); }
 
 void initStringInstance(ObjectValue *instance, ObjectValue *arguments) {
     if (instance == nullptr) return;

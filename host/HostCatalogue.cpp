@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/Engine.h"
+#include "core/NameTable.h"
 #include "core/RowTable.h"
 
 namespace {
@@ -304,24 +305,29 @@ constexpr TypeCatalogueRow typeCatalogueRows[] = {
 constexpr auto catalogueTable =
     tableFromRows<JS_TYPE_COUNT>(typeCatalogueRows, &TypeCatalogueRow::typeNumber, &TypeCatalogueRow::table);
 
-// Each type's row of each name index, by position (-1: none), so that a read of a
-// name that is not predefined on a window, such as every global variable, does not
-// walk the window's rows. The first row of a name wins, as in a walk.
-using RowPositions = std::array<std::array<int16_t, JS_NAME_COUNT>, JS_TYPE_COUNT>;
-constexpr RowPositions buildRowPositions() {
-    RowPositions positions{};
-    for (auto &type : positions)
-        for (int16_t &position : type) position = -1;
-    for (size_t type = 0; type < size_t(JS_TYPE_COUNT); ++type) {
-        Catalogue table = catalogueTable[type];
-        for (size_t i = table.count; i-- > 0;) {
-            int16_t nameIndex = table.rows[i].nameIndex;
-            if (nameIndex >= 0 && nameIndex < JS_NAME_COUNT) positions[type][size_t(nameIndex)] = int16_t(i);
-        }
+// For each type number and name index, one more than the position of the name's
+// first row in the type's table, 0 where it has none: a read of a predefined name on
+// a host object (a page's every Math and Date on the window) is one index, not a walk.
+using RowPositions = std::array<std::array<uint8_t, NAME_COUNT>, JS_TYPE_COUNT>;
+
+constexpr bool catalogueRowsIndexable() {
+    for (const Catalogue &table : catalogueTable) {
+        if (table.count >= 255) return false;
+        for (size_t i = 0; i < table.count; ++i)
+            if (table.rows[i].nameIndex < 0 || table.rows[i].nameIndex >= NAME_COUNT) return false;
     }
+    return true;
+}
+static_assert(catalogueRowsIndexable(), "a catalogue is too long, or a row's name lies outside the name table");
+
+constexpr RowPositions catalogueRowPositions() {
+    RowPositions positions{};
+    for (size_t type = 0; type < positions.size(); ++type)
+        for (size_t i = catalogueTable[type].count; i > 0; --i)  // backwards: the first row of a name wins
+            positions[type][size_t(catalogueTable[type].rows[i - 1].nameIndex)] = uint8_t(i);
     return positions;
 }
-constexpr RowPositions rowPositions = buildRowPositions();
+constexpr RowPositions rowPositions = catalogueRowPositions();
 
 }  // namespace
 
@@ -331,9 +337,9 @@ Catalogue catalogueOf(int32_t typeNumber) {
 }
 
 const CatalogueRow *findCatalogueRow(int32_t typeNumber, int32_t nameIndex) {
-    if (typeNumber < 0 || typeNumber >= JS_TYPE_COUNT || nameIndex < 0 || nameIndex >= JS_NAME_COUNT) return nullptr;
-    int16_t position = rowPositions[size_t(typeNumber)][size_t(nameIndex)];
-    return position >= 0 ? &catalogueTable[size_t(typeNumber)].rows[position] : nullptr;
+    if (typeNumber < 0 || typeNumber >= JS_TYPE_COUNT || nameIndex < 0 || nameIndex >= NAME_COUNT) return nullptr;
+    uint8_t position = rowPositions[size_t(typeNumber)][size_t(nameIndex)];
+    return position != 0 ? &catalogueTable[size_t(typeNumber)].rows[position - 1] : nullptr;
 }
 
 bool isEventProperty(int32_t typeNumber, int32_t nameIndex) {

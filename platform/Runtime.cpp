@@ -53,11 +53,61 @@ static bool breakDown(int32_t seconds, std::tm &out, std::tm *(*convert)(const s
     return true;
 }
 
+namespace {
+
+// The last local breakdown, with the TZ text it was made under. A page reads several
+// fields of one date in a row, each a breakdown of the same seconds. The C library
+// loads another zone only when the TZ text differs from the one it last loaded, so
+// the same seconds under the same text break down to the same fields, and the text
+// is all that must be compared.
+class LastLocalBreakdown {
+public:
+    bool answers(int32_t seconds, const char *zone, std::tm &out) const {
+        if (!held_ || seconds != seconds_ || !sameZone(zone)) return false;
+        out = fields_;
+        return true;
+    }
+    void keep(int32_t seconds, const char *zone, const std::tm &fields) {
+        held_ = false;
+        zoneSet_ = zone != nullptr;
+        if (zoneSet_) {
+            size_t length = std::strlen(zone);
+            if (length >= sizeof zone_) return;  // an unusually long zone text is not kept
+            std::memcpy(zone_, zone, length + 1);
+        }
+        seconds_ = seconds;
+        fields_ = fields;
+        held_ = true;
+    }
+
+private:
+    bool sameZone(const char *zone) const {
+        if (zone == nullptr || !zoneSet_) return zone == nullptr && !zoneSet_;
+        return std::strcmp(zone, zone_) == 0;
+    }
+
+    bool held_ = false;
+    bool zoneSet_ = false;  // TZ was in the environment
+    char zone_[64] = {};
+    int32_t seconds_ = 0;
+    std::tm fields_{};
+};
+
+LastLocalBreakdown lastLocalBreakdown;
+
+}  // namespace
+
 bool breakDownLocal(int32_t seconds, std::tm &out) {
     if (seconds < 0) return false;
+    const char *zone = std::getenv("TZ");
+    if (lastLocalBreakdown.answers(seconds, zone, out)) return true;
     // localtime_r need not look at TZ again; tzset makes a changed zone take effect.
     tzset();
-    return breakDown(seconds, out, localtime_r);
+    std::tm fields;
+    if (!breakDown(seconds, fields, localtime_r)) return false;
+    lastLocalBreakdown.keep(seconds, zone, fields);
+    out = fields;
+    return true;
 }
 
 bool breakDownUtc(int32_t seconds, std::tm &out) { return breakDown(seconds, out, gmtime_r); }
@@ -69,6 +119,10 @@ int32_t makeLocalTime(std::tm &fields) {
     std::time_t wide = std::mktime(&normalised);
     if (wide < 0 || wide > std::time_t(INT32_MAX)) return -1;
     fields = normalised;
+    // mktime leaves the fields as the local breakdown of the time it answers (a test
+    // holds the C library to it), so the reads that follow a date made or set need no
+    // conversion of their own.
+    lastLocalBreakdown.keep(int32_t(wide), std::getenv("TZ"), normalised);
     return int32_t(wide);
 }
 

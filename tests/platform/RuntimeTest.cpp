@@ -169,6 +169,79 @@ TEST(RuntimeTime, LocalBreakDownFollowsTheZone) {
     EXPECT_EQ(fields.tm_hour, 9);
 }
 
+TEST(RuntimeTime, SameSecondsBreakDownAfreshInEachZone) {
+    EnvironmentGuard environment;
+    // One time read again and again while the zone changes behind the library: each
+    // answer is the zone of the moment, however alike the zone texts look. The long
+    // names differ only after their 64th letter.
+    const std::string longName(70, 'A');
+    const std::string eastThree = longName + "-3";
+    const std::string eastFour = longName + "-4";
+    struct Row { const char *zone; int hour; };  // zone null: TZ unset, the machine's zone
+    const Row rows[] = {
+        {"JST-9", 21}, {"JST-9", 21}, {"EST5EDT", 7}, {nullptr, -1}, {"", 12}, {nullptr, -1},
+        {eastThree.c_str(), 15}, {eastFour.c_str(), 16}, {eastThree.c_str(), 15}, {"JST-9", 21},
+    };
+    constexpr int32_t noonUtc = 43200;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.zone != nullptr ? row.zone : "(unset)");
+        EnvironmentGuard::set("TZ", row.zone);
+        std::tm fields{};
+        ASSERT_TRUE(breakDownLocal(noonUtc, fields));
+        std::tm expected{};
+        tzset();
+        std::time_t wide = noonUtc;
+        ASSERT_NE(localtime_r(&wide, &expected), nullptr);
+        if (row.hour >= 0) {
+            EXPECT_EQ(expected.tm_hour, row.hour);
+        }
+        EXPECT_EQ(fields.tm_hour, expected.tm_hour);
+        EXPECT_EQ(fields.tm_mday, expected.tm_mday);
+        EXPECT_EQ(fields.tm_isdst, expected.tm_isdst);
+    }
+}
+
+TEST(RuntimeTime, MadeLocalTimeBreaksDownToTheNormalisedFields) {
+    EnvironmentGuard environment;
+    // Around the daylight changes of zones with whole-hour, half-hour and file-based
+    // rules, with every daylight flag: skipped and doubled hours included, the
+    // fields makeLocalTime normalises are the local breakdown of the time it answers.
+    const char *const zones[] = {"EST5EDT", "Europe/London", "Australia/Lord_Howe", "JST-9"};
+    struct Day { int year, month, day; };
+    const Day days[] = {{1998, 4, 5}, {1998, 10, 25}, {2020, 3, 8}, {2020, 11, 1}, {2021, 4, 4}, {2021, 10, 3}};
+    for (const char *zone : zones)
+        for (const Day &day : days)
+            for (int hour = 0; hour < 4; ++hour)
+                for (int minute : {0, 30})
+                    for (int isdst : {-1, 0, 1}) {
+                        SCOPED_TRACE(std::string(zone) + " " + std::to_string(day.year) + "-" +
+                                     std::to_string(day.month) + "-" + std::to_string(day.day) + " " +
+                                     std::to_string(hour) + ":" + std::to_string(minute) + " dst " +
+                                     std::to_string(isdst));
+                        EnvironmentGuard::setZone(zone);
+                        std::tm fields = localFields(day.year, day.month, day.day, hour, minute, 0);
+                        fields.tm_isdst = isdst;
+                        int32_t seconds = makeLocalTime(fields);
+                        ASSERT_GE(seconds, 0);
+                        std::tm broken{};
+                        ASSERT_TRUE(breakDownLocal(seconds, broken));
+                        std::tm expected{};
+                        std::time_t wide = seconds;
+                        ASSERT_NE(localtime_r(&wide, &expected), nullptr);
+                        for (const std::tm *got : {&fields, &broken}) {
+                            EXPECT_EQ(got->tm_year, expected.tm_year);
+                            EXPECT_EQ(got->tm_mon, expected.tm_mon);
+                            EXPECT_EQ(got->tm_mday, expected.tm_mday);
+                            EXPECT_EQ(got->tm_hour, expected.tm_hour);
+                            EXPECT_EQ(got->tm_min, expected.tm_min);
+                            EXPECT_EQ(got->tm_sec, expected.tm_sec);
+                            EXPECT_EQ(got->tm_wday, expected.tm_wday);
+                            EXPECT_EQ(got->tm_yday, expected.tm_yday);
+                            EXPECT_EQ(got->tm_isdst, expected.tm_isdst);
+                        }
+                    }
+}
+
 TEST(RuntimeTime, MakesLocalTimeWithinThirtyTwoBits) {
     EnvironmentGuard environment;
     struct Row { const char *zone; int32_t westSeconds; int year, month, day, hour, minute, second; };
