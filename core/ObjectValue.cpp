@@ -66,6 +66,32 @@ bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
     return true;
 }
 
+// Plain assignment, the store of nearly every write and of every argument a call
+// binds: the general rules below with the operator fixed, so that a number costs a
+// cell and no arithmetic.
+bool assignPlain(PropertySlot *slot, Value *operand) {
+    Value *old = slot->value;
+    if (old != nullptr && old->isNotANumber()) return true;
+    if (operand->isNumber()) {
+        NumberValue *number = static_cast<NumberValue *>(operand);
+        if (number->notANumber) return storeNew(slot, newNaN());
+        if (isUnsharedNumber(old)) {
+            static_cast<NumberValue *>(old)->value = number->value;
+            return true;
+        }
+        return storeNew(slot, newNumber(number->value));
+    }
+    if (operand->isBoolean()) {
+        // The shared true and false are always held elsewhere too, so they are never
+        // the cell written here.
+        bool unshared = old != nullptr && old->isBoolean() && old->count == 1;
+        if (!unshared && !storeNew(slot, newBoolean(false))) return false;
+        static_cast<BooleanValue *>(slot->value)->truth = static_cast<BooleanValue *>(operand)->truth;
+        return true;
+    }
+    return storeNew(slot, operand);
+}
+
 }  // namespace
 
 BlockPool slotBlocks(sizeof(PropertySlot));
@@ -84,16 +110,21 @@ PropertySlot::~PropertySlot() {
 
 PropertySlot *newPropertySlot(const char *name) {
     const char *text = nameOrEmpty(name);
-    size_t length = strlen(text);
     PropertySlot *slot = new (std::nothrow) PropertySlot;
     if (slot == nullptr) return nullptr;
-    char *copy = slot->shortName;
-    if (length >= PropertySlot::SHORT_NAME_SIZE) {
-        copy = allocateArray<char>(length + 1);
-        if (copy == nullptr) {
-            slot->destroy(DESTROY_FREE);
-            return nullptr;
+    // Copied as it is measured: a call binds a slot per argument, and nearly every
+    // name fits in the slot.
+    slot->name = slot->shortName;
+    for (size_t i = 0; i < PropertySlot::SHORT_NAME_SIZE; ++i)
+        if ((slot->shortName[i] = text[i]) == '\0') {
+            assignReference(slot->value, sharedNull());
+            return slot;
         }
+    size_t length = strlen(text);
+    char *copy = allocateArray<char>(length + 1);
+    if (copy == nullptr) {
+        delete slot;
+        return nullptr;
     }
     memcpy(copy, text, length + 1);
     slot->name = copy;
@@ -103,6 +134,7 @@ PropertySlot *newPropertySlot(const char *name) {
 
 bool applyAssignment(PropertySlot *slot, Value *operand, int32_t op) {
     if (operand == nullptr) return false;  // a slot always holds a value
+    if (op == KIND_ASSIGN) return assignPlain(slot, operand);
     Value *old = slot->value;
     if (op != KIND_ASSIGN && (old == nullptr || old->isNull())) return false;
     // Deliberate: a NaN stays NaN under every operator, plain assignment included.
@@ -173,7 +205,7 @@ void ObjectValue::dropReferences() {
     // a release is running: a chain of objects is freed in a loop, not by recursion.
     while (ListLink *link = properties.first()) {
         unlink(link);
-        link->destroy(DESTROY_FREE);
+        delete static_cast<PropertySlot *>(link);  // the only kind of element, and final
     }
     assignReference(constructor, nullptr);
     assignReference(inner, nullptr);
@@ -235,12 +267,15 @@ Value *ObjectValue::getPredefined(int32_t nameIndex) { return predefinedMethod(o
 namespace {
 
 // Property lists are walked on every access by name, and a page's global object
-// holds every global variable. Most names differ in their first character, which
-// settles them without a call; and the walk steps along the raw links to the head
-// itself rather than asking each neighbour for its element, the one virtual call per
-// slot that would otherwise cost as much as the comparison.
+// holds every global variable. Names are short and most differ in their first
+// character, so they are compared here, without a call to strcmp; and the walk steps
+// along the raw links to the head itself rather than asking each neighbour for its
+// element, the one virtual call per slot that would otherwise cost as much as the
+// comparison.
 inline bool sameName(const char *slotName, const char *text) {
-    return slotName[0] == text[0] && strcmp(slotName, text) == 0;
+    for (; *slotName == *text; ++slotName, ++text)
+        if (*slotName == '\0') return true;
+    return false;
 }
 
 // A walk that passes this many slots makes the list an index.
@@ -351,8 +386,7 @@ inline PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) 
 
 Value *ObjectValue::getProperty(const char *name) { return readNamed(name, NAME_NOT_LOOKED_UP, nullptr); }
 
-Value *ObjectValue::readNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
-    if (cache != nullptr && cache->serial == serial) return cache->slot->value;
+Value *ObjectValue::searchNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
     const char *text = nameOrEmpty(name);
     if (PropertySlot *slot = findSlot(text, foundPosition)) {
         if (cache != nullptr) *cache = {serial, slot};
@@ -370,8 +404,7 @@ Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool
     return writeNamed(name, nullptr, value, op, create);
 }
 
-Value *ObjectValue::writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
-    if (cache != nullptr && cache->serial == serial) return applyUpdate(cache->slot, value, op);
+Value *ObjectValue::searchAndWrite(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
     if (PropertySlot *slot = findSlot(name)) {
         if (cache != nullptr) *cache = {serial, slot};
         return applyUpdate(slot, value, op);
@@ -495,7 +528,7 @@ Value *TypedObject::putProperty(const char *name, Value *value, int32_t op, bool
     return writeTyped(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
 }
 
-Value *TypedObject::readTyped(const char *name, int32_t nameIndex, SlotCache *cache) {
+Value *TypedObject::searchTyped(const char *name, int32_t nameIndex, SlotCache *cache) {
     if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     // Predefined names come first and hide own properties of the same name.
     if (nameIndex >= 0)

@@ -162,9 +162,23 @@ protected:
         return findSlot(name, position);
     }
     // getProperty's and putProperty's own rules with the name's lookupName answer, or
-    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
-    Value *readNamed(const char *name, int32_t nameIndex, SlotCache *cache);
-    Value *writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create);
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null. Inline as far as the
+    // cached slot: most reads and writes of a name end there.
+    Value *readNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
+        if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+        return searchNamed(name, nameIndex, cache);
+    }
+    Value *writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
+        if (PropertySlot *slot = cachedSlot(cache)) return applyUpdate(slot, value, op);
+        return searchAndWrite(name, cache, value, op, create);
+    }
+    // The cache's slot while it is this object's, else null.
+    PropertySlot *cachedSlot(const SlotCache *cache) const {
+        return cache != nullptr && cache->serial == serial ? cache->slot : nullptr;
+    }
+    // readNamed and writeNamed past the cache.
+    Value *searchNamed(const char *name, int32_t nameIndex, SlotCache *cache);
+    Value *searchAndWrite(const char *name, SlotCache *cache, Value *value, int32_t op, bool create);
     // Every slot appended to the list passes here.
     void noteAppended(PropertySlot *slot);
     void makeIndex();
@@ -195,7 +209,13 @@ protected:
     ~TypedObject() override = default;
 
     // getProperty and putProperty with the name's lookupName answer, or
-    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
-    Value *readTyped(const char *name, int32_t nameIndex, SlotCache *cache);
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null. A name known to be
+    // no predefined one hides nothing, so its cached slot answers at once.
+    Value *readTyped(const char *name, int32_t nameIndex, SlotCache *cache) {
+        if (nameIndex == -1)
+            if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+        return searchTyped(name, nameIndex, cache);
+    }
+    Value *searchTyped(const char *name, int32_t nameIndex, SlotCache *cache);
     Value *writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
 };
