@@ -66,6 +66,9 @@ bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
     return true;
 }
 
+// A number cell of the same number: a NaN stays a NaN.
+NumberValue *copyOfNumber(NumberValue *number) { return number->notANumber ? newNaN() : newNumber(number->value); }
+
 // Plain assignment, the store of nearly every write and of every argument a call
 // binds: the general rules below with the operator fixed, so that a number costs a
 // cell and no arithmetic.
@@ -74,41 +77,36 @@ bool assignPlain(PropertySlot *slot, Value *operand) {
     if (old != nullptr && old->isNotANumber()) return true;
     if (operand->isNumber()) {
         NumberValue *number = static_cast<NumberValue *>(operand);
-        if (number->notANumber) return storeNew(slot, newNaN());
-        if (isUnsharedNumber(old)) {
+        if (!number->notANumber && isUnsharedNumber(old)) {
             static_cast<NumberValue *>(old)->value = number->value;
             return true;
         }
-        return storeNew(slot, newNumber(number->value));
+        return storeNew(slot, copyOfNumber(number));
     }
     if (operand->isBoolean()) {
         // The shared true and false are always held elsewhere too, so they are never
         // the cell written here.
-        bool unshared = old != nullptr && old->isBoolean() && old->count == 1;
-        if (!unshared && !storeNew(slot, newBoolean(false))) return false;
-        static_cast<BooleanValue *>(slot->value)->truth = static_cast<BooleanValue *>(operand)->truth;
-        return true;
+        bool truth = static_cast<BooleanValue *>(operand)->truth;
+        if (old != nullptr && old->isBoolean() && old->count == 1) {
+            static_cast<BooleanValue *>(old)->truth = truth;
+            return true;
+        }
+        return storeNew(slot, newBoolean(truth));
     }
     return storeNew(slot, operand);
 }
 
-}  // namespace
-
-BlockPool slotBlocks(sizeof(PropertySlot));
-
-int32_t lastFoundPosition() { return foundPosition; }
-
-uint64_t newObjectSerial() {
-    static uint64_t lastSerial = 0;
-    return ++lastSerial;
+// What a plain store of the operand leaves in a new slot: assignPlain over the shared
+// null. Null when memory is refused.
+Value *freshSlotValue(Value *operand) {
+    if (operand->isNumber()) return copyOfNumber(static_cast<NumberValue *>(operand));
+    if (operand->isBoolean()) return newBoolean(static_cast<BooleanValue *>(operand)->truth);
+    return operand;
 }
 
-PropertySlot::~PropertySlot() {
-    if (name != shortName) freeArray(name);
-    assignReference(value, nullptr);
-}
-
-PropertySlot *newPropertySlot(const char *name) {
+// A detached slot named by a copy of the text, holding nothing yet; null when memory
+// is refused.
+PropertySlot *newEmptySlot(const char *name) {
     const char *text = nameOrEmpty(name);
     PropertySlot *slot = new (std::nothrow) PropertySlot;
     if (slot == nullptr) return nullptr;
@@ -116,10 +114,7 @@ PropertySlot *newPropertySlot(const char *name) {
     // name fits in the slot.
     slot->name = slot->shortName;
     for (size_t i = 0; i < PropertySlot::SHORT_NAME_SIZE; ++i)
-        if ((slot->shortName[i] = text[i]) == '\0') {
-            assignReference(slot->value, sharedNull());
-            return slot;
-        }
+        if ((slot->shortName[i] = text[i]) == '\0') return slot;
     size_t length = strlen(text);
     char *copy = allocateArray<char>(length + 1);
     if (copy == nullptr) {
@@ -128,7 +123,25 @@ PropertySlot *newPropertySlot(const char *name) {
     }
     memcpy(copy, text, length + 1);
     slot->name = copy;
-    assignReference(slot->value, sharedNull());
+    return slot;
+}
+
+}  // namespace
+
+BlockPool slotBlocks(sizeof(PropertySlot));
+
+int32_t lastFoundPosition() { return foundPosition; }
+
+uint64_t lastObjectSerial = 0;
+
+PropertySlot::~PropertySlot() {
+    if (name != shortName) freeArray(name);
+    assignReference(value, nullptr);
+}
+
+PropertySlot *newPropertySlot(const char *name) {
+    PropertySlot *slot = newEmptySlot(name);
+    if (slot != nullptr) assignReference(slot->value, sharedNull());
     return slot;
 }
 
@@ -353,7 +366,7 @@ void ObjectValue::slotsMoved() {
     serial = newObjectSerial();
 }
 
-void ObjectValue::noteAppended(PropertySlot *slot) {
+inline void ObjectValue::noteAppended(PropertySlot *slot) {
     if (index != nullptr && !index->add(slot)) slotsMoved();
 }
 
@@ -445,11 +458,13 @@ Value *ObjectValue::searchAndWrite(const char *name, SlotCache *cache, Value *va
 }
 
 PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
-    PropertySlot *slot = newPropertySlot(name);
+    if (value == nullptr) return nullptr;
+    PropertySlot *slot = newEmptySlot(name);
     if (slot == nullptr) return nullptr;
     // A plain store fails only when a copy cannot be made: then nothing is added.
-    if (!applyAssignment(slot, value, KIND_ASSIGN)) {
-        slot->destroy(DESTROY_FREE);
+    assignReference(slot->value, freshSlotValue(value));
+    if (slot->value == nullptr) {
+        delete slot;
         return nullptr;
     }
     insertBefore(slot, &properties);

@@ -92,7 +92,8 @@ inline constexpr PredefinedMethodRow objectMethodRows[] = {
 };
 
 // A number no object has had before: the serials of core/SlotCache.h.
-uint64_t newObjectSerial();
+extern uint64_t lastObjectSerial;
+inline uint64_t newObjectSerial() { return ++lastObjectSerial; }
 
 class ObjectValue : public CollectableValue {
 public:
