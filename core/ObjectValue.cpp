@@ -12,9 +12,6 @@
 
 namespace {
 
-// Read by the interpreter to tell which entry of a collection a read found.
-int32_t foundPosition = 0;
-
 const char *nameOrEmpty(const char *name) { return name != nullptr ? name : ""; }
 
 // Whether new with the built-in constructor of the type made the object.
@@ -130,7 +127,8 @@ PropertySlot *newEmptySlot(const char *name) {
 
 BlockPool slotBlocks(sizeof(PropertySlot));
 
-int32_t lastFoundPosition() { return foundPosition; }
+// Read by the interpreter to tell which entry of a collection a read found.
+int32_t lastReadPosition = 0;
 
 uint64_t lastObjectSerial = 0;
 
@@ -220,6 +218,7 @@ void ObjectValue::dropReferences() {
         unlink(link);
         delete static_cast<PropertySlot *>(link);  // the only kind of element, and final
     }
+    nameMarks = 0;
     assignReference(constructor, nullptr);
     assignReference(inner, nullptr);
 }
@@ -366,8 +365,13 @@ void ObjectValue::slotsMoved() {
     serial = newObjectSerial();
 }
 
-inline void ObjectValue::noteAppended(PropertySlot *slot) {
-    if (index != nullptr && !index->add(slot)) slotsMoved();
+void ObjectValue::noteAppended(PropertySlot *slot) {
+    nameMarks |= nameMark(slot->name);
+    if (index != nullptr) noteIndexed(slot);
+}
+
+void ObjectValue::noteIndexed(PropertySlot *slot) {
+    if (!index->add(slot)) slotsMoved();
 }
 
 // Without memory for it the list is walked, as before.
@@ -381,6 +385,10 @@ void ObjectValue::makeIndex() {
 // the common case.
 inline PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) {
     const char *text = nameOrEmpty(name);
+    if (lacksName(text)) {
+        position = 0;
+        return nullptr;
+    }
     if (index != nullptr) return index->find(text, position);
     int32_t walked = 0;  // counted here, not through the reference
     for (ListLink *link = properties.next; link != &properties; link = link->next) {
@@ -399,12 +407,23 @@ inline PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) 
 
 Value *ObjectValue::getProperty(const char *name) { return readNamed(name, NAME_NOT_LOOKED_UP, nullptr); }
 
-Value *ObjectValue::searchNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
+// Inline in the reads of this file, so that a typed read is one call deep.
+inline Value *ObjectValue::searchHere(const char *name, int32_t nameIndex, SlotCache *cache) {
     const char *text = nameOrEmpty(name);
-    if (PropertySlot *slot = findSlot(text, foundPosition)) {
+    if (PropertySlot *slot = findSlot(text, lastReadPosition)) {
         if (cache != nullptr) *cache = {serial, slot};
         return slot->value;
     }
+    if (constructor == nullptr && nameIndex == -1) return nullptr;
+    return searchBeyond(name, nameIndex);
+}
+
+Value *ObjectValue::searchNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
+    return searchHere(name, nameIndex, cache);
+}
+
+Value *ObjectValue::searchBeyond(const char *name, int32_t nameIndex) {
+    const char *text = nameOrEmpty(name);
     if (constructor != nullptr) {
         if (ObjectValue *prototype = engine.hooks.prototypeOf(constructor))
             if (Value *inherited = prototype->getKnownProperty(text, nameIndex, nullptr)) return inherited;
@@ -548,7 +567,7 @@ Value *TypedObject::searchTyped(const char *name, int32_t nameIndex, SlotCache *
     // Predefined names come first and hide own properties of the same name.
     if (nameIndex >= 0)
         if (Value *predefined = getPredefined(nameIndex)) return predefined;
-    if (Value *own = readNamed(name, nameIndex, cache)) return own;
+    if (Value *own = cachedSlot(cache) != nullptr ? cache->slot->value : searchHere(name, nameIndex, cache)) return own;
     return findNamed(nameOrEmpty(name), nameIndex);
 }
 
