@@ -93,6 +93,22 @@ bool assignPlain(PropertySlot *slot, Value *operand) {
     return storeNew(slot, operand);
 }
 
+// Any other operator of a number on a number (i++, sum += x): the general rules below
+// for that case, without asking again what the two are.
+bool updateNumber(PropertySlot *slot, NumberValue *old, NumberValue *operand, int32_t op) {
+    if (old->notANumber) return true;
+    if (operand->notANumber) return storeNew(slot, newNaN());
+    double x = operand->value;
+    if (op == KIND_MOD_ASSIGN && truncateToInt32(x) == 0) return storeNew(slot, newNaN());
+    if (old->count != 1) {
+        NumberValue *copy = newNumber(old->value);
+        if (!storeNew(slot, copy)) return false;
+        old = copy;
+    }
+    old->applyOperator(op, x);
+    return true;
+}
+
 // What a plain store of the operand leaves in a new slot: assignPlain over the shared
 // null. Null when memory is refused.
 Value *freshSlotValue(Value *operand) {
@@ -147,6 +163,8 @@ bool applyAssignment(PropertySlot *slot, Value *operand, int32_t op) {
     if (operand == nullptr) return false;  // a slot always holds a value
     if (op == KIND_ASSIGN) return assignPlain(slot, operand);
     Value *old = slot->value;
+    if (old != nullptr && operand->isNumber() && old->isNumber())
+        return updateNumber(slot, static_cast<NumberValue *>(old), static_cast<NumberValue *>(operand), op);
     if (op != KIND_ASSIGN && (old == nullptr || old->isNull())) return false;
     // Deliberate: a NaN stays NaN under every operator, plain assignment included.
     if (old != nullptr && old->isNotANumber()) return true;
@@ -418,7 +436,8 @@ inline Value *ObjectValue::searchHere(const char *name, int32_t nameIndex, SlotC
     return searchBeyond(name, nameIndex);
 }
 
-Value *ObjectValue::searchNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
+// Never inline: a read that its cache answers then saves no registers.
+__attribute__((noinline)) Value *ObjectValue::searchNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
     return searchHere(name, nameIndex, cache);
 }
 
@@ -436,7 +455,7 @@ Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool
     return writeNamed(name, nullptr, value, op, create);
 }
 
-Value *ObjectValue::searchAndWrite(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
+__attribute__((noinline)) Value *ObjectValue::searchAndWrite(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
     if (PropertySlot *slot = findSlot(name)) {
         if (cache != nullptr) *cache = {serial, slot};
         return applyUpdate(slot, value, op);
