@@ -472,7 +472,7 @@ __attribute__((noinline)) Value *ObjectValue::searchAndWrite(const char *name, S
 
     // Objects made by the Array constructor keep a "length" property one past the
     // highest digit name created on them.
-    if (!madeByConstructorOf(constructor, JS_TYPE_ARRAY) || !isDigitName(name)) return answer;
+    if (!isDigitName(name) || !madeByConstructorOf(constructor, JS_TYPE_ARRAY)) return answer;
     double highest = atof(nameOrEmpty(name));
     Value *raised = nullptr;  // counted: an unshared length is updated in place, not replaced
     auto raise = [&](PropertySlot *lengthSlot) {
@@ -590,8 +590,8 @@ Value *TypedObject::searchTyped(const char *name, int32_t nameIndex, SlotCache *
     return findNamed(nameOrEmpty(name), nameIndex);
 }
 
-Value *TypedObject::writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
-                               bool create) {
+Value *TypedObject::searchAndWriteTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value,
+                                        int32_t op, bool create) {
     if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     if (nameIndex >= 0)
         if (Value *written = putPredefined(nameIndex, value, op)) return written;

@@ -246,5 +246,11 @@ protected:
         return searchTyped(name, nameIndex, cache);
     }
     Value *searchTyped(const char *name, int32_t nameIndex, SlotCache *cache);
-    Value *writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
+    Value *writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create) {
+        if (nameIndex == -1)
+            if (PropertySlot *slot = cachedSlot(cache)) return applyUpdate(slot, value, op);
+        return searchAndWriteTyped(name, nameIndex, cache, value, op, create);
+    }
+    Value *searchAndWriteTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                               bool create);
 };
