@@ -251,7 +251,14 @@ public:
     static void operator delete(void *block) noexcept { objectBlocks.give(block); }
 
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
-        return readNamed(name, nameIndex, cache);
+        // Without a prototype to hand it on to, a name index that no predefined method
+        // here answers is as good as none, and a miss is then answered at once: the
+        // locals of a call are asked for each of its arguments, whose names (value,
+        // width, name) are often predefined elsewhere.
+        if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+        if (nameIndex >= 0 && constructor == nullptr && predefinedMethod(objectMethodRows, nameIndex) == nullptr)
+            nameIndex = -1;
+        return readUncached(name, nameIndex, cache);
     }
     Value *putKnownProperty(const char *name, int32_t, SlotCache *cache, Value *value, int32_t op, bool create) override {
         return writeNamed(name, cache, value, op, create);

@@ -173,6 +173,9 @@ protected:
     // cached slot: most reads and writes of a name end there.
     Value *readNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+        return readUncached(name, nameIndex, cache);
+    }
+    Value *readUncached(const char *name, int32_t nameIndex, SlotCache *cache) {
         if (answersNothing(name, nameIndex)) {
             lastReadPosition = 0;
             return nullptr;
