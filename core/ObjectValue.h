@@ -7,7 +7,9 @@
 // A null name is the empty name everywhere and never matches a predefined name.
 // A long list (a page's global variables, a large array) also gets an index by name
 // hash, so a search costs the same at any length; it answers exactly what the walk
-// would: the first slot of the name, and its position.
+// would: the first slot of the name, and its position. Every object also marks the
+// first characters of its names (nameMarks), so that a read of a name none of them
+// starts with, the usual answer of a call's locals and arguments, needs no search.
 #pragma once
 #include <cstdint>
 #include <new>
