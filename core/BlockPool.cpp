@@ -4,14 +4,6 @@
 
 #include "core/Memory.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define ZEMJS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ZEMJS_ASAN 1
-#endif
-#endif
-
 #ifdef ZEMJS_ASAN
 #include <sanitizer/asan_interface.h>
 #endif
@@ -38,7 +30,7 @@ void unpoison(void *block, size_t size) {
 
 }  // namespace
 
-void *BlockPool::take() {
+void *BlockPool::takeOther() {
     FreeBlock *block = kept;
     if (block == nullptr) return allocateObject(blockSize);
     unpoison(block, blockSize);
@@ -47,7 +39,7 @@ void *BlockPool::take() {
     return block;
 }
 
-void BlockPool::give(void *block) {
+void BlockPool::giveOther(void *block) {
     if (block == nullptr) return;
     if (keptCount == KEPT_LIMIT) {
         freeObject(block, blockSize);

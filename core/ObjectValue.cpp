@@ -12,9 +12,6 @@
 
 namespace {
 
-// Read by the interpreter to tell which entry of a collection a read found.
-int32_t foundPosition = 0;
-
 const char *nameOrEmpty(const char *name) { return name != nullptr ? name : ""; }
 
 // Whether new with the built-in constructor of the type made the object.
@@ -66,16 +63,90 @@ bool applyNumeric(PropertySlot *slot, Value *operand, int32_t op) {
     return true;
 }
 
+// A number cell of the same number: a NaN stays a NaN.
+NumberValue *copyOfNumber(NumberValue *number) { return number->notANumber ? newNaN() : newNumber(number->value); }
+
+// Plain assignment, the store of nearly every write and of every argument a call
+// binds: the general rules below with the operator fixed, so that a number costs a
+// cell and no arithmetic.
+bool assignPlain(PropertySlot *slot, Value *operand) {
+    Value *old = slot->value;
+    if (old != nullptr && old->isNotANumber()) return true;
+    if (operand->isNumber()) {
+        NumberValue *number = static_cast<NumberValue *>(operand);
+        if (!number->notANumber && isUnsharedNumber(old)) {
+            static_cast<NumberValue *>(old)->value = number->value;
+            return true;
+        }
+        return storeNew(slot, copyOfNumber(number));
+    }
+    if (operand->isBoolean()) {
+        // The shared true and false are always held elsewhere too, so they are never
+        // the cell written here.
+        bool truth = static_cast<BooleanValue *>(operand)->truth;
+        if (old != nullptr && old->isBoolean() && old->count == 1) {
+            static_cast<BooleanValue *>(old)->truth = truth;
+            return true;
+        }
+        return storeNew(slot, newBoolean(truth));
+    }
+    return storeNew(slot, operand);
+}
+
+// Any other operator of a number on a number (i++, sum += x): the general rules below
+// for that case, without asking again what the two are.
+bool updateNumber(PropertySlot *slot, NumberValue *old, NumberValue *operand, int32_t op) {
+    if (old->notANumber) return true;
+    if (operand->notANumber) return storeNew(slot, newNaN());
+    double x = operand->value;
+    if (op == KIND_MOD_ASSIGN && truncateToInt32(x) == 0) return storeNew(slot, newNaN());
+    if (old->count != 1) {
+        NumberValue *copy = newNumber(old->value);
+        if (!storeNew(slot, copy)) return false;
+        old = copy;
+    }
+    old->applyOperator(op, x);
+    return true;
+}
+
+// What a plain store of the operand leaves in a new slot: assignPlain over the shared
+// null. Null when memory is refused.
+Value *freshSlotValue(Value *operand) {
+    if (operand->isNumber()) return copyOfNumber(static_cast<NumberValue *>(operand));
+    if (operand->isBoolean()) return newBoolean(static_cast<BooleanValue *>(operand)->truth);
+    return operand;
+}
+
+// A detached slot named by a copy of the text, holding nothing yet; null when memory
+// is refused.
+PropertySlot *newEmptySlot(const char *name) {
+    const char *text = nameOrEmpty(name);
+    PropertySlot *slot = new (std::nothrow) PropertySlot;
+    if (slot == nullptr) return nullptr;
+    // Copied as it is measured: a call binds a slot per argument, and nearly every
+    // name fits in the slot.
+    slot->name = slot->shortName;
+    for (size_t i = 0; i < PropertySlot::SHORT_NAME_SIZE; ++i)
+        if ((slot->shortName[i] = text[i]) == '\0') return slot;
+    size_t length = strlen(text);
+    char *copy = allocateArray<char>(length + 1);
+    if (copy == nullptr) {
+        delete slot;
+        return nullptr;
+    }
+    memcpy(copy, text, length + 1);
+    slot->name = copy;
+    return slot;
+}
+
 }  // namespace
 
 BlockPool slotBlocks(sizeof(PropertySlot));
 
-int32_t lastFoundPosition() { return foundPosition; }
+// Read by the interpreter to tell which entry of a collection a read found.
+int32_t lastReadPosition = 0;
 
-uint64_t newObjectSerial() {
-    static uint64_t lastSerial = 0;
-    return ++lastSerial;
-}
+uint64_t lastObjectSerial = 0;
 
 PropertySlot::~PropertySlot() {
     if (name != shortName) freeArray(name);
@@ -83,27 +154,17 @@ PropertySlot::~PropertySlot() {
 }
 
 PropertySlot *newPropertySlot(const char *name) {
-    const char *text = nameOrEmpty(name);
-    size_t length = strlen(text);
-    PropertySlot *slot = new (std::nothrow) PropertySlot;
-    if (slot == nullptr) return nullptr;
-    char *copy = slot->shortName;
-    if (length >= PropertySlot::SHORT_NAME_SIZE) {
-        copy = allocateArray<char>(length + 1);
-        if (copy == nullptr) {
-            slot->destroy(DESTROY_FREE);
-            return nullptr;
-        }
-    }
-    memcpy(copy, text, length + 1);
-    slot->name = copy;
-    assignReference(slot->value, sharedNull());
+    PropertySlot *slot = newEmptySlot(name);
+    if (slot != nullptr) assignReference(slot->value, sharedNull());
     return slot;
 }
 
 bool applyAssignment(PropertySlot *slot, Value *operand, int32_t op) {
     if (operand == nullptr) return false;  // a slot always holds a value
+    if (op == KIND_ASSIGN) return assignPlain(slot, operand);
     Value *old = slot->value;
+    if (old != nullptr && operand->isNumber() && old->isNumber())
+        return updateNumber(slot, static_cast<NumberValue *>(old), static_cast<NumberValue *>(operand), op);
     if (op != KIND_ASSIGN && (old == nullptr || old->isNull())) return false;
     // Deliberate: a NaN stays NaN under every operator, plain assignment included.
     if (old != nullptr && old->isNotANumber()) return true;
@@ -173,8 +234,9 @@ void ObjectValue::dropReferences() {
     // a release is running: a chain of objects is freed in a loop, not by recursion.
     while (ListLink *link = properties.first()) {
         unlink(link);
-        link->destroy(DESTROY_FREE);
+        delete static_cast<PropertySlot *>(link);  // the only kind of element, and final
     }
+    nameMarks = 0;
     assignReference(constructor, nullptr);
     assignReference(inner, nullptr);
 }
@@ -189,7 +251,14 @@ public:
     static void operator delete(void *block) noexcept { objectBlocks.give(block); }
 
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
-        return readNamed(name, nameIndex, cache);
+        // Without a prototype to hand it on to, a name index that no predefined method
+        // here answers is as good as none, and a miss is then answered at once: the
+        // locals of a call are asked for each of its arguments, whose names (value,
+        // width, name) are often predefined elsewhere.
+        if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+        if (nameIndex >= 0 && constructor == nullptr && predefinedMethod(objectMethodRows, nameIndex) == nullptr)
+            nameIndex = -1;
+        return readUncached(name, nameIndex, cache);
     }
     Value *putKnownProperty(const char *name, int32_t, SlotCache *cache, Value *value, int32_t op, bool create) override {
         return writeNamed(name, cache, value, op, create);
@@ -235,12 +304,15 @@ Value *ObjectValue::getPredefined(int32_t nameIndex) { return predefinedMethod(o
 namespace {
 
 // Property lists are walked on every access by name, and a page's global object
-// holds every global variable. Most names differ in their first character, which
-// settles them without a call; and the walk steps along the raw links to the head
-// itself rather than asking each neighbour for its element, the one virtual call per
-// slot that would otherwise cost as much as the comparison.
+// holds every global variable. Names are short and most differ in their first
+// character, so they are compared here, without a call to strcmp; and the walk steps
+// along the raw links to the head itself rather than asking each neighbour for its
+// element, the one virtual call per slot that would otherwise cost as much as the
+// comparison.
 inline bool sameName(const char *slotName, const char *text) {
-    return slotName[0] == text[0] && strcmp(slotName, text) == 0;
+    for (; *slotName == *text; ++slotName, ++text)
+        if (*slotName == '\0') return true;
+    return false;
 }
 
 // A walk that passes this many slots makes the list an index.
@@ -319,7 +391,12 @@ void ObjectValue::slotsMoved() {
 }
 
 void ObjectValue::noteAppended(PropertySlot *slot) {
-    if (index != nullptr && !index->add(slot)) slotsMoved();
+    nameMarks |= nameMark(slot->name);
+    if (index != nullptr) noteIndexed(slot);
+}
+
+void ObjectValue::noteIndexed(PropertySlot *slot) {
+    if (!index->add(slot)) slotsMoved();
 }
 
 // Without memory for it the list is walked, as before.
@@ -333,6 +410,10 @@ void ObjectValue::makeIndex() {
 // the common case.
 inline PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) {
     const char *text = nameOrEmpty(name);
+    if (lacksName(text)) {
+        position = 0;
+        return nullptr;
+    }
     if (index != nullptr) return index->find(text, position);
     int32_t walked = 0;  // counted here, not through the reference
     for (ListLink *link = properties.next; link != &properties; link = link->next) {
@@ -351,13 +432,24 @@ inline PropertySlot *ObjectValue::findSlot(const char *name, int32_t &position) 
 
 Value *ObjectValue::getProperty(const char *name) { return readNamed(name, NAME_NOT_LOOKED_UP, nullptr); }
 
-Value *ObjectValue::readNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
-    if (cache != nullptr && cache->serial == serial) return cache->slot->value;
+// Inline in the reads of this file, so that a typed read is one call deep.
+inline Value *ObjectValue::searchHere(const char *name, int32_t nameIndex, SlotCache *cache) {
     const char *text = nameOrEmpty(name);
-    if (PropertySlot *slot = findSlot(text, foundPosition)) {
+    if (PropertySlot *slot = findSlot(text, lastReadPosition)) {
         if (cache != nullptr) *cache = {serial, slot};
         return slot->value;
     }
+    if (constructor == nullptr && nameIndex == -1) return nullptr;
+    return searchBeyond(name, nameIndex);
+}
+
+// Never inline: a read that its cache answers then saves no registers.
+__attribute__((noinline)) Value *ObjectValue::searchNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
+    return searchHere(name, nameIndex, cache);
+}
+
+Value *ObjectValue::searchBeyond(const char *name, int32_t nameIndex) {
+    const char *text = nameOrEmpty(name);
     if (constructor != nullptr) {
         if (ObjectValue *prototype = engine.hooks.prototypeOf(constructor))
             if (Value *inherited = prototype->getKnownProperty(text, nameIndex, nullptr)) return inherited;
@@ -370,8 +462,7 @@ Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool
     return writeNamed(name, nullptr, value, op, create);
 }
 
-Value *ObjectValue::writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
-    if (cache != nullptr && cache->serial == serial) return applyUpdate(cache->slot, value, op);
+__attribute__((noinline)) Value *ObjectValue::searchAndWrite(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
     if (PropertySlot *slot = findSlot(name)) {
         if (cache != nullptr) *cache = {serial, slot};
         return applyUpdate(slot, value, op);
@@ -388,7 +479,7 @@ Value *ObjectValue::writeNamed(const char *name, SlotCache *cache, Value *value,
 
     // Objects made by the Array constructor keep a "length" property one past the
     // highest digit name created on them.
-    if (!madeByConstructorOf(constructor, JS_TYPE_ARRAY) || !isDigitName(name)) return answer;
+    if (!isDigitName(name) || !madeByConstructorOf(constructor, JS_TYPE_ARRAY)) return answer;
     double highest = atof(nameOrEmpty(name));
     Value *raised = nullptr;  // counted: an unshared length is updated in place, not replaced
     auto raise = [&](PropertySlot *lengthSlot) {
@@ -412,11 +503,13 @@ Value *ObjectValue::writeNamed(const char *name, SlotCache *cache, Value *value,
 }
 
 PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
-    PropertySlot *slot = newPropertySlot(name);
+    if (value == nullptr) return nullptr;
+    PropertySlot *slot = newEmptySlot(name);
     if (slot == nullptr) return nullptr;
     // A plain store fails only when a copy cannot be made: then nothing is added.
-    if (!applyAssignment(slot, value, KIND_ASSIGN)) {
-        slot->destroy(DESTROY_FREE);
+    assignReference(slot->value, freshSlotValue(value));
+    if (slot->value == nullptr) {
+        delete slot;
         return nullptr;
     }
     insertBefore(slot, &properties);
@@ -505,17 +598,17 @@ Value *TypedObject::putProperty(const char *name, Value *value, int32_t op, bool
     return writeTyped(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
 }
 
-Value *TypedObject::readTyped(const char *name, int32_t nameIndex, SlotCache *cache) {
+Value *TypedObject::searchTyped(const char *name, int32_t nameIndex, SlotCache *cache) {
     if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     // Predefined names come first and hide own properties of the same name.
     if (nameIndex >= 0)
         if (Value *predefined = getPredefined(nameIndex)) return predefined;
-    if (Value *own = readNamed(name, nameIndex, cache)) return own;
+    if (Value *own = cachedSlot(cache) != nullptr ? cache->slot->value : searchHere(name, nameIndex, cache)) return own;
     return findNamed(nameOrEmpty(name), nameIndex);
 }
 
-Value *TypedObject::writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
-                               bool create) {
+Value *TypedObject::searchAndWriteTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value,
+                                        int32_t op, bool create) {
     if (nameIndex == NAME_NOT_LOOKED_UP) nameIndex = name != nullptr ? lookupName(name, strlen(name)) : -1;
     if (nameIndex >= 0)
         if (Value *written = putPredefined(nameIndex, value, op)) return written;

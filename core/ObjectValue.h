@@ -7,7 +7,9 @@
 // A null name is the empty name everywhere and never matches a predefined name.
 // A long list (a page's global variables, a large array) also gets an index by name
 // hash, so a search costs the same at any length; it answers exactly what the walk
-// would: the first slot of the name, and its position.
+// would: the first slot of the name, and its position. Every object also marks the
+// first characters of its names (nameMarks), so that a read of a name none of them
+// starts with, the usual answer of a call's locals and arguments, needs no search.
 #pragma once
 #include <cstdint>
 #include <new>
@@ -59,7 +61,11 @@ Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op);
 // The 1-based position of the own property that the last ObjectValue read found,
 // 0 when it found none. Valid until the next read of any object; a read answered
 // from a slot cache does not set it.
-int32_t lastFoundPosition();
+extern int32_t lastReadPosition;
+inline int32_t lastFoundPosition() { return lastReadPosition; }
+
+// The bit of a name in an object's nameMarks: one of 32, by its first character.
+inline uint32_t nameMark(const char *name) { return 1u << (uint8_t(name != nullptr ? name[0] : '\0') & 31u); }
 
 // A predefined property that answers a built-in method object. The name is in the
 // row so that a test can check nameIndex against the name table.
@@ -92,7 +98,8 @@ inline constexpr PredefinedMethodRow objectMethodRows[] = {
 };
 
 // A number no object has had before: the serials of core/SlotCache.h.
-uint64_t newObjectSerial();
+extern uint64_t lastObjectSerial;
+inline uint64_t newObjectSerial() { return ++lastObjectSerial; }
 
 class ObjectValue : public CollectableValue {
 public:
@@ -155,6 +162,8 @@ public:
     Value *constructor = nullptr;  // counted; the function object new ran, if any
     PropertyIndex *index = nullptr;         // owned; null while the list is short
     uint64_t serial = newObjectSerial();    // no other object's; renewed by slotsMoved (core/SlotCache.h)
+    // The nameMark of every slot's name, and perhaps of names no slot has any longer.
+    uint32_t nameMarks = 0;
 
 protected:
     ~ObjectValue() override;
@@ -166,11 +175,45 @@ protected:
         return findSlot(name, position);
     }
     // getProperty's and putProperty's own rules with the name's lookupName answer, or
-    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
-    Value *readNamed(const char *name, int32_t nameIndex, SlotCache *cache);
-    Value *writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create);
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null. Inline as far as the
+    // cached slot: most reads and writes of a name end there.
+    Value *readNamed(const char *name, int32_t nameIndex, SlotCache *cache) {
+        if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+        return readUncached(name, nameIndex, cache);
+    }
+    Value *readUncached(const char *name, int32_t nameIndex, SlotCache *cache) {
+        if (answersNothing(name, nameIndex)) {
+            lastReadPosition = 0;
+            return nullptr;
+        }
+        return searchNamed(name, nameIndex, cache);
+    }
+    Value *writeNamed(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
+        if (PropertySlot *slot = cachedSlot(cache)) return applyUpdate(slot, value, op);
+        return searchAndWrite(name, cache, value, op, create);
+    }
+    // The cache's slot while it is this object's, else null.
+    PropertySlot *cachedSlot(const SlotCache *cache) const {
+        return cache != nullptr && cache->serial == serial ? cache->slot : nullptr;
+    }
+    // Whether no slot has a name of the name's first character.
+    bool lacksName(const char *name) const { return (nameMarks & nameMark(name)) == 0; }
+    // Whether readNamed is sure to answer null without a search: no slot of the name,
+    // no prototype to ask, and a name known to be no predefined one. A call's lookup
+    // of a global name asks its locals and its arguments first, and this is their
+    // answer.
+    bool answersNothing(const char *name, int32_t nameIndex) const {
+        return nameIndex == -1 && constructor == nullptr && lacksName(name);
+    }
+    // readNamed and writeNamed past the cache.
+    Value *searchNamed(const char *name, int32_t nameIndex, SlotCache *cache);
+    Value *searchHere(const char *name, int32_t nameIndex, SlotCache *cache);
+    // A read past the own slots: the prototype, then the predefined names.
+    Value *searchBeyond(const char *name, int32_t nameIndex);
+    Value *searchAndWrite(const char *name, SlotCache *cache, Value *value, int32_t op, bool create);
     // Every slot appended to the list passes here.
     void noteAppended(PropertySlot *slot);
+    void noteIndexed(PropertySlot *slot);
     void makeIndex();
 };
 
@@ -199,7 +242,24 @@ protected:
     ~TypedObject() override = default;
 
     // getProperty and putProperty with the name's lookupName answer, or
-    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null.
-    Value *readTyped(const char *name, int32_t nameIndex, SlotCache *cache);
-    Value *writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
+    // NAME_NOT_LOOKED_UP, and a slot cache for the name, or null. A name known to be
+    // no predefined one hides nothing, so its cached slot answers at once.
+    Value *readTyped(const char *name, int32_t nameIndex, SlotCache *cache) {
+        if (nameIndex == -1) {
+            if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+            if (answersNothing(name, nameIndex)) {
+                lastReadPosition = 0;
+                return findNamed(name != nullptr ? name : "", nameIndex);
+            }
+        }
+        return searchTyped(name, nameIndex, cache);
+    }
+    Value *searchTyped(const char *name, int32_t nameIndex, SlotCache *cache);
+    Value *writeTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create) {
+        if (nameIndex == -1)
+            if (PropertySlot *slot = cachedSlot(cache)) return applyUpdate(slot, value, op);
+        return searchAndWriteTyped(name, nameIndex, cache, value, op, create);
+    }
+    Value *searchAndWriteTyped(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                               bool create);
 };

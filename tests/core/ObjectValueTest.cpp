@@ -484,6 +484,63 @@ TEST_F(ObjectValueProperties, PositionsAndArguments) {
     EXPECT_EQ(o->propertyAt(3), nullptr);
 }
 
+// A slot appended for an argument holds what a plain store into a new slot would:
+// numbers and booleans in cells of its own, everything else shared.
+TEST_F(ObjectValueProperties, AppendedSlotsHoldWhatAPlainStoreLeaves) {
+    const char *const operands[] = {"n:4", "n:-0.5", "nan", "b:1", "b:0", "s:x", "obj", "null", "undef"};
+    for (const char *shape : operands) {
+        SCOPED_TRACE(shape);
+        Held operand(makeValue(shape));
+        Held object(newObject());
+        PropertySlot *appended = object.object()->appendProperty("p", operand.get());
+        ASSERT_NE(appended, nullptr);
+        Slot stored(sharedNull());
+        ASSERT_TRUE(applyAssignment(stored.get(), operand.get(), KIND_ASSIGN));
+
+        EXPECT_EQ(typeOf(appended->value), typeOf(stored->value));
+        EXPECT_EQ(textOf(appended->value), textOf(stored->value));
+        EXPECT_EQ(appended->value->isNotANumber(), stored->value->isNotANumber());
+        bool copied = operand->isNumber() || operand->isBoolean();
+        EXPECT_EQ(appended->value == operand.get(), !copied);
+        EXPECT_EQ(stored->value == operand.get(), !copied);
+    }
+    Held object(newObject());
+    EXPECT_EQ(object.object()->appendProperty("p", nullptr), nullptr);
+    EXPECT_TRUE(object.object()->properties.isEmpty());
+}
+
+// Reads by a name known to be no predefined one, with a slot cache, as the
+// interpreter makes them: a name no slot can have is answered without a search, so
+// names that share their first character's mark with a slot's, names that differ
+// only later, and an object emptied and filled again must all answer as the plain
+// read does.
+TEST_F(ObjectValueProperties, KnownNameReadsAnswerAsPlainReads) {
+    const char *const slotNames[] = {"a", "ab", "x1", ""};
+    // 'A' and '!' share 'a''s mark; "abc" and "x" share a first character only.
+    const char *const asked[] = {"a", "ab", "x1", "", "A", "!", "abc", "x", "b", "y", "1"};
+    Held plain(newObject());
+    Held array(newArray());
+    for (Held *held : {&plain, &array}) {
+        ObjectValue *o = held->object();
+        SCOPED_TRACE(o->isTyped() ? "array" : "plain object");
+        for (int32_t round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "filled" : "emptied and filled again");
+            for (const char *name : slotNames) o->appendProperty(name, newString(name));
+            for (const char *name : asked) {
+                SCOPED_TRACE(std::string("'") + name + "'");
+                Value *expected = o->getProperty(name);
+                int32_t expectedPosition = lastFoundPosition();
+                SlotCache cache{0, nullptr};
+                EXPECT_EQ(o->getKnownProperty(name, -1, &cache), expected);
+                EXPECT_EQ(lastFoundPosition(), expectedPosition);
+                EXPECT_EQ(o->getKnownProperty(name, -1, &cache), expected);  // now from the cache
+            }
+            o->dropReferences();
+            for (const char *name : asked) EXPECT_EQ(o->getKnownProperty(name, -1, nullptr), nullptr) << name;
+        }
+    }
+}
+
 // Long lists are searched through an index by name: every answer must be the walk's,
 // the first slot of a name and its position, across appends, duplicates and moves.
 TEST_F(ObjectValueProperties, LongListsAnswerAsTheWalkDoes) {
