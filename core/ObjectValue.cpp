@@ -519,7 +519,7 @@ PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
 
 PropertySlot *ObjectValue::appendHeld(const char *name, Value *value) {
     if (value == nullptr) return nullptr;  // a slot always holds a value
-    PropertySlot *slot = newPropertySlot(name);
+    PropertySlot *slot = newEmptySlot(name);
     if (slot == nullptr) return nullptr;
     assignReference(slot->value, value);
     insertBefore(slot, &properties);
