@@ -97,11 +97,7 @@ StringValue *NumberValue::typeName() { return sharedString(SHARED_NUMBER_NAME); 
 
 int32_t NumberValue::compare(Value *other) {
     if (other == nullptr || notANumber || other->isNotANumber()) return 1;
-    double x = other->toNumber();
-    if (x > value) return -1;
-    if (x < value) return 1;
-    if (x == value) return 0;
-    return 1;  // unordered
+    return numberOrder(value, other->toNumber());
 }
 
 // A zero remainder divisor leaves the number alone: the caller stores a NaN instead.

@@ -145,6 +145,15 @@ inline void releaseUnheld(Value *value) {
     assignReference(holder, nullptr);
 }
 
+// How a number compares with another (Value::compare): an unordered pair, which a
+// NaN double that a computation left unmarked makes, answers 1 like a greater one.
+inline int32_t numberOrder(double value, double other) {
+    if (other > value) return -1;
+    if (other < value) return 1;
+    if (other == value) return 0;
+    return 1;
+}
+
 class NumberValue final : public Value {
 public:
     bool isNotANumber() override { return notANumber; }

@@ -382,32 +382,58 @@ Value *concatenation(Value *left, Value *right) {
     return newTextThenString(left->toText(), static_cast<StringValue *>(right));
 }
 
+// Operands that are not both numbers: a text joins, a NaN passes through, and
+// anything else computes with its toNumber. Out of the way of the number path.
+__attribute__((noinline)) Outcome finishMixedOperands(EvalFrame &frame, Arithmetic arithmetic, Value *left,
+                                                      Value *right) {
+    // Before the NaN checks: a string plus NaN is the string followed by "NaN". An
+    // addition with a text on either side joins the texts.
+    if (arithmetic == ARITH_ADD && (left->isString() || right->isString()))
+        return finishWithNew(frame, concatenation(left, right));
+    if (left->isNotANumber()) return finishWith(frame, left);
+    if (right->isNotANumber()) return finishWith(frame, right);
+    double result;
+    if (!computeArithmetic(arithmetic, left->toNumber(), right->toNumber(), result))
+        return finishWithNew(frame, newNaN());
+    return finishWithNew(frame, newNumber(result));
+}
+
 }  // namespace
 
 Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     int32_t kind = frame.node->kind;
-    if (kind < 0 || kind >= KIND_TABLE_SIZE) return failAt(frame, FAIL_NO_OPERATION);
-    const NumberOperation &operation = numberOperations[size_t(kind)];
-    if (operation.arithmetic == ARITH_NONE) return failAt(frame, FAIL_NO_OPERATION);
     if (returned == nullptr) {
+        if (kind < 0 || kind >= KIND_TABLE_SIZE) return failAt(frame, FAIL_NO_OPERATION);
+        const NumberOperation &operation = numberOperations[size_t(kind)];
+        if (operation.arithmetic == ARITH_NONE) return failAt(frame, FAIL_NO_OPERATION);
         if (operation.fromZero) pushOperand(&frame, engine.shared[SHARED_ZERO]);
         return descendInto(frame, frame.node->firstChild());
     }
-    if (returned->parentNode() == frame.node && returned->nextSibling() != nullptr)
+    // The first visit checked the kind, and a frame's node stays the same.
+    Arithmetic arithmetic = numberOperations[size_t(kind)].arithmetic;
+    if (returned->nextSibling() != nullptr && returned->parentNode() == frame.node)
         return descendInto(frame, returned->nextSibling());
 
     Value *left = frame.operand1;
     Value *right = frame.operand2;
     if (left == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
-    // Before the NaN checks: a string plus NaN is the string followed by "NaN". An
-    // addition with a text on either side joins the texts.
-    if (operation.arithmetic == ARITH_ADD && (left->isString() || right->isString()))
-        return finishWithNew(frame, concatenation(left, right));
-    if (left->isNotANumber()) return finishWith(frame, left);
-    if (right->isNotANumber()) return finishWith(frame, right);
+    if (!left->isNumber() || !right->isNumber()) return finishMixedOperands(frame, arithmetic, left, right);
+    NumberValue *x = static_cast<NumberValue *>(left);
+    NumberValue *y = static_cast<NumberValue *>(right);
+    if (x->notANumber) return finishWith(frame, x);
+    if (y->notANumber) return finishWith(frame, y);
     double result;
-    if (!computeArithmetic(operation.arithmetic, left->toNumber(), right->toNumber(), result))
-        return finishWithNew(frame, newNaN());
+    if (!computeArithmetic(arithmetic, x->value, y->value, result)) return finishWithNew(frame, newNaN());
+    // An operand cell whose only count is this frame's takes the result: nobody else
+    // can see it change, and the value below counts it before this frame lets go.
+    if (x->count == 1) {
+        x->value = result;
+        return finishWith(frame, x);
+    }
+    if (y->count == 1) {
+        y->value = result;
+        return finishWith(frame, y);
+    }
     return finishWithNew(frame, newNumber(result));
 }
 
@@ -468,10 +494,17 @@ constexpr ComparisonRow comparisonRows[] = {
     {KIND_GE, KIND_LE, false, true,  true,  true,  false},
 };
 
+// Each comparison kind's row, by kind: 0 for no row, else the row's place plus 1.
+constexpr std::array<uint8_t, KIND_TABLE_SIZE> buildComparisonIndex() {
+    std::array<uint8_t, KIND_TABLE_SIZE> index{};
+    for (size_t i = 0; i < std::size(comparisonRows); ++i) index[size_t(comparisonRows[i].kind)] = uint8_t(i + 1);
+    return index;
+}
+constexpr auto comparisonIndex = buildComparisonIndex();
+
 const ComparisonRow *comparisonRow(int32_t kind) {
-    for (const ComparisonRow &row : comparisonRows)
-        if (row.kind == kind) return &row;
-    return nullptr;
+    if (kind < 0 || kind >= KIND_TABLE_SIZE || comparisonIndex[size_t(kind)] == 0) return nullptr;
+    return &comparisonRows[comparisonIndex[size_t(kind)] - 1];
 }
 
 bool accepts(const ComparisonRow &row, int32_t order) {
@@ -492,6 +525,13 @@ Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) 
     Value *left = frame.operand1;
     Value *right = frame.operand2;
     if (left == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
+    if (left->isNumber() && right->isNumber()) {
+        // What the general path below comes to for two numbers, without its calls.
+        NumberValue *x = static_cast<NumberValue *>(left);
+        NumberValue *y = static_cast<NumberValue *>(right);
+        if (x->notANumber || y->notANumber) return finishWith(frame, sharedBoolean(row->whenNaN));
+        return finishWith(frame, sharedBoolean(accepts(*row, numberOrder(x->value, y->value))));
+    }
     if (left->isNotANumber() || right->isNotANumber()) return finishWith(frame, sharedBoolean(row->whenNaN));
     if (left->isObject() && right->isObject()) {
         bool answer = !row->ordering && accepts(*row, left == right ? 0 : 1);
