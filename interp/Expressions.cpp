@@ -384,8 +384,7 @@ Value *concatenation(Value *left, Value *right) {
 
 // Operands that are not both numbers: a text joins, a NaN passes through, and
 // anything else computes with its toNumber. Out of the way of the number path.
-__attribute__((noinline)) Outcome finishMixedOperands(EvalFrame &frame, Arithmetic arithmetic, Value *left,
-                                                      Value *right) {
+[[gnu::noinline]] Outcome finishMixedOperands(EvalFrame &frame, Arithmetic arithmetic, Value *left, Value *right) {
     // Before the NaN checks: a string plus NaN is the string followed by "NaN". An
     // addition with a text on either side joins the texts.
     if (arithmetic == ARITH_ADD && (left->isString() || right->isString()))
@@ -398,22 +397,9 @@ __attribute__((noinline)) Outcome finishMixedOperands(EvalFrame &frame, Arithmet
     return finishWithNew(frame, newNumber(result));
 }
 
-}  // namespace
-
-Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
-    int32_t kind = frame.node->kind;
-    if (returned == nullptr) {
-        if (kind < 0 || kind >= KIND_TABLE_SIZE) return failAt(frame, FAIL_NO_OPERATION);
-        const NumberOperation &operation = numberOperations[size_t(kind)];
-        if (operation.arithmetic == ARITH_NONE) return failAt(frame, FAIL_NO_OPERATION);
-        if (operation.fromZero) pushOperand(&frame, engine.shared[SHARED_ZERO]);
-        return descendInto(frame, frame.node->firstChild());
-    }
-    // The first visit checked the kind, and a frame's node stays the same.
-    Arithmetic arithmetic = numberOperations[size_t(kind)].arithmetic;
-    if (returned->nextSibling() != nullptr && returned->parentNode() == frame.node)
-        return descendInto(frame, returned->nextSibling());
-
+// Both operands are back. Apart from the visits before it, which then need no
+// registers of their own.
+[[gnu::noinline]] Outcome finishNumberOperator(EvalFrame &frame, Arithmetic arithmetic) {
     Value *left = frame.operand1;
     Value *right = frame.operand2;
     if (left == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
@@ -435,6 +421,23 @@ Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *return
         return finishWith(frame, y);
     }
     return finishWithNew(frame, newNumber(result));
+}
+
+}  // namespace
+
+Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    int32_t kind = frame.node->kind;
+    if (returned == nullptr) {
+        if (kind < 0 || kind >= KIND_TABLE_SIZE) return failAt(frame, FAIL_NO_OPERATION);
+        const NumberOperation &operation = numberOperations[size_t(kind)];
+        if (operation.arithmetic == ARITH_NONE) return failAt(frame, FAIL_NO_OPERATION);
+        if (operation.fromZero) pushOperand(&frame, engine.shared[SHARED_ZERO]);
+        return descendInto(frame, frame.node->firstChild());
+    }
+    if (returned->parentNode() == frame.node)
+        if (SyntaxNode *next = returned->nextSibling()) return descendInto(frame, next);
+    // The first visit checked the kind, and a frame's node stays the same.
+    return finishNumberOperator(frame, numberOperations[size_t(kind)].arithmetic);
 }
 
 // Logical operators: always a boolean, never an operand.
@@ -515,13 +518,10 @@ bool accepts(const ComparisonRow &row, int32_t order) {
 
 }  // namespace
 
-Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
-    const ComparisonRow *row = comparisonRow(frame.node->kind);
-    if (row == nullptr) return failAt(frame, FAIL_NO_OPERATION);
-    if (returned == nullptr) return descendInto(frame, frame.node->firstChild());
-    if (returned->parentNode() == frame.node && returned->nextSibling() != nullptr)
-        return descendInto(frame, returned->nextSibling());
+namespace {
 
+// Both operands are back; apart from the visits before it, as for number operators.
+[[gnu::noinline]] Outcome finishComparison(EvalFrame &frame, const ComparisonRow *row) {
     Value *left = frame.operand1;
     Value *right = frame.operand2;
     if (left == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
@@ -547,6 +547,17 @@ Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) 
     }
     // compare answers 1 for unordered pairs: null == undefined is false.
     return finishWith(frame, sharedBoolean(accepts(*row, left->compare(right))));
+}
+
+}  // namespace
+
+Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    const ComparisonRow *row = comparisonRow(frame.node->kind);
+    if (row == nullptr) return failAt(frame, FAIL_NO_OPERATION);
+    if (returned == nullptr) return descendInto(frame, frame.node->firstChild());
+    if (returned->parentNode() == frame.node)
+        if (SyntaxNode *next = returned->nextSibling()) return descendInto(frame, next);
+    return finishComparison(frame, row);
 }
 
 Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
