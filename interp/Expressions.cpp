@@ -612,16 +612,16 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
         if (target == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
         if (hasFact(op, FACT_STEP)) {
             // Increments subtract -1, decrements 1; the store answers the old value
-            // for the postfix forms and the new one for the prefix forms.
+            // for the postfix forms and the new one for the prefix forms. The step is
+            // the value to store at once: a name is stored in this same turn.
             bool increments = op == KIND_INC || op == KIND_POST_INC;
-            pushOperand(&frame, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
-            return revisitWith(frame, target);
+            assignReference(frame.heldValue, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
+            if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
+        } else {
+            if (frame.node->childCount() != 2) return failAt(frame, FAIL_BAD_SHAPE);
+            return descendInto(frame, target->nextSibling(), REFERENCE_VALUE);
         }
-        if (frame.node->childCount() != 2) return failAt(frame, FAIL_BAD_SHAPE);
-        return descendInto(frame, target->nextSibling(), REFERENCE_VALUE);
-    }
-
-    if (frame.heldValue == nullptr) {
+    } else if (frame.heldValue == nullptr) {
         if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
         assignReference(frame.heldValue, frame.operand1);
         clearFrame(&frame, false);
