@@ -397,8 +397,8 @@ Value *concatenation(Value *left, Value *right) {
     return finishWithNew(frame, newNumber(result));
 }
 
-// Both operands are back. Apart from the visits before it, which then need no
-// registers of their own.
+// Both operands are back. Kept apart from the visits that only descend, so that
+// those save no registers.
 [[gnu::noinline]] Outcome finishNumberOperator(EvalFrame &frame, Arithmetic arithmetic) {
     Value *left = frame.operand1;
     Value *right = frame.operand2;
@@ -516,11 +516,7 @@ bool accepts(const ComparisonRow &row, int32_t order) {
     return row.whenGreater;
 }
 
-}  // namespace
-
-namespace {
-
-// Both operands are back; apart from the visits before it, as for number operators.
+// Both operands are back; apart from the visits that descend, as for number operators.
 [[gnu::noinline]] Outcome finishComparison(EvalFrame &frame, const ComparisonRow *row) {
     Value *left = frame.operand1;
     Value *right = frame.operand2;
