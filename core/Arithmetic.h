@@ -1,7 +1,7 @@
 // core/Arithmetic.h: the number arithmetic of the operators, written once for the
 // infix operators the interpreter evaluates and the assignment operators a store
 // applies in place. An operation is a small number that indexes one table
-// (core/Arithmetic.cpp). The integer operations work on the 32-bit integers of their
+// (operationRows below). The integer operations work on the 32-bit integers of their
 // operands and are defined for every input: shifts and remainders are done where they
 // cannot overflow.
 #pragma once
@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/RowTable.h"
+#include "platform/Runtime.h"
 #include "zemjs_codes.h"
 
 enum Arithmetic : uint8_t {
@@ -30,10 +32,60 @@ enum Arithmetic : uint8_t {
     ARITH_COUNT,
 };
 
+// The operations, by their number; each answers false where it gives no number. Here
+// rather than in a source file, so that a caller's operator is one index and one call.
+using ArithmeticOperation = bool (*)(double x, double y, double &result);
+struct OperationRow { Arithmetic arithmetic; ArithmeticOperation operation; };
+
+inline uint32_t shiftCountOf(double y) { return uint32_t(truncateToInt32(y)) & 31u; }
+
+inline constexpr OperationRow operationRows[] = {
+    {ARITH_NONE,     [](double, double, double &) { return false; }},
+    {ARITH_STORE,    [](double, double y, double &r) { r = y; return true; }},
+    {ARITH_ADD,      [](double x, double y, double &r) { r = x + y; return true; }},
+    {ARITH_SUBTRACT, [](double x, double y, double &r) { r = x - y; return true; }},
+    {ARITH_MULTIPLY, [](double x, double y, double &r) { r = x * y; return true; }},
+    {ARITH_DIVIDE,   [](double x, double y, double &r) { r = x / y; return true; }},
+    {ARITH_DIVIDE_CHECKED, [](double x, double y, double &r) {
+         if (y == 0.0) return false;
+         r = x / y;
+         return true;
+     }},
+    {ARITH_REMAINDER, [](double x, double y, double &r) {
+         int32_t divisor = truncateToInt32(y);
+         if (divisor == 0) return false;
+         // -2147483648 % -1 overflows in hardware; every remainder by -1 is 0.
+         r = divisor == -1 ? 0.0 : double(truncateToInt32(x) % divisor);
+         return true;
+     }},
+    {ARITH_AND, [](double x, double y, double &r) { r = double(truncateToInt32(x) & truncateToInt32(y)); return true; }},
+    {ARITH_OR,  [](double x, double y, double &r) { r = double(truncateToInt32(x) | truncateToInt32(y)); return true; }},
+    {ARITH_XOR, [](double x, double y, double &r) { r = double(truncateToInt32(x) ^ truncateToInt32(y)); return true; }},
+    {ARITH_SHIFT_LEFT, [](double x, double y, double &r) {
+         r = double(int32_t(uint32_t(truncateToInt32(x)) << shiftCountOf(y)));
+         return true;
+     }},
+    {ARITH_SHIFT_RIGHT, [](double x, double y, double &r) {
+         int32_t left = truncateToInt32(x);
+         uint32_t count = shiftCountOf(y);
+         // The sign is copied in: complement, shift the non-negative value, complement back.
+         r = double(left < 0 ? ~(~left >> count) : left >> count);
+         return true;
+     }},
+    {ARITH_SHIFT_RIGHT_UNSIGNED, [](double x, double y, double &r) {
+         r = double(uint32_t(truncateToInt32(x)) >> shiftCountOf(y));
+         return true;
+     }},
+};
+static_assert(rowsNumberedInOrder(operationRows, &OperationRow::arithmetic, ARITH_COUNT),
+              "an arithmetic row is missing or out of place");
+
 // x op y into result. False when the operation gives no number (the caller makes a
 // NaN) or is ARITH_NONE; result is then left alone. One index into the operations,
 // no search.
-bool computeArithmetic(Arithmetic arithmetic, double x, double y, double &result);
+inline bool computeArithmetic(Arithmetic arithmetic, double x, double y, double &result) {
+    return operationRows[arithmetic < ARITH_COUNT ? arithmetic : ARITH_NONE].operation(x, y, result);
+}
 
 // What each assignment operator applies, by its operator code: the kind code of its
 // node, which stores receive and hand on to the host (include/zemjs_codes.h). The

@@ -21,14 +21,11 @@ void Value::destroy(int32_t flags) {
         this->~Value();
 }
 
-void releaseValue(Value *value) {
-    // Only code that gave back the host's count by hand leaves one registered here.
-    if (value->heldByHost) forgetHostCounts(value);
-    if (value->isNumber() && engine.numberPool != nullptr &&
-        engine.numberPoolCount < NUMBER_POOL_SIZE) {
-        engine.numberPool[engine.numberPoolCount++] = static_cast<NumberValue *>(value);
-        return;
-    }
+namespace {
+
+// The part of releaseValue that destroys: out of the way of the number cells, which
+// mostly go back to the pool.
+[[gnu::noinline]] void destroyReleased(Value *value) {
     // A destructor that lets go of its last count on another value lands back here:
     // queue that value and let the outermost call destroy it.
     static Value *pending = nullptr;
@@ -46,17 +43,21 @@ void releaseValue(Value *value) {
     draining = false;
 }
 
-NumberValue *newNumber(double value) {
-    NumberValue *number;
-    if (engine.numberPoolCount > 0) {
-        number = engine.numberPool[--engine.numberPoolCount];
-        number->count = 0;
-    } else {
-        number = new (std::nothrow) NumberValue;
-        if (number == nullptr) return nullptr;
+}  // namespace
+
+void releaseValue(Value *value) {
+    // Only code that gave back the host's count by hand leaves one registered here.
+    if (value->heldByHost) forgetHostCounts(value);
+    if (value->isNumber() && engine.numberPool != nullptr && engine.numberPoolCount < NUMBER_POOL_SIZE) {
+        engine.numberPool[engine.numberPoolCount++] = static_cast<NumberValue *>(value);
+        return;
     }
-    number->value = value;
-    number->notANumber = false;
+    destroyReleased(value);
+}
+
+NumberValue *newHeapNumber(double value) {
+    NumberValue *number = new (std::nothrow) NumberValue;
+    if (number != nullptr) number->value = value;
     return number;
 }
 
@@ -97,17 +98,7 @@ StringValue *NumberValue::typeName() { return sharedString(SHARED_NUMBER_NAME); 
 
 int32_t NumberValue::compare(Value *other) {
     if (other == nullptr || notANumber || other->isNotANumber()) return 1;
-    double x = other->toNumber();
-    if (x > value) return -1;
-    if (x < value) return 1;
-    if (x == value) return 0;
-    return 1;  // unordered
-}
-
-// A zero remainder divisor leaves the number alone: the caller stores a NaN instead.
-void NumberValue::applyOperator(int32_t op, double operand) {
-    double result;
-    if (computeArithmetic(assignmentArithmetic(op), value, operand, result)) value = result;
+    return numberOrder(value, other->toNumber());
 }
 
 StringValue *BooleanValue::typeName() { return sharedString(SHARED_BOOLEAN_NAME); }

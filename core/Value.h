@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include "core/Arithmetic.h"
 #include "core/Engine.h"
 #include "core/Memory.h"
 #include "core/SlotCache.h"
@@ -145,6 +146,15 @@ inline void releaseUnheld(Value *value) {
     assignReference(holder, nullptr);
 }
 
+// How a number compares with another (Value::compare): an unordered pair, which a
+// NaN double that a computation left unmarked makes, answers 1 like a greater one.
+inline int32_t numberOrder(double value, double other) {
+    if (other > value) return -1;
+    if (other < value) return 1;
+    if (other == value) return 0;
+    return 1;
+}
+
 class NumberValue final : public Value {
 public:
     bool isNotANumber() override { return notANumber; }
@@ -162,7 +172,11 @@ public:
     // The in-place arithmetic of an assignment operator, by its operator code, as its
     // row in core/Arithmetic.h says (>>>= included); a code that is no assignment
     // operator leaves the number as it is. The NaN mark is never touched.
-    void applyOperator(int32_t op, double operand);
+    // A zero remainder divisor leaves the number alone: the caller stores a NaN instead.
+    void applyOperator(int32_t op, double operand) {
+        double result;
+        if (computeArithmetic(assignmentArithmetic(op), value, operand, result)) value = result;
+    }
 
     double value = 0.0;
     bool notANumber = false;  // the double then holds 0.0
@@ -200,8 +214,16 @@ public:
 };
 
 // Number cells: from the pool when it has one (last in, first out), else the heap.
-// Null when memory is refused.
-NumberValue *newNumber(double value);
+// Null when memory is refused. Inline: every operator result and literal takes one.
+NumberValue *newHeapNumber(double value);
+inline NumberValue *newNumber(double value) {
+    if (engine.numberPoolCount <= 0) return newHeapNumber(value);
+    NumberValue *number = engine.numberPool[--engine.numberPoolCount];
+    number->count = 0;
+    number->value = value;
+    number->notANumber = false;
+    return number;
+}
 NumberValue *newNaN();                 // never from the pool
 BooleanValue *newBoolean(bool truth);  // a private cell, not a shared instance
 

@@ -382,33 +382,62 @@ Value *concatenation(Value *left, Value *right) {
     return newTextThenString(left->toText(), static_cast<StringValue *>(right));
 }
 
-}  // namespace
-
-Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
-    int32_t kind = frame.node->kind;
-    if (kind < 0 || kind >= KIND_TABLE_SIZE) return failAt(frame, FAIL_NO_OPERATION);
-    const NumberOperation &operation = numberOperations[size_t(kind)];
-    if (operation.arithmetic == ARITH_NONE) return failAt(frame, FAIL_NO_OPERATION);
-    if (returned == nullptr) {
-        if (operation.fromZero) pushOperand(&frame, engine.shared[SHARED_ZERO]);
-        return descendInto(frame, frame.node->firstChild());
-    }
-    if (returned->parentNode() == frame.node && returned->nextSibling() != nullptr)
-        return descendInto(frame, returned->nextSibling());
-
-    Value *left = frame.operand1;
-    Value *right = frame.operand2;
-    if (left == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
+// Operands that are not both numbers: a text joins, a NaN passes through, and
+// anything else computes with its toNumber. Out of the way of the number path.
+[[gnu::noinline]] Outcome finishMixedOperands(EvalFrame &frame, Arithmetic arithmetic, Value *left, Value *right) {
     // Before the NaN checks: a string plus NaN is the string followed by "NaN". An
     // addition with a text on either side joins the texts.
-    if (operation.arithmetic == ARITH_ADD && (left->isString() || right->isString()))
+    if (arithmetic == ARITH_ADD && (left->isString() || right->isString()))
         return finishWithNew(frame, concatenation(left, right));
     if (left->isNotANumber()) return finishWith(frame, left);
     if (right->isNotANumber()) return finishWith(frame, right);
     double result;
-    if (!computeArithmetic(operation.arithmetic, left->toNumber(), right->toNumber(), result))
+    if (!computeArithmetic(arithmetic, left->toNumber(), right->toNumber(), result))
         return finishWithNew(frame, newNaN());
     return finishWithNew(frame, newNumber(result));
+}
+
+// Both operands are back. Kept apart from the visits that only descend, so that
+// those save no registers.
+[[gnu::noinline]] Outcome finishNumberOperator(EvalFrame &frame, Arithmetic arithmetic) {
+    Value *left = frame.operand1;
+    Value *right = frame.operand2;
+    if (left == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
+    if (!left->isNumber() || !right->isNumber()) return finishMixedOperands(frame, arithmetic, left, right);
+    NumberValue *x = static_cast<NumberValue *>(left);
+    NumberValue *y = static_cast<NumberValue *>(right);
+    if (x->notANumber) return finishWith(frame, x);
+    if (y->notANumber) return finishWith(frame, y);
+    double result;
+    if (!computeArithmetic(arithmetic, x->value, y->value, result)) return finishWithNew(frame, newNaN());
+    // An operand cell whose only count is this frame's takes the result: nobody else
+    // can see it change, and the value below counts it before this frame lets go.
+    if (x->count == 1) {
+        x->value = result;
+        return finishWith(frame, x);
+    }
+    if (y->count == 1) {
+        y->value = result;
+        return finishWith(frame, y);
+    }
+    return finishWithNew(frame, newNumber(result));
+}
+
+}  // namespace
+
+Outcome handleNumberOperator(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    int32_t kind = frame.node->kind;
+    if (returned == nullptr) {
+        if (kind < 0 || kind >= KIND_TABLE_SIZE) return failAt(frame, FAIL_NO_OPERATION);
+        const NumberOperation &operation = numberOperations[size_t(kind)];
+        if (operation.arithmetic == ARITH_NONE) return failAt(frame, FAIL_NO_OPERATION);
+        if (operation.fromZero) pushOperand(&frame, engine.shared[SHARED_ZERO]);
+        return descendInto(frame, frame.node->firstChild());
+    }
+    if (returned->parentNode() == frame.node)
+        if (SyntaxNode *next = returned->nextSibling()) return descendInto(frame, next);
+    // The first visit checked the kind, and a frame's node stays the same.
+    return finishNumberOperator(frame, numberOperations[size_t(kind)].arithmetic);
 }
 
 // Logical operators: always a boolean, never an operand.
@@ -468,10 +497,17 @@ constexpr ComparisonRow comparisonRows[] = {
     {KIND_GE, KIND_LE, false, true,  true,  true,  false},
 };
 
+// Each comparison kind's row, by kind: 0 for no row, else the row's place plus 1.
+constexpr std::array<uint8_t, KIND_TABLE_SIZE> buildComparisonIndex() {
+    std::array<uint8_t, KIND_TABLE_SIZE> index{};
+    for (size_t i = 0; i < std::size(comparisonRows); ++i) index[size_t(comparisonRows[i].kind)] = uint8_t(i + 1);
+    return index;
+}
+constexpr auto comparisonIndex = buildComparisonIndex();
+
 const ComparisonRow *comparisonRow(int32_t kind) {
-    for (const ComparisonRow &row : comparisonRows)
-        if (row.kind == kind) return &row;
-    return nullptr;
+    if (kind < 0 || kind >= KIND_TABLE_SIZE || comparisonIndex[size_t(kind)] == 0) return nullptr;
+    return &comparisonRows[comparisonIndex[size_t(kind)] - 1];
 }
 
 bool accepts(const ComparisonRow &row, int32_t order) {
@@ -480,18 +516,18 @@ bool accepts(const ComparisonRow &row, int32_t order) {
     return row.whenGreater;
 }
 
-}  // namespace
-
-Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
-    const ComparisonRow *row = comparisonRow(frame.node->kind);
-    if (row == nullptr) return failAt(frame, FAIL_NO_OPERATION);
-    if (returned == nullptr) return descendInto(frame, frame.node->firstChild());
-    if (returned->parentNode() == frame.node && returned->nextSibling() != nullptr)
-        return descendInto(frame, returned->nextSibling());
-
+// Both operands are back; apart from the visits that descend, as for number operators.
+[[gnu::noinline]] Outcome finishComparison(EvalFrame &frame, const ComparisonRow *row) {
     Value *left = frame.operand1;
     Value *right = frame.operand2;
     if (left == nullptr || right == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
+    if (left->isNumber() && right->isNumber()) {
+        // What the general path below comes to for two numbers, without its calls.
+        NumberValue *x = static_cast<NumberValue *>(left);
+        NumberValue *y = static_cast<NumberValue *>(right);
+        if (x->notANumber || y->notANumber) return finishWith(frame, sharedBoolean(row->whenNaN));
+        return finishWith(frame, sharedBoolean(accepts(*row, numberOrder(x->value, y->value))));
+    }
     if (left->isNotANumber() || right->isNotANumber()) return finishWith(frame, sharedBoolean(row->whenNaN));
     if (left->isObject() && right->isObject()) {
         bool answer = !row->ordering && accepts(*row, left == right ? 0 : 1);
@@ -507,6 +543,17 @@ Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) 
     }
     // compare answers 1 for unordered pairs: null == undefined is false.
     return finishWith(frame, sharedBoolean(accepts(*row, left->compare(right))));
+}
+
+}  // namespace
+
+Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
+    const ComparisonRow *row = comparisonRow(frame.node->kind);
+    if (row == nullptr) return failAt(frame, FAIL_NO_OPERATION);
+    if (returned == nullptr) return descendInto(frame, frame.node->firstChild());
+    if (returned->parentNode() == frame.node)
+        if (SyntaxNode *next = returned->nextSibling()) return descendInto(frame, next);
+    return finishComparison(frame, row);
 }
 
 Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
@@ -561,16 +608,16 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
         if (target == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
         if (hasFact(op, FACT_STEP)) {
             // Increments subtract -1, decrements 1; the store answers the old value
-            // for the postfix forms and the new one for the prefix forms.
+            // for the postfix forms and the new one for the prefix forms. The step is
+            // the value to store at once: a name is stored in this same turn.
             bool increments = op == KIND_INC || op == KIND_POST_INC;
-            pushOperand(&frame, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
-            return revisitWith(frame, target);
+            assignReference(frame.heldValue, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
+            if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
+        } else {
+            if (frame.node->childCount() != 2) return failAt(frame, FAIL_BAD_SHAPE);
+            return descendInto(frame, target->nextSibling(), REFERENCE_VALUE);
         }
-        if (frame.node->childCount() != 2) return failAt(frame, FAIL_BAD_SHAPE);
-        return descendInto(frame, target->nextSibling(), REFERENCE_VALUE);
-    }
-
-    if (frame.heldValue == nullptr) {
+    } else if (frame.heldValue == nullptr) {
         if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
         assignReference(frame.heldValue, frame.operand1);
         clearFrame(&frame, false);

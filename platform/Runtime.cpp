@@ -178,13 +178,6 @@ uint32_t parseUnsigned32(const char *text, const char **end, int base) {
     return negative ? 0u - result : result;
 }
 
-int32_t truncateToInt32(double value) {
-    // The open bounds admit exactly the doubles whose truncation fits; NaN fails
-    // both comparisons. Only an in-range double ever reaches the conversion.
-    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
-    return int32_t(value);
-}
-
 const char *formatDouble(double value, char *buffer, size_t size) {
     if (buffer == nullptr || size == 0) return buffer;
     uint64_t bits;

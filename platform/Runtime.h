@@ -34,8 +34,14 @@ uint32_t parseUnsigned32(const char *text, const char **end, int base);
 int32_t parseSigned32(const char *text);
 
 // The conversion of a double to a 32-bit signed integer, toward zero: values outside
-// the range, and NaN, give -2147483648, as the original conversion did.
-int32_t truncateToInt32(double value);
+// the range, and NaN, give -2147483648, as the original conversion did. Inline: every
+// integer operator of a script converts its operands with it.
+inline int32_t truncateToInt32(double value) {
+    // The open bounds admit exactly the doubles whose truncation fits; NaN fails
+    // both comparisons. Only an in-range double ever reaches the conversion.
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return INT32_MIN;
+    return int32_t(value);
+}
 
 // "%.16g" of a double as the original library wrote it, into buffer within size
 // bytes, terminated (cut short when it does not fit); answers buffer. Finite doubles

@@ -168,6 +168,40 @@ TEST_F(Scripts, ArithmeticQuirks) {
     runCases(cases, std::size(cases));
 }
 
+// An operator may write its result into an operand's cell when its frame holds the
+// only count: every other holder of a cell (a variable, an element, an argument, the
+// shared zero a negation starts from) must see it unchanged.
+TEST_F(Scripts, OperatorResultsLeaveEveryOtherHolderOfAnOperandAlone) {
+    const ScriptCase cases[] = {
+        {"a = 5; b = a + 1; a", DONE, "5", {}},
+        {"a = 5; b = 1 + a; '' + a + ',' + b", DONE, "'5,6'", {}},
+        {"a = 5; b = a * a; '' + a + ',' + b", DONE, "'5,25'", {}},
+        {"a = 2; b = (a + 1) * a; '' + a + ',' + b", DONE, "'2,6'", {}},
+        {"x = 3; y = -x; z = -x; '' + y + ',' + z + ',' + (0 + 0)", DONE, "'-3,-3,0'", {}},
+        {"arr[0] = 7; b = arr[0] - 1; '' + arr[0] + ',' + b", DONE, "'7,6'", {}},
+        {"function f(n) { return n * 2 + 1 } a = 4; '' + f(a) + ',' + f(a) + ',' + a", DONE, "'9,9,4'", {}},
+        {"function g(n) { return n - 1 } '' + g(10) + ',' + g(10)", DONE, "'9,9'", {}},
+        {"(1 + 2) * (3 + 4) - (5 - 6)", DONE, "22", {}},
+        {"s = 0; for (i = 0; i < 4; i++) s = s + i * 2 - i % 3; '' + s + ',' + i", DONE, "'9,4'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+// Two numbers compare without asking the general comparison, which must answer the
+// same: a NaN double a computation leaves unmarked is unordered, taken as greater.
+TEST_F(Scripts, AnUnmarkedNaNComparesAsUnorderedAndGreater) {
+    const ScriptCase cases[] = {
+        {"y = 0; y /= 0; y > 1", TRUE_, "true", {}},
+        {"y = 0; y /= 0; y < 1", FALSE_, "false", {}},
+        {"y = 0; y /= 0; 1 > y", TRUE_, "true", {}},
+        {"y = 0; y /= 0; y == y", FALSE_, "false", {}},
+        {"y = 0; y /= 0; y != y", TRUE_, "true", {}},
+        {"y = 0; y /= 0; y >= y", TRUE_, "true", {}},
+        {"n = 0 / 0; n >= n", FALSE_, "false", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 TEST_F(Scripts, ComparisonsAndLogicAlwaysGiveBooleans) {
     const ScriptCase cases[] = {
         {"n = 0 / 0; n != n", TRUE_, "true", {}},
