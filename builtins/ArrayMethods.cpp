@@ -154,7 +154,7 @@ StringValue *joinArray(ObjectValue *array, const char *separator) {
         if (separatorCopy == nullptr) return nullptr;
     }
     const char *between = separatorCopy != nullptr ? separatorCopy->toText() : nullptr;
-    StringValue *joined = newString("");
+    StringValue *joined = array->listOwnProperties() ? newString("") : nullptr;
     if (joined != nullptr) {
         for (PropertySlot *slot = firstSlot(array); slot != nullptr; slot = nextSlot(slot)) {
             if (slot->value == nullptr) continue;
@@ -167,6 +167,7 @@ StringValue *joinArray(ObjectValue *array, const char *separator) {
 }
 
 void reverseArray(ObjectValue *array) {
+    if (!array->listOwnProperties()) return;
     array->slotsMoved();
     ListHead &list = array->properties;
     ListLink *first = list.first();
@@ -213,6 +214,7 @@ bool sortArray(ObjectValue *array) {
     // on. Where each slot ends up in the row follows from those places, taken from
     // the last slot added back to the first: each takes its place counted among the
     // places the later ones left free.
+    if (!array->listOwnProperties()) return false;
     array->slotsMoved();
     size_t slotCount = 0;
     for (PropertySlot *slot = firstSlot(array); slot != nullptr; slot = nextSlot(slot)) ++slotCount;

@@ -119,8 +119,13 @@ public:
     // slot of the same name. Null (and the list untouched) when memory is refused.
     PropertySlot *appendProperty(const char *name, Value *value);
     void setInner(Value *value);
-    PropertySlot *propertyAt(int32_t position) const;  // 0-based; null past the end
-    Value *argumentAt(int32_t position) const;         // 1-based; 1 or less: the first
+    PropertySlot *propertyAt(int32_t position);  // 0-based; null past the end
+    Value *argumentAt(int32_t position);         // 1-based; 1 or less: the first
+
+    // A class that keeps some own properties outside the list (a packed array's
+    // elements) moves them into it, in their order, for good. Whoever walks the list
+    // itself calls this first. False, and nothing moved, when memory is refused.
+    virtual bool listOwnProperties() { return true; }
 
     // Enumeration of own properties in list order. Each answers a new string, or the
     // shared null when there is no such property (and null when memory is refused).
@@ -132,13 +137,10 @@ public:
     // anything else by its text.
     Value *getByValue(Value *key);
     Value *putByValue(Value *key, Value *value, int32_t op, bool create);
-    // The same for a key whose integer is index >= 0, digits its decimal text. A class
-    // that keeps elements answers them without reading the digits back; the others
-    // read and write by the digits.
-    virtual Value *getElement(int32_t, const char *digits) { return getProperty(digits); }
-    virtual Value *putElement(int32_t, const char *digits, Value *value, int32_t op, bool create) {
-        return putProperty(digits, value, op, create);
-    }
+    // The same for a key whose integer is index >= 0. A class that keeps elements
+    // answers them by the number; the others read and write by its decimal text.
+    virtual Value *getElement(int32_t index);
+    virtual Value *putElement(int32_t index, Value *value, int32_t op, bool create);
 
     bool isStringObject() const;
 
