@@ -154,13 +154,18 @@ StringValue *joinArray(ObjectValue *array, const char *separator) {
         if (separatorCopy == nullptr) return nullptr;
     }
     const char *between = separatorCopy != nullptr ? separatorCopy->toText() : nullptr;
-    StringValue *joined = array->listOwnProperties() ? newString("") : nullptr;
+    auto append = [&](StringValue *joined, Value *value) {
+        if (value == nullptr) return;
+        if (const char *text = value->toText()) joined->appendText(text);
+        if (between != nullptr) joined->appendText(between);
+    };
+    // A packed array is joined from its row, which stays packed.
+    int32_t packed = 0;
+    Value *const *elements = array->packedElements(packed);
+    StringValue *joined = newString("");
     if (joined != nullptr) {
-        for (PropertySlot *slot = firstSlot(array); slot != nullptr; slot = nextSlot(slot)) {
-            if (slot->value == nullptr) continue;
-            if (const char *text = slot->value->toText()) joined->appendText(text);
-            if (between != nullptr) joined->appendText(between);
-        }
+        for (int32_t i = 0; i < packed; ++i) append(joined, elements[i]);
+        for (PropertySlot *slot = firstSlot(array); slot != nullptr; slot = nextSlot(slot)) append(joined, slot->value);
     }
     assignReference(separatorCopy, nullptr);
     return joined;

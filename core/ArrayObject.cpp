@@ -84,7 +84,10 @@ bool isElementGroup(Value *value) {
 // apply to it unchanged; the cell's count moves into the view and back.
 class ElementView {
 public:
-    explicit ElementView(Value *&cell) : cell(cell) { slot.value = cell; }
+    explicit ElementView(Value *&cell) : cell(cell) {
+        slot.name = slot.shortName;  // nothing for the slot's destructor to free
+        slot.value = cell;
+    }
     ~ElementView() {
         cell = slot.value;
         slot.value = nullptr;
@@ -136,6 +139,10 @@ public:
     Value *putElement(int32_t index, Value *value, int32_t op, bool create) override;
     bool appendElement(Value *value) override;
     bool listOwnProperties() override;
+    Value *const *packedElements(int32_t &count) override {
+        count = elementCount;
+        return elements;
+    }
     void forEachReference(ReferenceVisitor &visitor) override {
         for (int32_t i = 0; i < elementCount; ++i) visitor.visit(elements[i]);
         ObjectValue::forEachReference(visitor);
@@ -157,7 +164,8 @@ private:
     }
     Value *writeByName(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
     // Room for one more element; false when memory is refused.
-    bool reserveElement();
+    bool reserveElement() { return elementCount < capacity || growElements(); }
+    bool growElements();
     void dropElements();
 
     Value **elements = nullptr;  // owned; capacity cells, the first elementCount counted
@@ -225,8 +233,7 @@ bool ScriptArray::appendElement(Value *value) {
     return true;
 }
 
-bool ScriptArray::reserveElement() {
-    if (elementCount < capacity) return true;
+bool ScriptArray::growElements() {
     // A quarter more each time: the copies stay cheap, and a page that fills an array
     // until memory runs out is stopped by this growth rather than by the number it
     // makes next (the hostile-page test of tests/tools/CommandTest.cpp).

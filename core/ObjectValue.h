@@ -126,6 +126,12 @@ public:
     // elements) moves them into it, in their order, for good. Whoever walks the list
     // itself calls this first. False, and nothing moved, when memory is refused.
     virtual bool listOwnProperties() { return true; }
+    // Those properties, which come before the list and are never null, without moving
+    // them (count of them in count; valid until the object next changes), or none.
+    virtual Value *const *packedElements(int32_t &count) {
+        count = 0;
+        return nullptr;
+    }
 
     // Enumeration of own properties in list order. Each answers a new string, or the
     // shared null when there is no such property (and null when memory is refused).
