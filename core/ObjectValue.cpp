@@ -412,7 +412,7 @@ Value *ObjectValue::writeNamed(const char *name, SlotCache *cache, Value *value,
 }
 
 PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
-    if (!listOwnProperties()) return nullptr;
+    if (properties.isEmpty() && !listOwnProperties()) return nullptr;
     PropertySlot *slot = newPropertySlot(name);
     if (slot == nullptr) return nullptr;
     // A plain store fails only when a copy cannot be made: then nothing is added.
@@ -428,7 +428,7 @@ PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
 void ObjectValue::setInner(Value *value) { assignReference(inner, value); }
 
 PropertySlot *ObjectValue::propertyAt(int32_t position) {
-    if (position < 0 || !listOwnProperties()) return nullptr;
+    if (position < 0 || (properties.isEmpty() && !listOwnProperties())) return nullptr;
     ListLink *link = properties.first();
     for (int32_t i = 0; link != nullptr && i < position; ++i) link = nextOf(link);
     return static_cast<PropertySlot *>(link);
@@ -440,7 +440,7 @@ Value *ObjectValue::argumentAt(int32_t position) {
 }
 
 Value *ObjectValue::nextPropertyName(Value *key) {
-    if (!listOwnProperties()) return nullptr;
+    if (properties.isEmpty() && !listOwnProperties()) return nullptr;
     ListLink *next = properties.first();
     if (key != nullptr && !key->isNull()) {
         PropertySlot *current = findSlot(key->toText());
@@ -451,7 +451,7 @@ Value *ObjectValue::nextPropertyName(Value *key) {
 }
 
 Value *ObjectValue::lastPropertyName() {
-    if (!listOwnProperties()) return nullptr;
+    if (properties.isEmpty() && !listOwnProperties()) return nullptr;
     ListLink *last = properties.last();
     if (last == nullptr) return sharedNull();
     return newString(static_cast<PropertySlot *>(last)->name);

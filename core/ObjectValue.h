@@ -124,7 +124,8 @@ public:
 
     // A class that keeps some own properties outside the list (a packed array's
     // elements) moves them into it, in their order, for good. Whoever walks the list
-    // itself calls this first. False, and nothing moved, when memory is refused.
+    // itself calls this first; such properties are only ever kept while the list is
+    // empty. False, and nothing moved, when memory is refused.
     virtual bool listOwnProperties() { return true; }
     // Those properties, which come before the list and are never null, without moving
     // them (count of them in count; valid until the object next changes), or none.
