@@ -20,13 +20,13 @@ Value *ArrayObject::getPredefined(int32_t nameIndex) {
     return predefinedMethod(arrayMethodRows, nameIndex);
 }
 
-Value *ArrayObject::getProperty(const char *name) { return readArray(name, NAME_NOT_LOOKED_UP, nullptr); }
 
 Value *ArrayObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
     return writeArray(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
 }
 
-Value *ArrayObject::readArray(const char *name, int32_t nameIndex, SlotCache *cache) {
+// Inline: a script function's parameters are read through here on every use.
+inline Value *ArrayObject::readArray(const char *name, int32_t nameIndex, SlotCache *cache) {
     if (byPosition && isDigitName(name)) {
         // Digits past the 32-bit range name a position no list reaches.
         double position = atof(name != nullptr ? name : "");
@@ -39,6 +39,8 @@ Value *ArrayObject::readArray(const char *name, int32_t nameIndex, SlotCache *ca
     if (isLength) return newNumber(length);
     return readTyped(name, nameIndex, cache);
 }
+
+Value *ArrayObject::getProperty(const char *name) { return readArray(name, NAME_NOT_LOOKED_UP, nullptr); }
 
 Value *ArrayObject::writeArray(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
                                bool create) {
@@ -114,15 +116,12 @@ public:
     static void *operator new(size_t, const std::nothrow_t &) noexcept { return arrayBlocks.take(); }
     static void operator delete(void *block) noexcept { arrayBlocks.give(block); }
 
-    Value *getProperty(const char *name) override {
-        if (Value *element = packedElement(name)) return element;
-        return readArray(name, NAME_NOT_LOOKED_UP, nullptr);
-    }
+    Value *getProperty(const char *name) override { return getKnownProperty(name, NAME_NOT_LOOKED_UP, nullptr); }
     Value *putProperty(const char *name, Value *value, int32_t op, bool create) override {
         return writeByName(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
     }
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
-        if (Value *element = packedElement(name)) return element;
+        if (elementCount != 0) return readBesideElements(name, nameIndex, cache);
         return readArray(name, nameIndex, cache);
     }
     Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
@@ -153,14 +152,18 @@ public:
     }
 
 protected:
-    ~ScriptArray() override { dropElements(); }
+    ~ScriptArray() override {
+        if (elements != nullptr) dropElements();
+    }
 
 private:
     bool packs() const { return !listed && !byPosition && properties.isEmpty(); }
-    Value *packedElement(const char *name) {
-        if (elementCount == 0) return nullptr;
+    // Apart from the read by name that every use of a parameter makes, so that one
+    // stays short.
+    [[gnu::noinline]] Value *readBesideElements(const char *name, int32_t nameIndex, SlotCache *cache) {
         int32_t index = elementIndexOf(name);
-        return index >= 0 && index < elementCount ? elements[index] : nullptr;
+        if (index >= 0 && index < elementCount) return elements[index];
+        return readArray(name, nameIndex, cache);
     }
     Value *writeByName(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
     // Room for one more element; false when memory is refused.
