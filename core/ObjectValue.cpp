@@ -1,6 +1,5 @@
 #include "core/ObjectValue.h"
 
-#include <cassert>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,12 +16,6 @@ namespace {
 int32_t foundPosition = 0;
 
 const char *nameOrEmpty(const char *name) { return name != nullptr ? name : ""; }
-
-[[maybe_unused]] bool keepsNoElementsApart(ObjectValue *object) {
-    int32_t count = 0;
-    object->packedElements(count);
-    return count == 0;
-}
 
 // Whether new with the built-in constructor of the type made the object.
 bool madeByConstructorOf(Value *constructor, int32_t typeNumber) {
@@ -419,8 +412,7 @@ Value *ObjectValue::writeNamed(const char *name, SlotCache *cache, Value *value,
 }
 
 PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
-    // A packed array appends with appendElement: a slot here would come before its row.
-    assert(keepsNoElementsApart(this));
+    if (properties.isEmpty() && !listOwnProperties()) return nullptr;
     PropertySlot *slot = newPropertySlot(name);
     if (slot == nullptr) return nullptr;
     // A plain store fails only when a copy cannot be made: then nothing is added.

@@ -117,7 +117,7 @@ public:
 
     // A new slot at the end, given the value by plain assignment; no search for a
     // slot of the same name. Null (and the list untouched) when memory is refused.
-    // Not for an array with packed elements (ArrayObject::appendElement is).
+    // A packed array's elements become slots first.
     PropertySlot *appendProperty(const char *name, Value *value);
     void setInner(Value *value);
     PropertySlot *propertyAt(int32_t position);  // 0-based; null past the end
