@@ -154,19 +154,25 @@ StringValue *joinArray(ObjectValue *array, const char *separator) {
         if (separatorCopy == nullptr) return nullptr;
     }
     const char *between = separatorCopy != nullptr ? separatorCopy->toText() : nullptr;
+    auto append = [&](StringValue *joined, Value *value) {
+        if (value == nullptr) return;
+        if (const char *text = value->toText()) joined->appendText(text);
+        if (between != nullptr) joined->appendText(between);
+    };
+    // A packed array is joined from its row, which stays packed.
+    int32_t packed = 0;
+    Value *const *elements = array->packedElements(packed);
     StringValue *joined = newString("");
     if (joined != nullptr) {
-        for (PropertySlot *slot = firstSlot(array); slot != nullptr; slot = nextSlot(slot)) {
-            if (slot->value == nullptr) continue;
-            if (const char *text = slot->value->toText()) joined->appendText(text);
-            if (between != nullptr) joined->appendText(between);
-        }
+        for (int32_t i = 0; i < packed; ++i) append(joined, elements[i]);
+        for (PropertySlot *slot = firstSlot(array); slot != nullptr; slot = nextSlot(slot)) append(joined, slot->value);
     }
     assignReference(separatorCopy, nullptr);
     return joined;
 }
 
 void reverseArray(ObjectValue *array) {
+    if (!array->listOwnProperties()) return;
     array->slotsMoved();
     ListHead &list = array->properties;
     ListLink *first = list.first();
@@ -213,6 +219,7 @@ bool sortArray(ObjectValue *array) {
     // on. Where each slot ends up in the row follows from those places, taken from
     // the last slot added back to the first: each takes its place counted among the
     // places the later ones left free.
+    if (!array->listOwnProperties()) return false;
     array->slotsMoved();
     size_t slotCount = 0;
     for (PropertySlot *slot = firstSlot(array); slot != nullptr; slot = nextSlot(slot)) ++slotCount;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/OperatorCodes.h"
 #include "core/StringValue.h"
 #include "platform/Runtime.h"
 
@@ -19,13 +20,13 @@ Value *ArrayObject::getPredefined(int32_t nameIndex) {
     return predefinedMethod(arrayMethodRows, nameIndex);
 }
 
-Value *ArrayObject::getProperty(const char *name) { return readArray(name, NAME_NOT_LOOKED_UP, nullptr); }
 
 Value *ArrayObject::putProperty(const char *name, Value *value, int32_t op, bool create) {
     return writeArray(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
 }
 
-Value *ArrayObject::readArray(const char *name, int32_t nameIndex, SlotCache *cache) {
+// Inline: a script function's parameters are read through here on every use.
+inline Value *ArrayObject::readArray(const char *name, int32_t nameIndex, SlotCache *cache) {
     if (byPosition && isDigitName(name)) {
         // Digits past the 32-bit range name a position no list reaches.
         double position = atof(name != nullptr ? name : "");
@@ -38,6 +39,8 @@ Value *ArrayObject::readArray(const char *name, int32_t nameIndex, SlotCache *ca
     if (isLength) return newNumber(length);
     return readTyped(name, nameIndex, cache);
 }
+
+Value *ArrayObject::getProperty(const char *name) { return readArray(name, NAME_NOT_LOOKED_UP, nullptr); }
 
 Value *ArrayObject::writeArray(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
                                bool create) {
@@ -60,36 +63,228 @@ bool ArrayObject::appendElement(Value *value) {
 
 namespace {
 
+// The element a name stands for when it is written as integerText writes it (no sign,
+// no leading zero), else -1: only such a name is the name of a packed element.
+int32_t elementIndexOf(const char *name) {
+    if (name == nullptr || !isAsciiDigit(name[0]) || (name[0] == '0' && name[1] != '\0')) return -1;
+    int64_t index = 0;
+    for (const char *c = name; *c != '\0'; ++c) {
+        if (!isAsciiDigit(*c)) return -1;
+        index = index * 10 + (*c - '0');
+        if (index > LARGEST_LENGTH) return -1;
+    }
+    return int32_t(index);
+}
+
+// A form's element group stays out of the row: a read that finds one counts the
+// entries before it in the list (interp/Expressions.cpp, memberOfGroup).
+bool isElementGroup(Value *value) {
+    return value != nullptr && value->isTyped() && value->typeNumber() == JS_TYPE_ELEMENT_GROUP;
+}
+
+// A packed element seen as a slot, so that the assignment rules, which work on slots,
+// apply to it unchanged; the cell's count moves into the view and back.
+class ElementView {
+public:
+    explicit ElementView(Value *&cell) : cell(cell) {
+        slot.name = slot.shortName;  // nothing for the slot's destructor to free
+        slot.value = cell;
+    }
+    ~ElementView() {
+        cell = slot.value;
+        slot.value = nullptr;
+    }
+    ElementView(const ElementView &) = delete;
+    ElementView &operator=(const ElementView &) = delete;
+
+    PropertySlot slot;
+
+private:
+    Value *&cell;
+};
+
 // What newArray makes: script arrays and arguments objects. Its reads and writes are
 // ArrayObject's own, so a name already looked up is not looked up again, and an
 // element key is not read back from its digits. No predefined name begins with a
 // digit (tests/core/NameTableTest.cpp), so digits never name a predefined property.
+// Packed, the list is empty and elements[k] holds element k (counted), with
+// elementCount equal to length; a read found there leaves lastFoundPosition as it
+// was, which only a read that finds an element group asks for. An arguments object
+// is never packed: its slots carry the parameters' names.
 class ScriptArray final : public ArrayObject {
 public:
     static void *operator new(size_t, const std::nothrow_t &) noexcept { return arrayBlocks.take(); }
     static void operator delete(void *block) noexcept { arrayBlocks.give(block); }
 
+    Value *getProperty(const char *name) override { return getKnownProperty(name, NAME_NOT_LOOKED_UP, nullptr); }
+    Value *putProperty(const char *name, Value *value, int32_t op, bool create) override {
+        return writeByName(name, NAME_NOT_LOOKED_UP, nullptr, value, op, create);
+    }
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
+        if (elementCount != 0) return readBesideElements(name, nameIndex, cache);
         return readArray(name, nameIndex, cache);
     }
     Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
                             bool create) override {
-        return writeArray(name, nameIndex, cache, value, op, create);
+        return writeByName(name, nameIndex, cache, value, op, create);
     }
-    Value *getElement(int32_t index, const char *digits) override {
-        if (!byPosition) return readNamed(digits, -1, nullptr);
+    Value *getElement(int32_t index) override {
+        if (index < elementCount) return elements[index];
+        char digits[INTEGER_TEXT_SIZE];
+        if (!byPosition) return readNamed(integerText(index, digits), -1, nullptr);
         PropertySlot *slot = propertyAt(index);
         return slot != nullptr ? slot->value : nullptr;
     }
-    Value *putElement(int32_t index, const char *digits, Value *value, int32_t op, bool create) override {
-        Value *written = ObjectValue::putProperty(digits, value, op, create);
-        if (written != nullptr && create && length <= index) length = index == LARGEST_LENGTH ? index : index + 1;
-        return written;
+    Value *putElement(int32_t index, Value *value, int32_t op, bool create) override;
+    bool appendElement(Value *value) override;
+    bool listOwnProperties() override;
+    Value *const *packedElements(int32_t &count) override {
+        count = elementCount;
+        return elements;
+    }
+    void forEachReference(ReferenceVisitor &visitor) override {
+        for (int32_t i = 0; i < elementCount; ++i) visitor.visit(elements[i]);
+        ObjectValue::forEachReference(visitor);
+    }
+    void dropReferences() override {
+        dropElements();
+        ObjectValue::dropReferences();
     }
 
 protected:
-    ~ScriptArray() override = default;
+    ~ScriptArray() override {
+        if (elements != nullptr) dropElements();
+    }
+
+private:
+    bool packs() const { return !listed && !byPosition && properties.isEmpty(); }
+    // Apart from the read by name that every use of a parameter makes, so that one
+    // stays short.
+    [[gnu::noinline]] Value *readBesideElements(const char *name, int32_t nameIndex, SlotCache *cache) {
+        int32_t index = elementIndexOf(name);
+        if (index >= 0 && index < elementCount) return elements[index];
+        return readArray(name, nameIndex, cache);
+    }
+    Value *writeByName(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
+    // Room for one more element; false when memory is refused.
+    bool reserveElement() { return elementCount < capacity || growElements(); }
+    bool growElements();
+    void dropElements();
+
+    Value **elements = nullptr;  // owned; capacity cells, the first elementCount counted
+    int32_t elementCount = 0;
+    int32_t capacity = 0;
+    bool listed = false;  // the elements are slots of the list, for good
 };
+
+Value *ScriptArray::putElement(int32_t index, Value *value, int32_t op, bool create) {
+    if (packs() && !isElementGroup(value)) {
+        if (index < elementCount) {
+            ElementView view(elements[index]);
+            return applyUpdate(&view.slot, value, op);
+        }
+        if (index > elementCount || !create) {
+            // Past the end nothing is stored without create, exactly as no slot is found.
+            if (!create) return nullptr;
+        } else {
+            if (!reserveElement()) return nullptr;
+            elements[elementCount] = nullptr;
+            assignReference(elements[elementCount], sharedNull());
+            Value *&cell = elements[elementCount++];
+            length = elementCount;
+            // Deliberate, as for a new slot: the element is kept even when the operator
+            // refuses, and the answer is then that null.
+            ElementView view(cell);
+            applyAssignment(&view.slot, value, op);
+            return view.slot.value;
+        }
+    }
+    if (!listOwnProperties()) return nullptr;
+    char digits[INTEGER_TEXT_SIZE];
+    Value *written = ObjectValue::putProperty(integerText(index, digits), value, op, create);
+    if (written != nullptr && create && length <= index) length = index == LARGEST_LENGTH ? index : index + 1;
+    return written;
+}
+
+Value *ScriptArray::writeByName(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                                bool create) {
+    if (!listed && !byPosition) {
+        int32_t index = elementIndexOf(name);
+        if (index >= 0) return putElement(index, value, op, create);
+        // A miss without create stores nothing, listed or not.
+        if (create && !listOwnProperties()) return nullptr;
+    }
+    return writeArray(name, nameIndex, cache, value, op, create);
+}
+
+bool ScriptArray::appendElement(Value *value) {
+    if (!packs() || isElementGroup(value)) return listOwnProperties() && ArrayObject::appendElement(value);
+    if (length == LARGEST_LENGTH || !reserveElement()) return false;
+    Value *&cell = elements[elementCount];
+    cell = nullptr;
+    assignReference(cell, sharedNull());
+    bool stored;
+    {
+        ElementView view(cell);
+        stored = applyAssignment(&view.slot, value, KIND_ASSIGN);
+    }
+    if (!stored) {
+        assignReference(cell, nullptr);
+        return false;
+    }
+    length = ++elementCount;
+    return true;
+}
+
+bool ScriptArray::growElements() {
+    // A quarter more each time: the copies stay cheap, and a page that fills an array
+    // until memory runs out is stopped by this growth rather than by the number it
+    // makes next (the hostile-page test of tests/tools/CommandTest.cpp).
+    int32_t larger = capacity < 8 ? 8 : capacity + capacity / 4;
+    Value **cells = allocateArray<Value *>(size_t(larger));
+    if (cells == nullptr) return false;
+    for (int32_t i = 0; i < elementCount; ++i) cells[i] = elements[i];
+    freeArray(elements);
+    elements = cells;
+    capacity = larger;
+    return true;
+}
+
+bool ScriptArray::listOwnProperties() {
+    if (listed || elementCount == 0) return true;
+    // Every slot is made before any value moves, so a refusal leaves the row as it was.
+    for (int32_t i = 0; i < elementCount; ++i) {
+        char digits[INTEGER_TEXT_SIZE];
+        PropertySlot *slot = newPropertySlot(integerText(i, digits));
+        if (slot == nullptr) {
+            while (ListLink *link = properties.first()) {
+                unlink(link);
+                link->destroy(DESTROY_FREE);
+            }
+            return false;
+        }
+        insertBefore(slot, &properties);
+    }
+    int32_t i = 0;
+    for (ListLink *link = properties.first(); link != nullptr; link = nextOf(link), ++i) {
+        PropertySlot *slot = static_cast<PropertySlot *>(link);
+        assignReference(slot->value, elements[i]);  // the element's own count stays until the row goes
+        noteAppended(slot);
+    }
+    dropElements();
+    listed = true;
+    return true;
+}
+
+void ScriptArray::dropElements() {
+    // The row is detached first: a value let go of here may take others with it.
+    Value **cells = elements;
+    int32_t held = elementCount;
+    elements = nullptr;
+    elementCount = capacity = 0;
+    for (int32_t i = 0; i < held; ++i) assignReference(cells[i], nullptr);
+    freeArray(cells);
+}
 
 }  // namespace
 

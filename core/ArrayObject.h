@@ -2,6 +2,9 @@
 // ordinary properties named "0", "1", ... beside a length counter that only grows.
 // Nothing keeps list order and names in step (sort and reverse move slots and keep
 // their names). An arguments object reads digit names by position in the list.
+// A script array starts packed: while its own properties are exactly the elements 0
+// to length - 1 in that order, they are kept as a row of values instead of slots,
+// which reads and answers the same; anything else lists them as slots for good.
 #pragma once
 #include <cstdint>
 
@@ -29,7 +32,7 @@ public:
     // Appends the value under the decimal name of the current length and raises the
     // length; no slot of that name is looked for. False (nothing changed) when memory
     // is refused.
-    bool appendElement(Value *value);
+    virtual bool appendElement(Value *value);
 
     int32_t length = 0;
     bool byPosition = false;  // an arguments object: digit names select slots by position

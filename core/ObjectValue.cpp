@@ -504,6 +504,7 @@ __attribute__((noinline)) Value *ObjectValue::searchAndWrite(const char *name, S
 
 PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
     if (value == nullptr) return nullptr;
+    if (properties.isEmpty() && !listOwnProperties()) return nullptr;
     PropertySlot *slot = newEmptySlot(name);
     if (slot == nullptr) return nullptr;
     // A plain store fails only when a copy cannot be made: then nothing is added.
@@ -519,6 +520,7 @@ PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
 
 PropertySlot *ObjectValue::appendHeld(const char *name, Value *value) {
     if (value == nullptr) return nullptr;  // a slot always holds a value
+    if (properties.isEmpty() && !listOwnProperties()) return nullptr;
     PropertySlot *slot = newEmptySlot(name);
     if (slot == nullptr) return nullptr;
     assignReference(slot->value, value);
@@ -529,19 +531,20 @@ PropertySlot *ObjectValue::appendHeld(const char *name, Value *value) {
 
 void ObjectValue::setInner(Value *value) { assignReference(inner, value); }
 
-PropertySlot *ObjectValue::propertyAt(int32_t position) const {
-    if (position < 0) return nullptr;
+PropertySlot *ObjectValue::propertyAt(int32_t position) {
+    if (position < 0 || (properties.isEmpty() && !listOwnProperties())) return nullptr;
     ListLink *link = properties.first();
     for (int32_t i = 0; link != nullptr && i < position; ++i) link = nextOf(link);
     return static_cast<PropertySlot *>(link);
 }
 
-Value *ObjectValue::argumentAt(int32_t position) const {
+Value *ObjectValue::argumentAt(int32_t position) {
     PropertySlot *slot = propertyAt(position <= 1 ? 0 : position - 1);
     return slot != nullptr ? slot->value : nullptr;
 }
 
 Value *ObjectValue::nextPropertyName(Value *key) {
+    if (properties.isEmpty() && !listOwnProperties()) return nullptr;
     ListLink *next = properties.first();
     if (key != nullptr && !key->isNull()) {
         PropertySlot *current = findSlot(key->toText());
@@ -552,6 +555,7 @@ Value *ObjectValue::nextPropertyName(Value *key) {
 }
 
 Value *ObjectValue::lastPropertyName() {
+    if (properties.isEmpty() && !listOwnProperties()) return nullptr;
     ListLink *last = properties.last();
     if (last == nullptr) return sharedNull();
     return newString(static_cast<PropertySlot *>(last)->name);
@@ -572,8 +576,7 @@ Value *ObjectValue::getByValue(Value *key) {
     char buffer[INTEGER_TEXT_SIZE];
     if (key != nullptr && key->isNumber()) {
         int32_t index = key->toInteger();
-        const char *digits = integerText(index, buffer);
-        return index >= 0 ? getElement(index, digits) : getProperty(digits);
+        if (index >= 0) return getElement(index);
     }
     return getProperty(keyName(key, buffer));
 }
@@ -582,10 +585,19 @@ Value *ObjectValue::putByValue(Value *key, Value *value, int32_t op, bool create
     char buffer[INTEGER_TEXT_SIZE];
     if (key != nullptr && key->isNumber()) {
         int32_t index = key->toInteger();
-        const char *digits = integerText(index, buffer);
-        return index >= 0 ? putElement(index, digits, value, op, create) : putProperty(digits, value, op, create);
+        if (index >= 0) return putElement(index, value, op, create);
     }
     return putProperty(keyName(key, buffer), value, op, create);
+}
+
+Value *ObjectValue::getElement(int32_t index) {
+    char buffer[INTEGER_TEXT_SIZE];
+    return getProperty(integerText(index, buffer));
+}
+
+Value *ObjectValue::putElement(int32_t index, Value *value, int32_t op, bool create) {
+    char buffer[INTEGER_TEXT_SIZE];
+    return putProperty(integerText(index, buffer), value, op, create);
 }
 
 bool ObjectValue::isStringObject() const {

@@ -124,14 +124,27 @@ public:
 
     // A new slot at the end, given the value by plain assignment; no search for a
     // slot of the same name. Null (and the list untouched) when memory is refused.
+    // A packed array's elements become slots first.
     PropertySlot *appendProperty(const char *name, Value *value);
     // The same, with the slot holding the value itself instead of a copy: a call's
     // arguments, whose cells are never changed in place while another slot holds
     // them too (a store into a shared number or truth value copies it first).
     PropertySlot *appendHeld(const char *name, Value *value);
     void setInner(Value *value);
-    PropertySlot *propertyAt(int32_t position) const;  // 0-based; null past the end
-    Value *argumentAt(int32_t position) const;         // 1-based; 1 or less: the first
+    PropertySlot *propertyAt(int32_t position);  // 0-based; null past the end
+    Value *argumentAt(int32_t position);         // 1-based; 1 or less: the first
+
+    // A class that keeps some own properties outside the list (a packed array's
+    // elements) moves them into it, in their order, for good. Whoever walks the list
+    // itself calls this first; such properties are only ever kept while the list is
+    // empty. False, and nothing moved, when memory is refused.
+    virtual bool listOwnProperties() { return true; }
+    // Those properties, which come before the list and are never null, without moving
+    // them (count of them in count; valid until the object next changes), or none.
+    virtual Value *const *packedElements(int32_t &count) {
+        count = 0;
+        return nullptr;
+    }
 
     // Enumeration of own properties in list order. Each answers a new string, or the
     // shared null when there is no such property (and null when memory is refused).
@@ -143,13 +156,10 @@ public:
     // anything else by its text.
     Value *getByValue(Value *key);
     Value *putByValue(Value *key, Value *value, int32_t op, bool create);
-    // The same for a key whose integer is index >= 0, digits its decimal text. A class
-    // that keeps elements answers them without reading the digits back; the others
-    // read and write by the digits.
-    virtual Value *getElement(int32_t, const char *digits) { return getProperty(digits); }
-    virtual Value *putElement(int32_t, const char *digits, Value *value, int32_t op, bool create) {
-        return putProperty(digits, value, op, create);
-    }
+    // The same for a key whose integer is index >= 0. A class that keeps elements
+    // answers them by the number; the others read and write by its decimal text.
+    virtual Value *getElement(int32_t index);
+    virtual Value *putElement(int32_t index, Value *value, int32_t op, bool create);
 
     bool isStringObject() const;
 

@@ -48,6 +48,7 @@ private:
 void append(ObjectValue *list, Value *value) {
     Held made(value);
     char name[24];
+    EXPECT_TRUE(list->listOwnProperties());
     snprintf(name, sizeof name, "%zu", list->properties.count());
     EXPECT_NE(list->appendProperty(name, made.get()), nullptr);
 }
@@ -81,6 +82,7 @@ std::string elementText(Value *array, const char *name) { return textOf(array->g
 // Which value each name holds: moving slots must keep every pair as it was.
 std::map<std::string, Value *> valuesByName(ObjectValue *array) {
     std::map<std::string, Value *> out;
+    EXPECT_TRUE(array->listOwnProperties());
     for (ListLink *link = array->properties.first(); link != nullptr; link = nextOf(link)) {
         PropertySlot *slot = static_cast<PropertySlot *>(link);
         out[slot->name] = slot->value;
@@ -95,6 +97,7 @@ class ArrayMethodsTest : public EngineTest {};
 // the one now at i trades places with it, and the walk goes on after j.
 void exchangeSort(ObjectValue *array) {
     auto next = [](PropertySlot *slot) { return static_cast<PropertySlot *>(nextOf(slot)); };
+    EXPECT_TRUE(array->listOwnProperties());
     for (PropertySlot *atI = static_cast<PropertySlot *>(array->properties.first()); atI != nullptr; atI = next(atI)) {
         if (atI->value == nullptr || atI->value->toText() == nullptr) continue;
         std::string first = atI->value->toText();
@@ -111,6 +114,7 @@ void exchangeSort(ObjectValue *array) {
 
 std::string namesInOrder(ObjectValue *object) {
     std::string out;
+    EXPECT_TRUE(object->listOwnProperties());
     for (ListLink *link = object->properties.first(); link != nullptr; link = nextOf(link))
         out += std::string(out.empty() ? "" : " ") + static_cast<PropertySlot *>(link)->name;
     return out;
@@ -392,6 +396,7 @@ TEST_F(ArrayMethodsTest, ReverseTurnsAnyListAround) {
         Held array(newArray());
         std::vector<PropertySlot *> slots;
         for (size_t i = 0; i < count; ++i) ASSERT_TRUE(array.array()->appendElement(Held(newNumber(double(i))).get()));
+        ASSERT_TRUE(array.array()->listOwnProperties());
         for (ListLink *link = array.array()->properties.first(); link != nullptr; link = nextOf(link))
             slots.push_back(static_cast<PropertySlot *>(link));
 

@@ -11,6 +11,7 @@
 #include "front/KindCodes.h"
 #include "interp/FunctionObject.h"
 #include "support/EngineFixture.h"
+#include "support/TestHost.h"
 #include "support/Values.h"
 
 namespace {
@@ -205,6 +206,43 @@ TEST_F(ArrayObjectProperties, ArgumentsReadDigitNamesByPosition) {
         EXPECT_EQ(script->getProperty(row.name), row.scriptValue);
         EXPECT_EQ(arguments->getProperty(row.name), row.argumentValue);
     }
+}
+
+TEST_F(ArrayObjectProperties, PackedElementsReadAsSlotsWouldAtEveryChange) {
+    // A script array keeps its elements apart from the list until something needs the
+    // list; each row changes such an array in a way that must read exactly as the
+    // slots did: order with other names, holes, names that are digits but no element,
+    // moves, operators on elements, and an array that holds itself.
+    struct Row {
+        const char *source;
+        const char *finalText;
+    };
+    const Row rows[] = {
+        {"a = new Array(); a[0] = 'x'; a[1] = 'y'; a.k = 'z'; a[2] = 'w'; s = ''; for (p in a) s += p + ','; s", "'0,1,k,2,'"},
+        {"a = new Array(); a[0] = 1; a[5] = 2; a.length + ' ' + a.join('-')", "'6 1-2-'"},
+        {"a = new Array(); a[0] = 'a'; a[1] = 'b'; a.reverse(); a[0] + ' ' + a.join('')", "'a ba'"},
+        {"a = new Array(); a[0] = 'p'; a['01'] = 'q'; a.length + ' ' + a[1] + ' ' + a['01']", "'2 null q'"},
+        {"a = new Array(); a[0] = 1; a.length = 7; a[1] = 2; a.length + ' ' + a.join()", "'2 172'"},
+        {"a = new Array(); a[0] = 5; b = a[0]++; a[0] += 10; b + ' ' + a[0] + ' ' + a.length", "'5 16 1'"},
+        {"a = new Array(3); a[1] = 'm'; a.length + ' ' + a.join(':')", "'3 undefined:m:undefined:'"},
+        {"a = new Array(); a['0'] = 'u'; a[1] = 'v'; a['1'] = 'w'; a.join('') + a.length", "'uw2'"},
+        {"a = new Array(); for (i = 0; i < 12; i++) a[i] = i * i; a.sort(); a.join(' ')", "'0 1 100 121 16 25 36 4 49 64 81 9 '"},
+        {"function f(x, y) { return f[1] + ' ' + f.length } f(3, 4)", "'4 2'"},
+        {"a = new Array('b', 'a'); s = ''; for (p in a) s += p + a[p]; s + a.length", "'0b1a2'"},
+        {"a = new Array(); a[0] = 1; c = a[3]; a[2] = 'z'; c + ' ' + a.length + ' ' + a.join('/')", "'null 3 1/z/'"},
+        {"a = new Array(); a[0] = 'q'; a[1] = 'r'; t = a[1]; a[1] = 7; a[1] *= 3; t + a[1] + a.length", "'r212'"},
+        {"a = new Array(); a[0] = 1; a[1] = a; a[0] = a[1][0] + 1; r = a[0] + ' ' + a[1][1][0]; a = null; r", "'2 2'"},
+    };
+    Value *window = JS_CreateObject(JS_TYPE_WINDOW, 1, nullptr);  // the constructors' home
+    ASSERT_NE(window, nullptr);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.source);
+        testhost::ScriptRun run = testhost::runScript(row.source, window);
+        EXPECT_EQ(run.status, STATUS_FINISHED);
+        EXPECT_EQ(run.finalText, row.finalText);
+        EXPECT_TRUE(run.reports.empty());
+    }
+    JS_DeleteObject(window);
 }
 
 }  // namespace

@@ -54,9 +54,11 @@ inline std::string textOf(Value *value) {
 }
 
 // An object's slots as "name=text" pairs in list order, which is not always the order
-// of the names (sort and reverse move slots and keep their names).
+// of the names (sort and reverse move slots and keep their names). A packed array's
+// elements become slots first.
 inline std::string slotsOf(ObjectValue *object) {
     std::string out;
+    if (!object->listOwnProperties()) return "(not listed)";
     for (ListLink *link = object->properties.first(); link != nullptr; link = nextOf(link)) {
         PropertySlot *slot = static_cast<PropertySlot *>(link);
         if (!out.empty()) out += ' ';
