@@ -148,7 +148,7 @@ TEST_F(HostilePages, EachStopsWithItsReportAndTheNextScriptRuns) {
         {"endless properties", {0, 16 << 20, 0},
          "n = 5; function fill() { var o = new Object(); for (var i = 0;; i++) o['p' + i] = i } fill()",
          {"1002 out of memory in: o[\"p\"+i]=i", "1002 out of memory in: \"p\"+i", "1002 out of memory in: i++",
-          "1002 out of memory in: o[\"p\"+i]", "1002 out of memory in: i"}},
+          "1002 out of memory in: o[\"p\"+i]", "1002 out of memory in: i", "1002 out of memory in: \"p\""}},
         {"endless objects", {0, 16 << 20, 0},
          "n = 5; function fill() { var o = null; for (;;) { var p = new Object(); p.next = o; o = p } } fill()",
          {"1002 out of memory in: new Object()", "1002 out of memory in: p=new Object()",
