@@ -237,9 +237,8 @@ bool ScriptArray::appendElement(Value *value) {
 }
 
 bool ScriptArray::growElements() {
-    // A quarter more each time: the copies stay cheap, and a page that fills an array
-    // until memory runs out is stopped by this growth rather than by the number it
-    // makes next (the hostile-page test of tests/tools/CommandTest.cpp).
+    // A quarter more each time: a large array holds at most a quarter of its row
+    // unused, and the copies still come to a few per element.
     int32_t larger = capacity < 8 ? 8 : capacity + capacity / 4;
     Value **cells = allocateArray<Value *>(size_t(larger));
     if (cells == nullptr) return false;

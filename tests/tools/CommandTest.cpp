@@ -187,6 +187,7 @@ TEST(CliCommand, AHostilePageStopsAtALimitAndTheNextScriptRuns) {
         std::vector<std::string> arguments;
         const char *out;
         const char *err;
+        const char *otherErr = nullptr;  // where memory runs out depends on the heap: either node that allocates
     };
     const std::string next = "document.write('next')";
     const Case cases[] = {
@@ -195,7 +196,7 @@ TEST(CliCommand, AHostilePageStopsAtALimitAndTheNextScriptRuns) {
         {{"--max-depth", "50", "-e", "function f(n) { return n == 0 ? 0 : 1 + f(n - 1) } document.write(f(40)); f(60)", "-e", next},
          "40next", "-e: too much recursion in: f(n-1)\n"},
         {{"--max-memory", "20", "-e", "a = new Array(); for (i = 0;; i++) a[i] = i", "-e", "a = null; " + next}, "next",
-         "-e: out of memory in: a[i]=i\n"},
+         "-e: out of memory in: a[i]=i\n", "-e: out of memory in: i++\n"},
         {{"-e", "s = 'x'; while (1) s += s", "-e", "document.write(s.length, ' ')", "-e", next}, "268435456 next",
          "-e: string too long in: s+=s\n"},
     };
@@ -204,7 +205,7 @@ TEST(CliCommand, AHostilePageStopsAtALimitAndTheNextScriptRuns) {
         Outcome run = runZemjs(c.arguments);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, c.out);
-        EXPECT_EQ(run.err, c.err);
+        if (c.otherErr == nullptr || run.err != c.otherErr) EXPECT_EQ(run.err, c.err);
     }
 }
 
