@@ -205,7 +205,9 @@ TEST(CliCommand, AHostilePageStopsAtALimitAndTheNextScriptRuns) {
         Outcome run = runZemjs(c.arguments);
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, c.out);
-        if (c.otherErr == nullptr || run.err != c.otherErr) EXPECT_EQ(run.err, c.err);
+        if (c.otherErr == nullptr || run.err != c.otherErr) {
+            EXPECT_EQ(run.err, c.err);
+        }
     }
 }
 
