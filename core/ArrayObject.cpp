@@ -122,6 +122,7 @@ public:
     }
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
         if (elementCount != 0) return readBesideElements(name, nameIndex, cache);
+        if (byPosition) return readArgument(name, nameIndex, cache);
         return readArray(name, nameIndex, cache);
     }
     Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
@@ -164,6 +165,15 @@ private:
         int32_t index = elementIndexOf(name);
         if (index >= 0 && index < elementCount) return elements[index];
         return readArray(name, nameIndex, cache);
+    }
+    // Every name a call's body reads asks its arguments, so a name that only the
+    // slots can answer goes to them at once: readArray's answer, with fewer steps.
+    Value *readArgument(const char *name, int32_t nameIndex, SlotCache *cache) {
+        if (nameIndex >= 0 && nameIndex != JS_NAME_LENGTH && predefinedMethod(arrayMethodRows, nameIndex) == nullptr)
+            nameIndex = -1;
+        if (nameIndex != -1 || constructor != nullptr || isDigitName(name)) return readArray(name, nameIndex, cache);
+        if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+        return searchOwn(name, cache);
     }
     Value *writeByName(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
     // Room for one more element; false when memory is refused.

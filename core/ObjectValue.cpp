@@ -448,6 +448,13 @@ __attribute__((noinline)) Value *ObjectValue::searchNamed(const char *name, int3
     return searchHere(name, nameIndex, cache);
 }
 
+Value *ObjectValue::searchOwn(const char *name, SlotCache *cache) {
+    PropertySlot *slot = findSlot(name, lastReadPosition);
+    if (slot == nullptr) return nullptr;
+    if (cache != nullptr) *cache = {serial, slot};
+    return slot->value;
+}
+
 Value *ObjectValue::searchBeyond(const char *name, int32_t nameIndex) {
     const char *text = nameOrEmpty(name);
     if (constructor != nullptr) {

@@ -217,6 +217,10 @@ protected:
     }
     // readNamed and writeNamed past the cache.
     Value *searchNamed(const char *name, int32_t nameIndex, SlotCache *cache);
+    // The first own slot's value for a name (not null) that neither a prototype nor a
+    // predefined name can answer; the cache and the last read position as searchNamed
+    // leaves them.
+    Value *searchOwn(const char *name, SlotCache *cache);
     Value *searchHere(const char *name, int32_t nameIndex, SlotCache *cache);
     // A read past the own slots: the prototype, then the predefined names.
     Value *searchBeyond(const char *name, int32_t nameIndex);

@@ -47,12 +47,15 @@ SlotCache *memberCache(SyntaxNode *node) { return node->kind == KIND_IDENTIFIER 
 // identifier node keeps it), else NAME_NOT_LOOKED_UP; either way they answer the same.
 namespace {
 
+// Written out rather than a loop over the three: every name a call's body reads comes
+// here, and the last scope's answer is then handed back by a jump.
 Value *lookupKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache) {
-    Value *const scopes[] = {frame.locals, frame.arguments, frame.thisObject};
-    for (Value *scope : scopes)
-        if (scope != nullptr)
-            if (Value *found = scope->getKnownProperty(name, nameIndex, cache)) return found;
-    return nullptr;
+    if (Value *locals = frame.locals)
+        if (Value *found = locals->getKnownProperty(name, nameIndex, cache)) return found;
+    if (Value *arguments = frame.arguments)
+        if (Value *found = arguments->getKnownProperty(name, nameIndex, cache)) return found;
+    Value *thisObject = frame.thisObject;
+    return thisObject != nullptr ? thisObject->getKnownProperty(name, nameIndex, cache) : nullptr;
 }
 
 Value *assignKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
