@@ -173,7 +173,28 @@ private:
             nameIndex = -1;
         if (nameIndex != -1 || constructor != nullptr || isDigitName(name)) return readArray(name, nameIndex, cache);
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
-        return searchOwn(name, cache);
+        if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION)
+            if (Value *found = readUpTo(name, cache->position)) return found;
+        Value *found = searchOwn(name, cache);
+        if (found != nullptr && cache != nullptr) {
+            cache->serial = SLOT_CACHE_POSITION;
+            cache->position = lastReadPosition - 1;
+        }
+        return found;
+    }
+    // The first slot of the name among the first through the one at position (0-based),
+    // as a search would answer it: the first slot of a name wins wherever it is.
+    Value *readUpTo(const char *name, int32_t position) {
+        int32_t walked = 0;
+        for (ListLink *link = properties.next; link != &properties && walked <= position; link = link->next) {
+            ++walked;
+            PropertySlot *slot = static_cast<PropertySlot *>(link);
+            if (sameName(slot->name, name)) {
+                lastReadPosition = walked;
+                return slot->value;
+            }
+        }
+        return nullptr;
     }
     Value *writeByName(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
     // Room for one more element; false when memory is refused.

@@ -67,6 +67,14 @@ inline int32_t lastFoundPosition() { return lastReadPosition; }
 // The bit of a name in an object's nameMarks: one of 32, by its first character.
 inline uint32_t nameMark(const char *name) { return 1u << (uint8_t(name != nullptr ? name[0] : '\0') & 31u); }
 
+// Whether a slot's name is the text. Names are short and most differ in their first
+// character, so they are compared here, without a call to strcmp.
+inline bool sameName(const char *slotName, const char *text) {
+    for (; *slotName == *text; ++slotName, ++text)
+        if (*slotName == '\0') return true;
+    return false;
+}
+
 // A predefined property that answers a built-in method object. The name is in the
 // row so that a test can check nameIndex against the name table.
 struct PredefinedMethodRow {
