@@ -175,6 +175,10 @@ private:
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
         if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION)
             if (Value *found = readUpTo(name, cache->position)) return found;
+        if (lacksName(name)) {  // a global name, asked here first on every read
+            lastReadPosition = 0;
+            return nullptr;
+        }
         Value *found = searchOwn(name, cache);
         if (found != nullptr && cache != nullptr) {
             cache->serial = SLOT_CACHE_POSITION;

@@ -47,9 +47,9 @@ SlotCache *memberCache(SyntaxNode *node) { return node->kind == KIND_IDENTIFIER 
 // identifier node keeps it), else NAME_NOT_LOOKED_UP; either way they answer the same.
 namespace {
 
-// Written out rather than a loop over the three: every name a call's body reads comes
-// here, and the last scope's answer is then handed back by a jump.
-Value *lookupKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache) {
+// Written out rather than a loop over the three, and inline in resolveKnown: every
+// name a call's body reads comes here.
+inline Value *lookupKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache) {
     if (Value *locals = frame.locals)
         if (Value *found = locals->getKnownProperty(name, nameIndex, cache)) return found;
     if (Value *arguments = frame.arguments)

@@ -132,6 +132,14 @@ TEST_F(Calls, NamesFindTheSlotOfTheObjectAtHandEachTime) {
          " for (i = 0; i < 40; i++) s = s + a[i]; s + a.length", DONE, "20580", {}},
         {"function f(a, a) { return a } f(1, 2) + f(3, 4)", DONE, "4", {}},
         {"function f(a, b) { return f[1] + b } f('x', 'y') + f('z', 'w')", DONE, "'yyww'", {}},
+        // A parameter's node keeps where the last call's arguments had it: a later call
+        // that binds fewer, or whose slots moved, still reads the first slot of the name.
+        {"a = 'g'; function f(x, a) { return a } f(1, 2) + f() + f(5) + f(3, 4)", DONE, "'2gg4'", {}},
+        {"function f(a, a, b) { if (b) f.reverse(); return a } f(1, 2, 0) + ' ' + f(1, 2, 1) + ' ' + f(1, 2, 0)",
+         DONE, "'1 2 1'", {}},
+        // Only the array's own predefined names hide a parameter.
+        {"function f(value, length, join) { return value + ' ' + length + ' ' + typeof join } f(1, 2, 3) + ' ' + f(4, 5, 6)",
+         DONE, "'1 0 function 4 0 function'", {}},
     };
     runCases(cases);
 }
