@@ -171,7 +171,9 @@ private:
     Value *readArgument(const char *name, int32_t nameIndex, SlotCache *cache) {
         if (nameIndex >= 0 && nameIndex != JS_NAME_LENGTH && predefinedMethod(arrayMethodRows, nameIndex) == nullptr)
             nameIndex = -1;
-        if (nameIndex != -1 || constructor != nullptr || isDigitName(name)) return readArray(name, nameIndex, cache);
+        // Only a name that starts with a digit, or the empty one, can be a digit name.
+        if (nameIndex != -1 || constructor != nullptr || name == nullptr || name[0] == '\0' || isAsciiDigit(name[0]))
+            return readArray(name, nameIndex, cache);
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
         if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION)
             if (Value *found = readUpTo(name, cache->position)) return found;
