@@ -175,7 +175,8 @@ private:
         if (nameIndex != -1 || constructor != nullptr || name == nullptr || name[0] == '\0' || isAsciiDigit(name[0]))
             return readArray(name, nameIndex, cache);
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
-        if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION)
+        // Further out, the search's index by name answers sooner than a walk.
+        if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION && cache->position < INDEXED_LENGTH)
             if (Value *found = readUpTo(name, cache->position)) return found;
         if (lacksName(name)) {  // a global name, asked here first on every read
             lastReadPosition = 0;

@@ -308,9 +308,6 @@ namespace {
 // rather than asking each neighbour for its element, the one virtual call per slot
 // that would otherwise cost as much as the comparison (sameName).
 
-// A walk that passes this many slots makes the list an index.
-constexpr int32_t INDEXED_LENGTH = 16;
-
 // 32 bits over the whole text: the name table's 16-bit hash (core/NameTable.h) would
 // leave most of a large array's index unused.
 uint32_t slotNameHash(const char *text) {

@@ -67,6 +67,9 @@ inline int32_t lastFoundPosition() { return lastReadPosition; }
 // The bit of a name in an object's nameMarks: one of 32, by its first character.
 inline uint32_t nameMark(const char *name) { return 1u << (uint8_t(name != nullptr ? name[0] : '\0') & 31u); }
 
+// A walk that passes this many slots makes the list an index.
+inline constexpr int32_t INDEXED_LENGTH = 16;
+
 // Whether a slot's name is the text. Names are short and most differ in their first
 // character, so they are compared here, without a call to strcmp.
 inline bool sameName(const char *slotName, const char *text) {
