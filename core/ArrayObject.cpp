@@ -122,6 +122,9 @@ public:
     }
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
         if (elementCount != 0) return readBesideElements(name, nameIndex, cache);
+        if (byPosition && nameIndex == -1 && constructor == nullptr && name != nullptr && name[0] != '\0' &&
+            !isAsciiDigit(name[0]))
+            return readParameter(name, cache);
         return readArray(name, nameIndex, cache);
     }
     Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
@@ -164,6 +167,18 @@ private:
         int32_t index = elementIndexOf(name);
         if (index >= 0 && index < elementCount) return elements[index];
         return readArray(name, nameIndex, cache);
+    }
+    // readArray for a name that is neither digits, "length" nor any predefined one,
+    // on an object without a prototype: what every use of a parameter asks. Each call
+    // binds a new arguments object, so its first use of a name misses the cache; this
+    // goes straight to the slots.
+    Value *readParameter(const char *name, SlotCache *cache) {
+        if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+        if (lacksName(name)) {
+            lastReadPosition = 0;
+            return nullptr;
+        }
+        return searchNamed(name, -1, cache);
     }
     Value *writeByName(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, bool create);
     // Room for one more element; false when memory is refused.
