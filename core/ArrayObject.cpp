@@ -306,6 +306,13 @@ BlockPool arrayBlocks(sizeof(ScriptArray));
 
 ArrayObject *newArray() { return new (std::nothrow) ScriptArray; }
 
+ArrayObject *newArguments() {
+    ArrayObject *arguments = new (std::nothrow) ScriptArray;
+    // Digit names select by position, so f[0] is the first argument whatever its name.
+    if (arguments != nullptr) arguments->byPosition = true;
+    return arguments;
+}
+
 ArrayObject *arrayFromArguments(ObjectValue *arguments) {
     ArrayObject *array = newArray();
     if (array == nullptr || arguments == nullptr) return array;

@@ -34,6 +34,13 @@ public:
     // is refused.
     virtual bool appendElement(Value *value);
 
+    // Binds a call's next argument under the parameter's name (the empty name for
+    // none), holding the value itself as appendHeld does. Null when memory is refused.
+    PropertySlot *appendArgument(const char *name, Value *value) {
+        // An arguments object is never packed: all its properties are in the list.
+        return appendHeldToList(name != nullptr ? name : "", value);
+    }
+
     int32_t length = 0;
     bool byPosition = false;  // an arguments object: digit names select slots by position
 
@@ -48,6 +55,8 @@ protected:
 
 // A new empty array, or null when memory is refused.
 ArrayObject *newArray();
+// A new empty arguments object (byPosition), or null when memory is refused.
+ArrayObject *newArguments();
 
 // The body of new Array(...): one argument n gives n undefined elements (n cut to a
 // signed 16-bit number, so 40000 gives none); more arguments become the elements.

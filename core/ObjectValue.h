@@ -221,6 +221,9 @@ protected:
     // A read past the own slots: the prototype, then the predefined names.
     Value *searchBeyond(const char *name, int32_t nameIndex);
     Value *searchAndWrite(const char *name, SlotCache *cache, Value *value, int32_t op, bool create);
+    // appendHeld for an object that keeps every own property in its list: it is not
+    // asked to list them first.
+    PropertySlot *appendHeldToList(const char *name, Value *value);
     // Every slot appended to the list passes here.
     void noteAppended(PropertySlot *slot);
     void noteIndexed(PropertySlot *slot);

@@ -163,13 +163,11 @@ void addParameter(FunctionObject *function, const char *name) {
 
 bool bindArgument(EvalFrame &frame, const char *name, Value *value) {
     if (frame.pendingArguments == nullptr) {
-        ArrayObject *arguments = newArray();
+        ArrayObject *arguments = newArguments();
         if (arguments == nullptr) return false;
-        // Digit names select by position, so f[0] is the first argument whatever its name.
-        arguments->byPosition = true;
         assignReference(frame.pendingArguments, arguments);
     }
-    return static_cast<ObjectValue *>(frame.pendingArguments)->appendHeld(name != nullptr ? name : "", value) != nullptr;
+    return static_cast<ArrayObject *>(frame.pendingArguments)->appendArgument(name, value) != nullptr;
 }
 
 void activateArguments(EvalFrame &frame) {
