@@ -304,16 +304,9 @@ Value *ObjectValue::getPredefined(int32_t nameIndex) { return predefinedMethod(o
 namespace {
 
 // Property lists are walked on every access by name, and a page's global object
-// holds every global variable. Names are short and most differ in their first
-// character, so they are compared here, without a call to strcmp; and the walk steps
-// along the raw links to the head itself rather than asking each neighbour for its
-// element, the one virtual call per slot that would otherwise cost as much as the
-// comparison.
-inline bool sameName(const char *slotName, const char *text) {
-    for (; *slotName == *text; ++slotName, ++text)
-        if (*slotName == '\0') return true;
-    return false;
-}
+// holds every global variable: the walk steps along the raw links to the head itself
+// rather than asking each neighbour for its element, the one virtual call per slot
+// that would otherwise cost as much as the comparison (sameName).
 
 // A walk that passes this many slots makes the list an index.
 constexpr int32_t INDEXED_LENGTH = 16;

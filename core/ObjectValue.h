@@ -42,6 +42,14 @@ public:
 
 struct PropertyIndex;
 
+// Whether a slot's name is the text. Names are short and most differ in their first
+// character, so they are compared here, without a call to strcmp.
+inline bool sameName(const char *slotName, const char *text) {
+    for (; *slotName == *text; ++slotName, ++text)
+        if (*slotName == '\0') return true;
+    return false;
+}
+
 // A detached slot named by a copy of the text, holding the shared null.
 // Null when memory is refused.
 PropertySlot *newPropertySlot(const char *name);

@@ -163,14 +163,16 @@ void addParameter(FunctionObject *function, const char *name) {
 
 bool bindArgument(EvalFrame &frame, const char *name, Value *value) {
     if (frame.pendingArguments == nullptr) {
-        ArrayObject *arguments = newArguments();
+        ArrayObject *arguments = newArguments(name);
         if (arguments == nullptr) return false;
         assignReference(frame.pendingArguments, arguments);
     }
-    return static_cast<ArrayObject *>(frame.pendingArguments)->appendArgument(name, value) != nullptr;
+    // Only bindArgument fills the field.
+    return bindNextArgument(static_cast<ArrayObject *>(frame.pendingArguments), name, value);
 }
 
 void activateArguments(EvalFrame &frame) {
+    if (frame.pendingArguments != nullptr) endArguments(static_cast<ArrayObject *>(frame.pendingArguments));
     if (frame.heldScopes & HOLD_ARGUMENTS) assignReference(frame.arguments, nullptr);
     frame.arguments = frame.pendingArguments;  // the count moves with it
     frame.heldScopes |= HOLD_ARGUMENTS;
