@@ -136,6 +136,32 @@ TEST_F(Calls, NamesFindTheSlotOfTheObjectAtHandEachTime) {
     runCases(cases);
 }
 
+// The arguments object a call lets go of may serve a later call (core/ArrayObject.h):
+// each row makes a call see fewer, other or more arguments than one before it, through
+// names, positions and the count, with the same name nodes reading them each time.
+TEST_F(Calls, ACallSeesOnlyItsOwnArgumentsAfterAnother) {
+    const ScriptCase cases[] = {
+        {"function f(a, b, c) { return f.length } f(1, 2, 3) + ' ' + f(4)", DONE, "'3 1'", {}},
+        {"function f(a, b) { return typeof b } f(1, 2); f(3)", DONE, "'null'", {}},
+        {"function f(a, b) { return f.b } f(1, 2); typeof f(3)", DONE, "'null'", {}},
+        // The same first parameter, another second one.
+        {"function f(a, b) { return b } function g(a, c) { return g[1] + ' ' + typeof b + ' ' + c }"
+         " f(1, 2); g(3, 4)", DONE, "'4 null 4'", {}},
+        {"function f(a, b) { return a + b } function g(a) { return a } s = '';"
+         " for (i = 0; i < 3; i++) s += f(i, 1) + g(i) + f(i, 2); s", DONE, "'369'", {}},
+        {"function f(x) { return x } function g(x, y) { return y } f(1) + ' ' + g(2, 3) + ' ' + f(4) + ' ' + typeof g(5)",
+         DONE, "'1 3 4 null'", {}},
+        // More functions in turn than objects are kept, and calls past the slots kept.
+        {"fs = new Array(); for (i = 0; i < 20; i++) fs[i] = new Function('p' + i, 'return p' + i + ' * 2');"
+         " s = 0; for (r = 0; r < 3; r++) for (i = 0; i < 20; i++) s = s + fs[i](i); s", DONE, "1140", {}},
+        {"function f(a) { return f.length + ' ' + f[8] } f(1, 2, 3, 4, 5, 6, 7, 8, 9) + ' ' + f(1) + ' ' + f(1, 2, 3, 4, 5, 6, 7, 8, 9)",
+         DONE, "'9 9 1 null 9 9'", {}},
+        {"function f(n) { if (n == 0) return f.length; return f(n - 1, n, n) } f(3)", DONE, "3", {}},
+        {"Math.max(1, 5) + ' ' + Math.max(2) + ' ' + Math.min(7, 3)", DONE, "'5 undefined 3'", {}},
+    };
+    runCases(cases);
+}
+
 TEST_F(Calls, ThisIsTheReceiverTheWithObjectOrTheGlobalObject) {
     const ScriptCase cases[] = {
         {"function g() { return this.x } o.m = g; o.m()", DONE, "5", {}},
