@@ -162,6 +162,23 @@ TEST_F(Calls, ACallSeesOnlyItsOwnArgumentsAfterAnother) {
     runCases(cases);
 }
 
+// A body that declares nothing runs without variables of its own; one with a var
+// anywhere in it, nested functions included, has them.
+TEST_F(Calls, NamesOfABodyWithAndWithoutVarGoWhereTheyWent) {
+    const ScriptCase cases[] = {
+        {"function f(a) { b = a; return b } f(3) + ' ' + b", DONE, "'3 3'", {}},
+        {"function f() { if (1) { for (var i = 0; i < 2; i++) ; } return i } i = 9; f() + ' ' + i", DONE, "'2 9'", {}},
+        {"function f(o) { s = ''; for (var k in o) s += k; return s + typeof k } f(new Array(1, 2)) + ' ' + typeof k",
+         DONE, "'01string null'", {}},
+        {"g = new Function('var q = 5; return q'); q = 1; g() + ' ' + q", DONE, "'5 1'", {}},
+        {"function F() { x = 1; this.y = 2 } o = new F(); o.y + ' ' + x", DONE, "'2 1'", {}},
+        {"function F() { var v = 3; this.y = v } o = new F; o.y + ' ' + typeof v", DONE, "'3 null'", {}},
+        {"function f() { eval('var e = 4'); return typeof e } f() + ' ' + typeof e", DONE, "'null null'", {}},
+        {"function f() { function inner() { var z = 1 } z = 2; return z } f() + ' ' + typeof z", DONE, "'2 number'", {}},
+    };
+    runCases(cases);
+}
+
 TEST_F(Calls, ThisIsTheReceiverTheWithObjectOrTheGlobalObject) {
     const ScriptCase cases[] = {
         {"function g() { return this.x } o.m = g; o.m()", DONE, "5", {}},
