@@ -180,9 +180,9 @@ private:
         return readArray(name, nameIndex, cache);
     }
     // readArray for a name that is neither digits, "length" nor any predefined one,
-    // on an object without a prototype: what every use of a parameter asks. Each call
-    // binds a new arguments object, so its first use of a name misses the cache; this
-    // goes straight to the slots.
+    // on an object without a prototype: what every use of a parameter asks. A name
+    // node read at several depths of a recursion sees another arguments object at
+    // each, so the cache often misses; this goes straight to the slots.
     Value *readParameter(const char *name, SlotCache *cache) {
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
         if (lacksName(name)) {
