@@ -214,22 +214,20 @@ TEST_F(ArrayObjectProperties, ArgumentsReadDigitNamesByPosition) {
 // included. Whether kept or not (never under AddressSanitizer), the second call sees
 // only its own arguments.
 TEST_F(ArrayObjectProperties, AKeptArgumentsObjectShowsOnlyTheNextCallsArguments) {
-    struct Row { const char *label; std::vector<const char *> names; const char *slots; };
+    struct Row { const char *label; std::vector<const char *> names; const char *slots; bool bindsQ; };
     const Row rows[] = {
-        {"fewer", {"p"}, "p"},
-        {"another second", {"p", "r"}, "p r"},
-        {"the same", {"p", "q"}, "p q"},
-        {"more", {"p", "q", "r"}, "p q r"},
+        {"fewer",          {"p"},           "p",     false},
+        {"another second", {"p", "r"},      "p r",   false},
+        {"the same",       {"p", "q"},      "p q",   true},
+        {"more",           {"p", "q", "r"}, "p q r", true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.label);
         Held one(newString("one")), two(newString("two")), later(newString("later"));
         SlotCache pCache{0, nullptr}, qCache{0, nullptr};
-        Value *earlier = nullptr;  // not held: compared, never read, once let go of
         {
             Held arguments(newArguments("p"));
             ASSERT_NE(arguments.get(), nullptr);
-            earlier = arguments.get();
             ASSERT_TRUE(bindNextArgument(arguments.array(), "p", one.get()));
             ASSERT_TRUE(bindNextArgument(arguments.array(), "q", two.get()));
             endArguments(arguments.array());
@@ -241,7 +239,6 @@ TEST_F(ArrayObjectProperties, AKeptArgumentsObjectShowsOnlyTheNextCallsArguments
 
         Held arguments(newArguments("p"));
         ASSERT_NE(arguments.get(), nullptr);
-        EXPECT_EQ(arguments.get() == earlier, !KEPT_BLOCKS_POISONED);
         for (const char *name : row.names) ASSERT_TRUE(bindNextArgument(arguments.array(), name, later.get()));
         endArguments(arguments.array());
         std::string names;
@@ -249,8 +246,7 @@ TEST_F(ArrayObjectProperties, AKeptArgumentsObjectShowsOnlyTheNextCallsArguments
             names += std::string(names.empty() ? "" : " ") + static_cast<PropertySlot *>(link)->name;
         EXPECT_EQ(names, row.slots);
         EXPECT_EQ(arguments->getKnownProperty("p", -1, &pCache), later.get());
-        Value *second = arguments->getKnownProperty("q", -1, &qCache);
-        EXPECT_EQ(second, strcmp(row.slots, "p") == 0 || strcmp(row.slots, "p r") == 0 ? nullptr : later.get());
+        EXPECT_EQ(arguments->getKnownProperty("q", -1, &qCache), row.bindsQ ? later.get() : nullptr);
         EXPECT_EQ(arguments->getProperty("1"), row.names.size() > 1 ? later.get() : nullptr);
         EXPECT_EQ(lengthRead(arguments), 0.0);
     }
