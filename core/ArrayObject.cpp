@@ -151,6 +151,17 @@ public:
         dropElements();
         ObjectValue::dropReferences();
     }
+    void destroy(int32_t flags) override {
+        if ((flags & DESTROY_FREE) != 0 && byPosition && becameSpare()) return;
+        ArrayObject::destroy(flags);
+    }
+
+    static ScriptArray *takeSpare(const char *firstName);
+    static void freeSpares();
+    bool bindNext(const char *name, Value *value);
+    void endBinding() {
+        if (nextKept != nullptr) dropKeptFrom(nextKept);
+    }
 
 protected:
     ~ScriptArray() override {
@@ -209,11 +220,114 @@ private:
     bool growElements();
     void dropElements();
 
+    // Kept for the next call instead of freed, when nothing but its slots' names
+    // would be lost by it; true when it now is.
+    bool becameSpare();
+    // The slot and every one after it go; caches of them must not find them.
+    void dropKeptFrom(PropertySlot *first);
+
     Value **elements = nullptr;  // owned; capacity cells, the first elementCount counted
     int32_t elementCount = 0;
     int32_t capacity = 0;
     bool listed = false;  // the elements are slots of the list, for good
+    // An arguments object taken as a spare: the first of its slots that the call has
+    // not bound again (they hold nothing), or null. Not counted: a slot of the list.
+    PropertySlot *nextKept = nullptr;
 };
+
+// Few: they serve the calls in progress at one moment, one for each function that the
+// innermost calls run through, and each keeps its block and its slots' blocks.
+constexpr int32_t SPARE_ARGUMENTS_LIMIT = 16;
+// A call with more arguments than this frees its object as before.
+constexpr int32_t SPARE_SLOT_LIMIT = 8;
+
+ScriptArray *spareArguments[SPARE_ARGUMENTS_LIMIT];
+int32_t spareArgumentCount = 0;
+
+bool ScriptArray::becameSpare() {
+    // Under AddressSanitizer a freed arguments object stays freed, so that a use after
+    // the end of its call is still reported.
+    if (KEPT_BLOCKS_POISONED) return false;
+    // Without slots (the cycle collector has taken them) there is nothing to match.
+    if (heldByHost || spreadMark != 0 || index != nullptr || constructor != nullptr || inner != nullptr ||
+        elements != nullptr || properties.isEmpty())
+        return false;
+    int32_t slots = 0;
+    for (ListLink *link = properties.next; link != &properties; link = link->next)
+        if (++slots > SPARE_SLOT_LIMIT) return false;
+    // The oldest makes room: it is of a function no recent call has run.
+    if (spareArgumentCount == SPARE_ARGUMENTS_LIMIT) {
+        ScriptArray *oldest = spareArguments[0];
+        for (int32_t i = 1; i < spareArgumentCount; ++i) spareArguments[i - 1] = spareArguments[i];
+        --spareArgumentCount;
+        oldest->joinCollectables();  // which the destructor leaves
+        delete oldest;
+    }
+    // The place is taken first: letting go of the values may release another.
+    spareArguments[spareArgumentCount++] = this;
+    // As the destructor would, in the same order: every value goes, the slots stay.
+    for (ListLink *link = properties.next; link != &properties; link = link->next)
+        assignReference(static_cast<PropertySlot *>(link)->value, nullptr);
+    leaveCollectables();
+    return true;
+}
+
+ScriptArray *ScriptArray::takeSpare(const char *firstName) {
+    // The latest first: it is the one of the call that has just ended.
+    for (int32_t i = spareArgumentCount - 1; i >= 0; --i) {
+        ScriptArray *spare = spareArguments[i];
+        if (!sameName(static_cast<PropertySlot *>(spare->properties.next)->name, firstName)) continue;
+        for (int32_t j = i + 1; j < spareArgumentCount; ++j) spareArguments[j - 1] = spareArguments[j];
+        --spareArgumentCount;
+        // What a new object starts with; the slots, their names, the name marks and
+        // the serial are the ones kept.
+        spare->count = 0;
+        spare->colour = 0;
+        spare->hostLetGo = false;
+        spare->pendingRelease = nullptr;
+        spare->length = 0;
+        spare->listed = false;
+        spare->nextKept = static_cast<PropertySlot *>(spare->properties.next);
+        spare->joinCollectables();
+        return spare;
+    }
+    return nullptr;
+}
+
+void ScriptArray::freeSpares() {
+    while (spareArgumentCount > 0) {
+        ScriptArray *spare = spareArguments[--spareArgumentCount];
+        spare->joinCollectables();  // which the destructor leaves
+        delete spare;
+    }
+}
+
+bool ScriptArray::bindNext(const char *name, Value *value) {
+    if (value == nullptr) return false;  // a slot always holds a value
+    const char *text = name != nullptr ? name : "";
+    if (PropertySlot *kept = nextKept) {
+        if (sameName(kept->name, text)) {
+            assignReference(kept->value, value);
+            nextKept = kept->next != &properties ? static_cast<PropertySlot *>(kept->next) : nullptr;
+            return true;
+        }
+        dropKeptFrom(kept);
+    }
+    // Never packed: all its properties are in the list.
+    return appendHeldToList(text, value) != nullptr;
+}
+
+void ScriptArray::dropKeptFrom(PropertySlot *first) {
+    nextKept = nullptr;
+    ListLink *link = first;
+    while (link != &properties) {
+        ListLink *next = link->next;
+        unlink(link);
+        delete static_cast<PropertySlot *>(link);
+        link = next;
+    }
+    slotsMoved();
+}
 
 Value *ScriptArray::putElement(int32_t index, Value *value, int32_t op, bool create) {
     if (packs() && !isElementGroup(value)) {
@@ -328,6 +442,22 @@ void ScriptArray::dropElements() {
 BlockPool arrayBlocks(sizeof(ScriptArray));
 
 ArrayObject *newArray() { return new (std::nothrow) ScriptArray; }
+
+ArrayObject *newArguments(const char *firstName) {
+    if (ScriptArray *spare = ScriptArray::takeSpare(firstName != nullptr ? firstName : "")) return spare;
+    ArrayObject *arguments = new (std::nothrow) ScriptArray;
+    // Digit names select by position, so f[0] is the first argument whatever its name.
+    if (arguments != nullptr) arguments->byPosition = true;
+    return arguments;
+}
+
+bool bindNextArgument(ArrayObject *arguments, const char *name, Value *value) {
+    return static_cast<ScriptArray *>(arguments)->bindNext(name, value);
+}
+
+void endArguments(ArrayObject *arguments) { static_cast<ScriptArray *>(arguments)->endBinding(); }
+
+void releaseSpareArguments() { ScriptArray::freeSpares(); }
 
 ArrayObject *arrayFromArguments(ObjectValue *arguments) {
     ArrayObject *array = newArray();

@@ -48,6 +48,24 @@ protected:
 
 // A new empty array, or null when memory is refused.
 ArrayObject *newArray();
+// The arguments object of a call (byPosition): made by newArguments, filled by
+// bindNextArgument, closed by endArguments before the body runs.
+// One that a finished call let go of is not freed but kept, up to a few: its values
+// are let go of exactly when they would have been, its slots stay with their names,
+// and it is off the list of values. The next call whose first parameter has the same
+// name takes it, so each argument lands in the slot of its name without one being
+// made, and the object keeps its serial: the slot caches of the parameters stay good.
+// A slot that is bound again is the same slot, still first of its name; when a name
+// differs, the slots from there on go and the serial is renewed.
+// Null when memory is refused.
+ArrayObject *newArguments(const char *firstName);
+// The argument's value under the parameter's name (null: the empty name), the value
+// itself held as appendHeld does. False when memory is refused.
+bool bindNextArgument(ArrayObject *arguments, const char *name, Value *value);
+// Slots kept from an earlier call and not bound again go.
+void endArguments(ArrayObject *arguments);
+// The kept arguments objects are freed (JS_Destroy, before the pools are emptied).
+void releaseSpareArguments();
 
 // The body of new Array(...): one argument n gives n undefined elements (n cut to a
 // signed 16-bit number, so 40000 gives none); more arguments become the elements.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "core/ArrayObject.h"
 #include "core/Memory.h"
 
 #ifdef ZEMJS_ASAN
@@ -62,6 +63,7 @@ void BlockPool::releaseAll() {
 }
 
 void releasePooledBlocks() {
+    releaseSpareArguments();  // their blocks, and their slots', go back to the pools first
     slotBlocks.releaseAll();
     objectBlocks.releaseAll();
     arrayBlocks.releaseAll();

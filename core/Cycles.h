@@ -67,14 +67,22 @@ public:
     CollectableValue *nextCollectable = nullptr;
 
 protected:
-    CollectableValue() {
+    CollectableValue() { joinCollectables(); }
+    ~CollectableValue() override {
+        if (spreadMark != 0) leaveSpreadCollection(this);
+        leaveCollectables();
+    }
+
+    // A value kept for reuse instead of being freed (a call's arguments object) is off
+    // the list while it is kept, as a freed one would be, and joins it again as new.
+    void joinCollectables() {
+        previousCollectable = nullptr;
         nextCollectable = collectables.first;
         if (nextCollectable != nullptr) nextCollectable->previousCollectable = this;
         collectables.first = this;
         ++collectables.count;
     }
-    ~CollectableValue() override {
-        if (spreadMark != 0) leaveSpreadCollection(this);
+    void leaveCollectables() {
         if (collectables.nextToTakeIn == this) collectables.nextToTakeIn = nextCollectable;
         if (previousCollectable != nullptr)
             previousCollectable->nextCollectable = nextCollectable;

@@ -516,8 +516,12 @@ PropertySlot *ObjectValue::appendProperty(const char *name, Value *value) {
 }
 
 PropertySlot *ObjectValue::appendHeld(const char *name, Value *value) {
-    if (value == nullptr) return nullptr;  // a slot always holds a value
     if (properties.isEmpty() && !listOwnProperties()) return nullptr;
+    return appendHeldToList(name, value);
+}
+
+PropertySlot *ObjectValue::appendHeldToList(const char *name, Value *value) {
+    if (value == nullptr) return nullptr;  // a slot always holds a value
     PropertySlot *slot = newEmptySlot(name);
     if (slot == nullptr) return nullptr;
     assignReference(slot->value, value);

@@ -42,6 +42,14 @@ public:
 
 struct PropertyIndex;
 
+// Whether a slot's name is the text. Names are short and most differ in their first
+// character, so they are compared here, without a call to strcmp.
+inline bool sameName(const char *slotName, const char *text) {
+    for (; *slotName == *text; ++slotName, ++text)
+        if (*slotName == '\0') return true;
+    return false;
+}
+
 // A detached slot named by a copy of the text, holding the shared null.
 // Null when memory is refused.
 PropertySlot *newPropertySlot(const char *name);
@@ -69,14 +77,6 @@ inline uint32_t nameMark(const char *name) { return 1u << (uint8_t(name != nullp
 
 // A walk that passes this many slots makes the list an index.
 inline constexpr int32_t INDEXED_LENGTH = 16;
-
-// Whether a slot's name is the text. Names are short and most differ in their first
-// character, so they are compared here, without a call to strcmp.
-inline bool sameName(const char *slotName, const char *text) {
-    for (; *slotName == *text; ++slotName, ++text)
-        if (*slotName == '\0') return true;
-    return false;
-}
 
 // A predefined property that answers a built-in method object. The name is in the
 // row so that a test can check nameIndex against the name table.
@@ -236,6 +236,9 @@ protected:
     // A read past the own slots: the prototype, then the predefined names.
     Value *searchBeyond(const char *name, int32_t nameIndex);
     Value *searchAndWrite(const char *name, SlotCache *cache, Value *value, int32_t op, bool create);
+    // appendHeld for an object that keeps every own property in its list: it is not
+    // asked to list them first.
+    PropertySlot *appendHeldToList(const char *name, Value *value);
     // Every slot appended to the list passes here.
     void noteAppended(PropertySlot *slot);
     void noteIndexed(PropertySlot *slot);

@@ -62,10 +62,13 @@ Outcome constructAndRun(EvalFrame &frame, FunctionObject *function) {
     ObjectValue *instance = newObject(function, asObject(frame.arguments));
     if (instance == nullptr) return failAt(frame, FAIL_NOT_MADE);
     setScope(frame, frame.thisObject, HOLD_THIS, instance);
-    ObjectValue *locals = newObject();
-    if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
-    setScope(frame, frame.locals, HOLD_LOCALS, locals);
     SyntaxNode *body = function->body();
+    ObjectValue *locals = nullptr;
+    if (body != nullptr && function->needsLocals(body)) {
+        locals = newObject();
+        if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
+    }
+    setScope(frame, frame.locals, HOLD_LOCALS, locals);
     if (body == nullptr) return finishWith(frame, frame.thisObject);
     return descendIntoBody(frame, body, function, frame.thisObject, frame.locals);
 }
@@ -107,10 +110,13 @@ Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
     }
 
     // A built-in body evaluates no names, so it needs no variables of its own; only
-    // eval's text runs in the call's fresh ones.
+    // eval's text runs in the call's fresh ones. A script body needs them only to
+    // declare some.
     SyntaxNode *body = function->body();
     ObjectValue *locals = nullptr;
-    if (body != engine.builtinBody || function->methodCode == METHOD_EVAL) {
+    bool needsLocals = body == engine.builtinBody ? function->methodCode == METHOD_EVAL
+                                                  : body != nullptr && function->needsLocals(body);
+    if (needsLocals) {
         locals = newObject();
         if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
     }

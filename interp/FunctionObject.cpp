@@ -34,6 +34,30 @@ void holdScript(FunctionObject *function, Script *script) {
     function->script = script;
 }
 
+// Whether the subtree of top holds a node of the kind; a walk without recursion.
+bool holdsKind(SyntaxNode *top, int32_t kind) {
+    for (SyntaxNode *node = top; node != nullptr;) {
+        if (node->kind == kind) return true;
+        if (SyntaxNode *child = node->firstChild()) {
+            node = child;
+            continue;
+        }
+        while (node != top && node->nextSibling() == nullptr) node = node->parentNode();
+        if (node == top) return false;
+        node = node->nextSibling();
+    }
+    return false;
+}
+
+// Whether the parser may still add to the subtree: its next node goes under the
+// insertion point, which has left every construct it closed for good.
+bool stillParsed(const Script *script, const SyntaxNode *top) {
+    if (script == nullptr) return false;
+    for (const SyntaxNode *node = script->insertionPoint; node != nullptr; node = node->parentNode())
+        if (node == top) return true;
+    return false;
+}
+
 // A function that could not be completed is let go of again: counting it once frees it.
 template <class Function>
 Function *discardFunction(Function *function) {
@@ -58,6 +82,13 @@ SyntaxNode *FunctionObject::body() {
     if (script == nullptr) return nullptr;
     if (script->root->kind == KIND_FUNCTION) return script->root->lastChild();
     return script->root;
+}
+
+bool FunctionObject::needsLocals(SyntaxNode *body) {
+    if (localsNeeded >= 0) return localsNeeded != 0;
+    if (stillParsed(script, body)) return true;
+    localsNeeded = holdsKind(body, KIND_VAR) ? 1 : 0;
+    return localsNeeded != 0;
 }
 
 const char *FunctionObject::parameterName(int32_t) { return nullptr; }
@@ -163,16 +194,16 @@ void addParameter(FunctionObject *function, const char *name) {
 
 bool bindArgument(EvalFrame &frame, const char *name, Value *value) {
     if (frame.pendingArguments == nullptr) {
-        ArrayObject *arguments = newArray();
+        ArrayObject *arguments = newArguments(name);
         if (arguments == nullptr) return false;
-        // Digit names select by position, so f[0] is the first argument whatever its name.
-        arguments->byPosition = true;
         assignReference(frame.pendingArguments, arguments);
     }
-    return static_cast<ObjectValue *>(frame.pendingArguments)->appendHeld(name != nullptr ? name : "", value) != nullptr;
+    // Only bindArgument fills the field.
+    return bindNextArgument(static_cast<ArrayObject *>(frame.pendingArguments), name, value);
 }
 
 void activateArguments(EvalFrame &frame) {
+    if (frame.pendingArguments != nullptr) endArguments(static_cast<ArrayObject *>(frame.pendingArguments));
     if (frame.heldScopes & HOLD_ARGUMENTS) assignReference(frame.arguments, nullptr);
     frame.arguments = frame.pendingArguments;  // the count moves with it
     frame.heldScopes |= HOLD_ARGUMENTS;

@@ -70,6 +70,12 @@ public:
         return static_cast<ObjectValue *>(classObject);
     }
 
+    // Whether a call running body (what body() answered) needs variables of its own.
+    // Only a var statement, at any depth, declares one; a body without one runs with
+    // none, which reads and stores exactly as an empty object would. Known, and kept,
+    // once the parser has left the body for good; until then the answer is yes.
+    bool needsLocals(SyntaxNode *body);
+
     // The host took back the memory of the Script's tree: node must not be touched.
     bool treeDiscarded() const { return script != nullptr && (script->detached || script->root == nullptr); }
 
@@ -79,6 +85,7 @@ public:
     SyntaxNode *node = nullptr;             // not counted: lives in script's tree
     Script *script = nullptr;               // one count on the Script's own counter
     Value *globalObject = nullptr;          // counted
+    int8_t localsNeeded = -1;               // needsLocals' answer once known, else -1
 
 protected:
     ~FunctionObject() override {

@@ -208,6 +208,50 @@ TEST_F(ArrayObjectProperties, ArgumentsReadDigitNamesByPosition) {
     }
 }
 
+// A call's arguments object let go of is kept for the next call of the same first
+// parameter: the values go with it at once, a slot bound again answers through the
+// cache filled in the earlier call, and a slot not bound again is gone, caches
+// included. Whether kept or not (never under AddressSanitizer), the second call sees
+// only its own arguments.
+TEST_F(ArrayObjectProperties, AKeptArgumentsObjectShowsOnlyTheNextCallsArguments) {
+    struct Row { const char *label; std::vector<const char *> names; const char *slots; bool bindsQ; };
+    const Row rows[] = {
+        {"fewer",          {"p"},           "p",     false},
+        {"another second", {"p", "r"},      "p r",   false},
+        {"the same",       {"p", "q"},      "p q",   true},
+        {"more",           {"p", "q", "r"}, "p q r", true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        Held one(newString("one")), two(newString("two")), later(newString("later"));
+        SlotCache pCache{0, nullptr}, qCache{0, nullptr};
+        {
+            Held arguments(newArguments("p"));
+            ASSERT_NE(arguments.get(), nullptr);
+            ASSERT_TRUE(bindNextArgument(arguments.array(), "p", one.get()));
+            ASSERT_TRUE(bindNextArgument(arguments.array(), "q", two.get()));
+            endArguments(arguments.array());
+            EXPECT_EQ(arguments->getKnownProperty("p", -1, &pCache), one.get());
+            EXPECT_EQ(arguments->getKnownProperty("q", -1, &qCache), two.get());
+        }
+        EXPECT_EQ(one->count, 1);
+        EXPECT_EQ(two->count, 1);
+
+        Held arguments(newArguments("p"));
+        ASSERT_NE(arguments.get(), nullptr);
+        for (const char *name : row.names) ASSERT_TRUE(bindNextArgument(arguments.array(), name, later.get()));
+        endArguments(arguments.array());
+        std::string names;
+        for (ListLink *link = arguments.object()->properties.first(); link != nullptr; link = nextOf(link))
+            names += std::string(names.empty() ? "" : " ") + static_cast<PropertySlot *>(link)->name;
+        EXPECT_EQ(names, row.slots);
+        EXPECT_EQ(arguments->getKnownProperty("p", -1, &pCache), later.get());
+        EXPECT_EQ(arguments->getKnownProperty("q", -1, &qCache), row.bindsQ ? later.get() : nullptr);
+        EXPECT_EQ(arguments->getProperty("1"), row.names.size() > 1 ? later.get() : nullptr);
+        EXPECT_EQ(lengthRead(arguments), 0.0);
+    }
+}
+
 TEST_F(ArrayObjectProperties, PackedElementsReadAsSlotsWouldAtEveryChange) {
     // A script array keeps its elements apart from the list until something needs the
     // list; each row changes such an array in a way that must read exactly as the

@@ -144,6 +144,49 @@ TEST_F(Calls, NamesFindTheSlotOfTheObjectAtHandEachTime) {
     runCases(cases);
 }
 
+// The arguments object a call lets go of may serve a later call (core/ArrayObject.h):
+// each row makes a call see fewer, other or more arguments than one before it, through
+// names, positions and the count, with the same name nodes reading them each time.
+TEST_F(Calls, ACallSeesOnlyItsOwnArgumentsAfterAnother) {
+    const ScriptCase cases[] = {
+        {"function f(a, b, c) { return f.length } f(1, 2, 3) + ' ' + f(4)", DONE, "'3 1'", {}},
+        {"function f(a, b) { return typeof b } f(1, 2); f(3)", DONE, "'null'", {}},
+        {"function f(a, b) { return f.b } f(1, 2); typeof f(3)", DONE, "'null'", {}},
+        // The same first parameter, another second one.
+        {"function f(a, b) { return b } function g(a, c) { return g[1] + ' ' + typeof b + ' ' + c }"
+         " f(1, 2); g(3, 4)", DONE, "'4 null 4'", {}},
+        {"function f(a, b) { return a + b } function g(a) { return a } s = '';"
+         " for (i = 0; i < 3; i++) s += f(i, 1) + g(i) + f(i, 2); s", DONE, "'369'", {}},
+        {"function f(x) { return x } function g(x, y) { return y } f(1) + ' ' + g(2, 3) + ' ' + f(4) + ' ' + typeof g(5)",
+         DONE, "'1 3 4 null'", {}},
+        // More functions in turn than objects are kept, and calls past the slots kept.
+        {"fs = new Array(); for (i = 0; i < 20; i++) fs[i] = new Function('p' + i, 'return p' + i + ' * 2');"
+         " s = 0; for (r = 0; r < 3; r++) for (i = 0; i < 20; i++) s = s + fs[i](i); s", DONE, "1140", {}},
+        {"function f(a) { return f.length + ' ' + f[8] } f(1, 2, 3, 4, 5, 6, 7, 8, 9) + ' ' + f(1) + ' ' + f(1, 2, 3, 4, 5, 6, 7, 8, 9)",
+         DONE, "'9 9 1 null 9 9'", {}},
+        {"function f(n) { if (n == 0) return f.length; return f(n - 1, n, n) } f(3)", DONE, "3", {}},
+        {"Math.max(1, 5) + ' ' + Math.max(2) + ' ' + Math.min(7, 3)", DONE, "'5 undefined 3'", {}},
+    };
+    runCases(cases);
+}
+
+// A body that declares nothing runs without variables of its own; one with a var
+// anywhere in it, nested functions included, has them.
+TEST_F(Calls, NamesOfABodyWithAndWithoutVarGoWhereTheyWent) {
+    const ScriptCase cases[] = {
+        {"function f(a) { b = a; return b } f(3) + ' ' + b", DONE, "'3 3'", {}},
+        {"function f() { if (1) { for (var i = 0; i < 2; i++) ; } return i } i = 9; f() + ' ' + i", DONE, "'2 9'", {}},
+        {"function f(o) { s = ''; for (var k in o) s += k; return s + typeof k } f(new Array(1, 2)) + ' ' + typeof k",
+         DONE, "'01string null'", {}},
+        {"g = new Function('var q = 5; return q'); q = 1; g() + ' ' + q", DONE, "'5 1'", {}},
+        {"function F() { x = 1; this.y = 2 } o = new F(); o.y + ' ' + x", DONE, "'2 1'", {}},
+        {"function F() { var v = 3; this.y = v } o = new F; o.y + ' ' + typeof v", DONE, "'3 null'", {}},
+        {"function f() { eval('var e = 4'); return typeof e } f() + ' ' + typeof e", DONE, "'null null'", {}},
+        {"function f() { function inner() { var z = 1 } z = 2; return z } f() + ' ' + typeof z", DONE, "'2 number'", {}},
+    };
+    runCases(cases);
+}
+
 TEST_F(Calls, ThisIsTheReceiverTheWithObjectOrTheGlobalObject) {
     const ScriptCase cases[] = {
         {"function g() { return this.x } o.m = g; o.m()", DONE, "5", {}},
