@@ -12,7 +12,7 @@ struct Script;
 
 class SyntaxNode final : public TreeNode {
 public:
-    SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text), slotCache{0, nullptr} {}
+    SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text), slotCache{0, {nullptr}} {}
     // A heap node's block is larger than the record: it comes from allocateMemory,
     // which counts the block by the heap's own size of it.
     static void operator delete(void *block) { freeMemory(block); }
