@@ -426,7 +426,7 @@ Value *ObjectValue::getProperty(const char *name) { return readNamed(name, NAME_
 inline Value *ObjectValue::searchHere(const char *name, int32_t nameIndex, SlotCache *cache) {
     const char *text = nameOrEmpty(name);
     if (PropertySlot *slot = findSlot(text, lastReadPosition)) {
-        if (cache != nullptr) *cache = {serial, slot};
+        if (cache != nullptr) *cache = {serial, {slot}};
         return slot->value;
     }
     if (constructor == nullptr && nameIndex == -1) return nullptr;
@@ -441,7 +441,7 @@ __attribute__((noinline)) Value *ObjectValue::searchNamed(const char *name, int3
 Value *ObjectValue::searchOwn(const char *name, SlotCache *cache) {
     PropertySlot *slot = findSlot(name, lastReadPosition);
     if (slot == nullptr) return nullptr;
-    if (cache != nullptr) *cache = {serial, slot};
+    if (cache != nullptr) *cache = {serial, {slot}};
     return slot->value;
 }
 
@@ -461,7 +461,7 @@ Value *ObjectValue::putProperty(const char *name, Value *value, int32_t op, bool
 
 __attribute__((noinline)) Value *ObjectValue::searchAndWrite(const char *name, SlotCache *cache, Value *value, int32_t op, bool create) {
     if (PropertySlot *slot = findSlot(name)) {
-        if (cache != nullptr) *cache = {serial, slot};
+        if (cache != nullptr) *cache = {serial, {slot}};
         return applyUpdate(slot, value, op);
     }
     if (!create) return nullptr;

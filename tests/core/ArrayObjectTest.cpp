@@ -224,7 +224,7 @@ TEST_F(ArrayObjectProperties, AKeptArgumentsObjectShowsOnlyTheNextCallsArguments
     for (const Row &row : rows) {
         SCOPED_TRACE(row.label);
         Held one(newString("one")), two(newString("two")), later(newString("later"));
-        SlotCache pCache{0, nullptr}, qCache{0, nullptr};
+        SlotCache pCache{0, {nullptr}}, qCache{0, {nullptr}};
         {
             Held arguments(newArguments("p"));
             ASSERT_NE(arguments.get(), nullptr);

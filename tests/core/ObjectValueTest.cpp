@@ -530,7 +530,7 @@ TEST_F(ObjectValueProperties, KnownNameReadsAnswerAsPlainReads) {
                 SCOPED_TRACE(std::string("'") + name + "'");
                 Value *expected = o->getProperty(name);
                 int32_t expectedPosition = lastFoundPosition();
-                SlotCache cache{0, nullptr};
+                SlotCache cache{0, {nullptr}};
                 EXPECT_EQ(o->getKnownProperty(name, -1, &cache), expected);
                 EXPECT_EQ(lastFoundPosition(), expectedPosition);
                 EXPECT_EQ(o->getKnownProperty(name, -1, &cache), expected);  // now from the cache
