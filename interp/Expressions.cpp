@@ -41,7 +41,11 @@ int32_t nameIndexOf(SyntaxNode *node) {
     return node->nameIndex;
 }
 
-SlotCache *memberCache(SyntaxNode *node) { return node->kind == KIND_IDENTIFIER ? &node->slotCache : nullptr; }
+// A string literal has no number to keep, so its place holds a cache as an
+// identifier's does: record["gamma"] is read as record.gamma is.
+SlotCache *memberCache(SyntaxNode *node) {
+    return node->kind == KIND_IDENTIFIER || node->kind == KIND_STRING ? &node->slotCache : nullptr;
+}
 
 // The name operations take the name's lookupName answer when the caller has it (an
 // identifier node keeps it), else NAME_NOT_LOOKED_UP; either way they answer the same.
@@ -182,21 +186,60 @@ Value *memberOfGroup(ObjectValue *collection, Value *group, int32_t foundAt) {
     return slot != nullptr ? slot->value : sharedNull();
 }
 
-// A literal name, or an identifier index, read on the base the object child gave.
-Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base, SyntaxNode *nameChild) {
-    bool identifierKey = frame.node->kind == KIND_INDEX && nameChild->kind == KIND_IDENTIFIER;
+// How a member's second child names the member.
+enum MemberName : int8_t {
+    MEMBER_BY_TEXT     = 0,  // a dot's identifier or a literal index: the node's text
+    MEMBER_BY_VARIABLE = 1,  // an identifier index: the key is the variable's value
+    MEMBER_COMPUTED    = 2,  // any other index: the key is evaluated first
+    MEMBER_NOT_A_NAME  = 3,  // a dot followed by anything but an identifier
+};
+
+MemberName memberNameOf(bool isDot, const SyntaxNode *nameChild) {
+    int32_t kind = nameChild->kind;
+    if (kind == KIND_IDENTIFIER) return isDot ? MEMBER_BY_TEXT : MEMBER_BY_VARIABLE;
+    if (isDot) return MEMBER_NOT_A_NAME;
+    return isLiteralOperandKind(kind) && hasFact(kind, FACT_KEEPS_TEXT) ? MEMBER_BY_TEXT : MEMBER_COMPUTED;
+}
+
+// The names a function answers itself are asked on every member read of a function
+// (each Math call): a name that does not start like one costs no strcmp.
+bool isText(const char *name, const char *expected) { return name[0] == expected[0] && strcmp(name, expected) == 0; }
+
+Value *readByText(ObjectValue *object, SyntaxNode *nameChild) {
+    return object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
+}
+
+// A reference hands on the object (to the frame below) and the name node; the store
+// or call it was made for reads or writes the member.
+Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
+    EvalFrame *below = frameBelow(frame);
+    if (below == nullptr) return failAt(frame, FAIL_BAD_SHAPE);
+    pushOperand(below, object);
+    frame.nameNode = nameNode;
+    return finishWithout(frame);
+}
+
+// The usual member of all: an object's member named by text. A reference reads
+// nothing here.
+Outcome finishObjectMember(EvalFrame &frame, ObjectValue *object, SyntaxNode *nameChild) {
+    if (frame.referenceMode) return finishReference(frame, object, nameChild);
+    Value *found = readByText(object, nameChild);
+    return finishWith(frame, found != nullptr ? found : sharedNull());
+}
+
+// A member of a function named by text, or any member named by a variable, read on
+// the base the object child gave; function is the base when that is a function.
+Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base, FunctionObject *function,
+                            SyntaxNode *nameChild, bool identifierKey) {
     Value *key = identifierKey ? resolveIdentifier(nameChild, frame, context.globalObject) : nullptr;
-    auto read = [&](ObjectValue *object) {
-        return identifierKey ? object->getByValue(key) : object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
-    };
+    auto read = [&](ObjectValue *object) { return identifierKey ? object->getByValue(key) : readByText(object, nameChild); };
 
     // A function's members are looked up in its own properties, then its prototype;
     // the first that has the name is the object read and written.
     ObjectValue *lookup = nullptr;
     Value *found = nullptr;
     int32_t foundAt = 0;
-    if (base->isFunction()) {
-        FunctionObject *function = asFunction(base);
+    if (function != nullptr) {
         ObjectValue *own = function->ownProperties;
         ObjectValue *prototype = function->prototype();
         if (own != nullptr && (found = read(own)) != nullptr) {
@@ -230,12 +273,11 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
         // The member was read only to choose between a function's own properties
         // and its prototype; the key is handed on.
         if (found != key) releaseUnheld(found);
+        if (!identifierKey) return finishReference(frame, lookup, nameChild);
         EvalFrame *below = frameBelow(frame);
         if (below == nullptr) return failAt(frame, FAIL_BAD_SHAPE);
         pushOperand(below, lookup);
-        if (identifierKey) return finishWith(frame, key);
-        frame.nameNode = nameChild;
-        return finishWithout(frame);
+        return finishWith(frame, key);
     }
     if (found == nullptr) found = sharedNull();
     else if (identifierKey && key->isNumber() && found->isTyped() &&
@@ -246,7 +288,7 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
 }
 
 // A computed index is back: the object in operand1, the key in operand2.
-Outcome finishComputedMember(EvalFrame &frame) {
+[[gnu::noinline]] Outcome finishComputedMember(EvalFrame &frame) {
     Value *object = frame.operand1;
     Value *key = frame.operand2;
     if (frame.referenceMode) {
@@ -270,18 +312,15 @@ Outcome finishComputedMember(EvalFrame &frame) {
     return finishWith(frame, found != nullptr ? found : sharedNull());
 }
 
-}  // namespace
-
-Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
-    SyntaxNode *objectChild = frame.node->firstChild();
-    if (returned == nullptr) return descendInto(frame, objectChild, REFERENCE_VALUE);
-    if (returned != objectChild) return finishComputedMember(frame);
-
+// The object child is back with the base in operand1. Apart from handleMember's
+// first visit, which then saves no registers.
+[[gnu::noinline]] Outcome finishMemberBase(EvalContext &context, EvalFrame &frame, SyntaxNode *objectChild) {
     Value *value = frame.operand1;
     if (value == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     bool isDot = frame.node->kind == KIND_DOT;
     SyntaxNode *nameChild = objectChild->nextSibling();
     Value *base = value;
+    FunctionObject *functionBase = nullptr;
     if (value->isObject()) {
         // Read as it is. Asked first: the common case, and no object is also a
         // string, a number or a function.
@@ -293,11 +332,12 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
         ObjectValue *prototype = function->prototype();
         // A running function reading members of itself sees its arguments.
         if (function == frame.function && frame.arguments != nullptr) base = frame.arguments;
+        else functionBase = function;
         if (isDot && nameChild != nullptr && nameChild->kind == KIND_IDENTIFIER) {
             const char *name = nameChild->text != nullptr ? nameChild->text : "";
-            if (prototype != nullptr && strcmp(name, "prototype") == 0) return finishWith(frame, prototype);
-            if (strcmp(name, "arguments") == 0) return finishWith(frame, function);
-            if (strcmp(name, "length") == 0) {
+            if (prototype != nullptr && isText(name, "prototype")) return finishWith(frame, prototype);
+            if (isText(name, "arguments")) return finishWith(frame, function);
+            if (nameIndexOf(nameChild) == JS_NAME_LENGTH) {
                 size_t passed = frame.arguments != nullptr ? asObject(frame.arguments)->properties.count() : 0;
                 return finishWithNew(frame, newNumber(double(passed)));
             }
@@ -308,11 +348,20 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
     }
 
     if (nameChild == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
-    bool literalName = nameChild->kind == KIND_IDENTIFIER ||
-                       (!isDot && isLiteralOperandKind(nameChild->kind) && hasFact(nameChild->kind, FACT_KEEPS_TEXT));
-    if (literalName) return finishLiteralMember(context, frame, base, nameChild);
-    if (isDot) return failAt(frame, FAIL_MEMBER_OF_NAME);
-    return descendInto(frame, nameChild, REFERENCE_VALUE);
+    MemberName naming = memberNameOf(isDot, nameChild);
+    if (naming == MEMBER_BY_TEXT && functionBase == nullptr) return finishObjectMember(frame, asObject(base), nameChild);
+    if (naming == MEMBER_COMPUTED) return descendInto(frame, nameChild, REFERENCE_VALUE);
+    if (naming == MEMBER_NOT_A_NAME) return failAt(frame, FAIL_MEMBER_OF_NAME);
+    return finishLiteralMember(context, frame, base, functionBase, nameChild, naming == MEMBER_BY_VARIABLE);
+}
+
+}  // namespace
+
+Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    SyntaxNode *objectChild = frame.node->firstChild();
+    if (returned == nullptr) return descendInto(frame, objectChild, REFERENCE_VALUE);
+    if (returned != objectChild) return finishComputedMember(frame);
+    return finishMemberBase(context, frame, objectChild);
 }
 
 // Unary operators. Negation is a subtraction from 0 (handleNumberOperator).
@@ -599,31 +648,9 @@ const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
     return formatDouble(literalNumber(nameNode), buffer, sizeof buffer);
 }
 
-}  // namespace
-
-Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
-    int32_t op = frame.node->kind;
-    SyntaxNode *target = frame.node->firstChild();
-    if (returned == nullptr) {
-        if (target == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
-        if (hasFact(op, FACT_STEP)) {
-            // Increments subtract -1, decrements 1; the store answers the old value
-            // for the postfix forms and the new one for the prefix forms. The step is
-            // the value to store at once: a name is stored in this same turn.
-            bool increments = op == KIND_INC || op == KIND_POST_INC;
-            assignReference(frame.heldValue, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
-            if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
-        } else {
-            if (frame.node->childCount() != 2) return failAt(frame, FAIL_BAD_SHAPE);
-            return descendInto(frame, target->nextSibling(), REFERENCE_VALUE);
-        }
-    } else if (frame.heldValue == nullptr) {
-        if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
-        assignReference(frame.heldValue, frame.operand1);
-        clearFrame(&frame, false);
-        if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
-    }
-
+// The value to store is held, and the target's object and name are back (or the
+// target is a name). Apart from the visits that only descend, as for number operators.
+[[gnu::noinline]] Outcome finishAssignment(EvalContext &context, EvalFrame &frame, int32_t op, SyntaxNode *target) {
     Value *value = frame.heldValue;
     bool create = op == KIND_ASSIGN;
     Value *stored = nullptr;
@@ -649,4 +676,33 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     }
     if (stored == nullptr) return failAt(frame, FAIL_NOT_STORED);
     return finishWith(frame, stored);
+}
+
+}  // namespace
+
+Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    int32_t op = frame.node->kind;
+    SyntaxNode *target = frame.node->firstChild();
+    if (returned == nullptr) {
+        if (target == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
+        if (hasFact(op, FACT_STEP)) {
+            // Increments subtract -1, decrements 1; the store answers the old value
+            // for the postfix forms and the new one for the prefix forms. The step is
+            // the value to store at once: a name is stored in this same turn.
+            bool increments = op == KIND_INC || op == KIND_POST_INC;
+            assignReference(frame.heldValue, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
+            if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
+        } else {
+            // Exactly two children, the target and the value.
+            SyntaxNode *valueChild = target->nextSibling();
+            if (valueChild == nullptr || valueChild->nextSibling() != nullptr) return failAt(frame, FAIL_BAD_SHAPE);
+            return descendInto(frame, valueChild, REFERENCE_VALUE);
+        }
+    } else if (frame.heldValue == nullptr) {
+        if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
+        assignReference(frame.heldValue, frame.operand1);
+        clearFrame(&frame, false);
+        if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
+    }
+    return finishAssignment(context, frame, op, target);
 }
