@@ -35,9 +35,19 @@ double literalNumber(SyntaxNode *literal) {
     return literal->number;
 }
 
+namespace {
+
+// Once per node: out of line, so that the reads asking for the answer kept save no
+// registers for it.
+[[gnu::noinline, gnu::cold]] int32_t lookUpNameOf(SyntaxNode *node) {
+    node->nameIndex = int16_t(node->text != nullptr ? lookupName(node->text, strlen(node->text)) : -1);
+    return node->nameIndex;
+}
+
+}  // namespace
+
 int32_t nameIndexOf(SyntaxNode *node) {
-    if (node->nameIndex == NAME_NOT_LOOKED_UP)
-        node->nameIndex = int16_t(node->text != nullptr ? lookupName(node->text, strlen(node->text)) : -1);
+    if (node->nameIndex == NAME_NOT_LOOKED_UP) return lookUpNameOf(node);
     return node->nameIndex;
 }
 
@@ -205,7 +215,7 @@ MemberName memberNameOf(bool isDot, const SyntaxNode *nameChild) {
 // (each Math call): a name that does not start like one costs no strcmp.
 bool isText(const char *name, const char *expected) { return name[0] == expected[0] && strcmp(name, expected) == 0; }
 
-Value *readByText(ObjectValue *object, SyntaxNode *nameChild) {
+inline Value *readByText(ObjectValue *object, SyntaxNode *nameChild) {
     return object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
 }
 
@@ -221,7 +231,7 @@ Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
 
 // The usual member of all: an object's member named by text. A reference reads
 // nothing here.
-Outcome finishObjectMember(EvalFrame &frame, ObjectValue *object, SyntaxNode *nameChild) {
+[[gnu::noinline]] Outcome finishObjectMember(EvalFrame &frame, ObjectValue *object, SyntaxNode *nameChild) {
     if (frame.referenceMode) return finishReference(frame, object, nameChild);
     Value *found = readByText(object, nameChild);
     return finishWith(frame, found != nullptr ? found : sharedNull());
@@ -312,16 +322,15 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     return finishWith(frame, found != nullptr ? found : sharedNull());
 }
 
-// The object child is back with the base in operand1. Apart from handleMember's
-// first visit, which then saves no registers.
-[[gnu::noinline]] Outcome finishMemberBase(EvalContext &context, EvalFrame &frame, SyntaxNode *objectChild) {
+// Every other member: of a string, a number or a function, named by a variable or
+// computed, or not named at all. isObject says what the caller found the value to be.
+[[gnu::noinline]] Outcome finishOtherMember(EvalContext &context, EvalFrame &frame, SyntaxNode *nameChild,
+                                            bool isObject) {
     Value *value = frame.operand1;
-    if (value == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     bool isDot = frame.node->kind == KIND_DOT;
-    SyntaxNode *nameChild = objectChild->nextSibling();
     Value *base = value;
     FunctionObject *functionBase = nullptr;
-    if (value->isObject()) {
+    if (isObject) {
         // Read as it is. Asked first: the common case, and no object is also a
         // string, a number or a function.
     } else if (value->isString() || value->isNumber()) {
@@ -353,6 +362,22 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     if (naming == MEMBER_COMPUTED) return descendInto(frame, nameChild, REFERENCE_VALUE);
     if (naming == MEMBER_NOT_A_NAME) return failAt(frame, FAIL_MEMBER_OF_NAME);
     return finishLiteralMember(context, frame, base, functionBase, nameChild, naming == MEMBER_BY_VARIABLE);
+}
+
+// The object child is back with the base in operand1. Apart from handleMember's
+// first visit, which then saves no registers; an object's member named by text goes
+// on at once.
+[[gnu::noinline]] Outcome finishMemberBase(EvalContext &context, EvalFrame &frame, SyntaxNode *objectChild) {
+    Value *value = frame.operand1;
+    if (value == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
+    SyntaxNode *nameChild = objectChild->nextSibling();
+    bool isObject = value->isObject();
+    if (isObject && nameChild != nullptr) {
+        MemberName naming = memberNameOf(frame.node->kind == KIND_DOT, nameChild);
+        if (naming == MEMBER_BY_TEXT) return finishObjectMember(frame, asObject(value), nameChild);
+        if (naming == MEMBER_COMPUTED) return descendInto(frame, nameChild, REFERENCE_VALUE);
+    }
+    return finishOtherMember(context, frame, nameChild, isObject);
 }
 
 }  // namespace
