@@ -237,6 +237,19 @@ Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
     return finishWith(frame, found != nullptr ? found : sharedNull());
 }
 
+// A function's member read to choose its object, when the member is a call's callee:
+// the call would read the same object by the same name again at once (neither object
+// is the host's, and nothing runs in between), so it takes the method read here
+// (every Math call). False, and nothing handed on, for any other reference.
+bool handOnToCall(EvalFrame &frame, Value *method) {
+    EvalFrame *below = frameBelow(frame);
+    if (below == nullptr || below->node->kind != KIND_CALL || below->node->firstChild() != frame.node ||
+        below->heldValue != nullptr)
+        return false;
+    assignReference(below->heldValue, method);
+    return true;
+}
+
 // A member of a function named by text, or any member named by a variable, read on
 // the base the object child gave; function is the base when that is a function.
 Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base, FunctionObject *function,
@@ -282,6 +295,8 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     if (frame.referenceMode) {
         // The member was read only to choose between a function's own properties
         // and its prototype; the key is handed on.
+        if (!identifierKey && found != nullptr && handOnToCall(frame, found))
+            return finishReference(frame, lookup, nameChild);
         if (found != key) releaseUnheld(found);
         if (!identifierKey) return finishReference(frame, lookup, nameChild);
         EvalFrame *below = frameBelow(frame);
