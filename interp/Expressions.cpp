@@ -250,12 +250,31 @@ bool handOnToCall(EvalFrame &frame, Value *method) {
     return true;
 }
 
-// A member of a function named by text, or any member named by a variable, read on
-// the base the object child gave; function is the base when that is a function.
-Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base, FunctionObject *function,
-                            SyntaxNode *nameChild, bool identifierKey) {
-    Value *key = identifierKey ? resolveIdentifier(nameChild, frame, context.globalObject) : nullptr;
-    auto read = [&](ObjectValue *object) { return identifierKey ? object->getByValue(key) : readByText(object, nameChild); };
+// A function's member named by text (every Math call): its own properties are asked,
+// then its prototype, and the first that has the name is the object read and written.
+// Without either, a value read fails here; a reference hands on the missing object, and
+// the store or call it was made for reports the failure.
+[[gnu::noinline]] Outcome finishFunctionMember(EvalFrame &frame, FunctionObject *function, ObjectValue *prototype,
+                                               SyntaxNode *nameChild) {
+    ObjectValue *lookup = function->ownProperties;
+    Value *found = lookup != nullptr ? readByText(lookup, nameChild) : nullptr;
+    if (found == nullptr && prototype != nullptr && (found = readByText(prototype, nameChild)) != nullptr)
+        lookup = prototype;
+    if (frame.referenceMode) {
+        // The member was read only to choose the object; a read value that nobody
+        // holds (a class constant) is let go, unless the call takes it.
+        if (found == nullptr || !handOnToCall(frame, found)) releaseUnheld(found);
+        return finishReference(frame, lookup, nameChild);
+    }
+    if (lookup == nullptr) return failAt(frame, FAIL_NOT_AN_OBJECT);
+    return finishWith(frame, found != nullptr ? found : sharedNull());
+}
+
+// A member named by a variable (object[name]): the variable's value is the key, read
+// on the base the object child gave; function is the base when that is a function.
+Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base, FunctionObject *function,
+                             SyntaxNode *nameChild) {
+    Value *key = resolveIdentifier(nameChild, frame, context.globalObject);
 
     // A function's members are looked up in its own properties, then its prototype;
     // the first that has the name is the object read and written.
@@ -265,9 +284,9 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     if (function != nullptr) {
         ObjectValue *own = function->ownProperties;
         ObjectValue *prototype = function->prototype();
-        if (own != nullptr && (found = read(own)) != nullptr) {
+        if (own != nullptr && (found = own->getByValue(key)) != nullptr) {
             lookup = own;
-        } else if (prototype != nullptr && (found = read(prototype)) != nullptr) {
+        } else if (prototype != nullptr && (found = prototype->getByValue(key)) != nullptr) {
             lookup = prototype;
         } else {
             lookup = own;
@@ -276,16 +295,15 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     } else {
         lookup = asObject(base);
         if (!frame.referenceMode) {
-            found = read(lookup);
+            found = lookup->getByValue(key);
             foundAt = lastFoundPosition();
         }
     }
     // A read may answer a value made for it (a class constant, a host value) that
     // nobody holds: what is not handed on is let go. Without an object to read, a
     // value read fails here; a reference hands on the missing object as it is, and
-    // the store or call it was made for reports the failure. An identifier key then
-    // stands first in the frame below with nothing after it, and every store and call
-    // by key needs a second operand, so none goes through it.
+    // the key then stands first in the frame below with nothing after it: every store
+    // and call by key needs a second operand, so none goes through it.
     if (lookup == nullptr && !frame.referenceMode) {
         releaseUnheld(found);
         if (key != found) releaseUnheld(key);
@@ -295,18 +313,14 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     if (frame.referenceMode) {
         // The member was read only to choose between a function's own properties
         // and its prototype; the key is handed on.
-        if (!identifierKey && found != nullptr && handOnToCall(frame, found))
-            return finishReference(frame, lookup, nameChild);
         if (found != key) releaseUnheld(found);
-        if (!identifierKey) return finishReference(frame, lookup, nameChild);
         EvalFrame *below = frameBelow(frame);
         if (below == nullptr) return failAt(frame, FAIL_BAD_SHAPE);
         pushOperand(below, lookup);
         return finishWith(frame, key);
     }
     if (found == nullptr) found = sharedNull();
-    else if (identifierKey && key->isNumber() && found->isTyped() &&
-             found->typeNumber() == JS_TYPE_ELEMENT_GROUP)
+    else if (key->isNumber() && found->isTyped() && found->typeNumber() == JS_TYPE_ELEMENT_GROUP)
         found = memberOfGroup(lookup, found, foundAt);
     if (key != found) releaseUnheld(key);
     return finishWith(frame, found);
@@ -345,6 +359,7 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     bool isDot = frame.node->kind == KIND_DOT;
     Value *base = value;
     FunctionObject *functionBase = nullptr;
+    ObjectValue *prototype = nullptr;  // functionBase's
     if (isObject) {
         // Read as it is. Asked first: the common case, and no object is also a
         // string, a number or a function.
@@ -353,7 +368,7 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
         if (base == nullptr) return failAt(frame, FAIL_NOT_MADE);
     } else if (value->isFunction()) {
         FunctionObject *function = asFunction(value);
-        ObjectValue *prototype = function->prototype();
+        prototype = function->prototype();
         // A running function reading members of itself sees its arguments.
         if (function == frame.function && frame.arguments != nullptr) base = frame.arguments;
         else functionBase = function;
@@ -373,10 +388,13 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
 
     if (nameChild == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
     MemberName naming = memberNameOf(isDot, nameChild);
-    if (naming == MEMBER_BY_TEXT && functionBase == nullptr) return finishObjectMember(frame, asObject(base), nameChild);
+    if (naming == MEMBER_BY_TEXT) {
+        if (functionBase != nullptr) return finishFunctionMember(frame, functionBase, prototype, nameChild);
+        return finishObjectMember(frame, asObject(base), nameChild);
+    }
     if (naming == MEMBER_COMPUTED) return descendInto(frame, nameChild, REFERENCE_VALUE);
     if (naming == MEMBER_NOT_A_NAME) return failAt(frame, FAIL_MEMBER_OF_NAME);
-    return finishLiteralMember(context, frame, base, functionBase, nameChild, naming == MEMBER_BY_VARIABLE);
+    return finishVariableMember(context, frame, base, functionBase, nameChild);
 }
 
 // The object child is back with the base in operand1. Apart from handleMember's
