@@ -160,7 +160,11 @@ Outcome handleIdentifier(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
 // "length", so numbers get the String methods too. The wrapper replaces operand1.
 ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
     Value *primitive = frame.operand1;
-    Value *constructor = context.globalObject != nullptr ? context.globalObject->getProperty("String") : nullptr;
+    // At every member read of a string: the name's index is known, so it is not
+    // looked up again.
+    Value *constructor = context.globalObject != nullptr
+                             ? context.globalObject->getKnownProperty("String", JS_NAME_STRING, nullptr)
+                             : nullptr;
     FunctionObject *stringConstructor =
         constructor != nullptr && constructor->isFunction() ? asFunction(constructor) : nullptr;
     ObjectValue *wrapper = newObject(stringConstructor, nullptr);
