@@ -170,6 +170,8 @@ Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned)
         if (frame.operand1->isString() && wrapPrimitive(context, frame) == nullptr) return failAt(frame, FAIL_NOT_MADE);
         Value *receiver = frame.operand1;
         if (!receiver->isObject()) return failAt(frame, FAIL_NOT_AN_OBJECT);
+        // A function's member hands on the method it read already (handleMember).
+        if (frame.heldValue != nullptr) return descendInto(frame, argumentList, REFERENCE_VALUE);
         Value *method = nullptr;
         if (frame.nameNode != nullptr) {
             method = receiver->getKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode), memberCache(frame.nameNode));

@@ -35,13 +35,27 @@ double literalNumber(SyntaxNode *literal) {
     return literal->number;
 }
 
-int32_t nameIndexOf(SyntaxNode *node) {
-    if (node->nameIndex == NAME_NOT_LOOKED_UP)
-        node->nameIndex = int16_t(node->text != nullptr ? lookupName(node->text, strlen(node->text)) : -1);
+namespace {
+
+// Once per node: out of line, so that the reads asking for the answer kept save no
+// registers for it.
+[[gnu::noinline, gnu::cold]] int32_t lookUpNameOf(SyntaxNode *node) {
+    node->nameIndex = int16_t(node->text != nullptr ? lookupName(node->text, strlen(node->text)) : -1);
     return node->nameIndex;
 }
 
-SlotCache *memberCache(SyntaxNode *node) { return node->kind == KIND_IDENTIFIER ? &node->slotCache : nullptr; }
+}  // namespace
+
+int32_t nameIndexOf(SyntaxNode *node) {
+    if (node->nameIndex == NAME_NOT_LOOKED_UP) return lookUpNameOf(node);
+    return node->nameIndex;
+}
+
+// A string literal has no number to keep, so its place holds a cache as an
+// identifier's does: record["gamma"] is read as record.gamma is.
+SlotCache *memberCache(SyntaxNode *node) {
+    return node->kind == KIND_IDENTIFIER || node->kind == KIND_STRING ? &node->slotCache : nullptr;
+}
 
 // The name operations take the name's lookupName answer when the caller has it (an
 // identifier node keeps it), else NAME_NOT_LOOKED_UP; either way they answer the same.
@@ -149,7 +163,11 @@ Outcome handleIdentifier(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
 // "length", so numbers get the String methods too. The wrapper replaces operand1.
 ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
     Value *primitive = frame.operand1;
-    Value *constructor = context.globalObject != nullptr ? context.globalObject->getProperty("String") : nullptr;
+    // At every member read of a string: the name's index is known, so it is not
+    // looked up again.
+    Value *constructor = context.globalObject != nullptr
+                             ? context.globalObject->getKnownProperty("String", JS_NAME_STRING, nullptr)
+                             : nullptr;
     FunctionObject *stringConstructor =
         constructor != nullptr && constructor->isFunction() ? asFunction(constructor) : nullptr;
     ObjectValue *wrapper = newObject(stringConstructor, nullptr);
@@ -185,26 +203,97 @@ Value *memberOfGroup(ObjectValue *collection, Value *group, int32_t foundAt) {
     return slot != nullptr ? slot->value : sharedNull();
 }
 
-// A literal name, or an identifier index, read on the base the object child gave.
-Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base, SyntaxNode *nameChild) {
-    bool identifierKey = frame.node->kind == KIND_INDEX && nameChild->kind == KIND_IDENTIFIER;
-    Value *key = identifierKey ? resolveIdentifier(nameChild, frame, context.globalObject) : nullptr;
-    auto read = [&](ObjectValue *object) {
-        return identifierKey ? object->getByValue(key) : object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
-    };
+// How a member's second child names the member.
+enum MemberName : int8_t {
+    MEMBER_BY_TEXT     = 0,  // a dot's identifier or a literal index: the node's text
+    MEMBER_BY_VARIABLE = 1,  // an identifier index: the key is the variable's value
+    MEMBER_COMPUTED    = 2,  // any other index: the key is evaluated first
+    MEMBER_NOT_A_NAME  = 3,  // a dot followed by anything but an identifier
+};
+
+MemberName memberNameOf(bool isDot, const SyntaxNode *nameChild) {
+    int32_t kind = nameChild->kind;
+    if (kind == KIND_IDENTIFIER) return isDot ? MEMBER_BY_TEXT : MEMBER_BY_VARIABLE;
+    if (isDot) return MEMBER_NOT_A_NAME;
+    return isLiteralOperandKind(kind) && hasFact(kind, FACT_KEEPS_TEXT) ? MEMBER_BY_TEXT : MEMBER_COMPUTED;
+}
+
+// The names a function answers itself are asked on every member read of a function
+// (each Math call): a name that does not start like one costs no strcmp.
+bool isText(const char *name, const char *expected) { return name[0] == expected[0] && strcmp(name, expected) == 0; }
+
+inline Value *readByText(ObjectValue *object, SyntaxNode *nameChild) {
+    return object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
+}
+
+// A reference hands on the object (to the frame below) and the name node; the store
+// or call it was made for reads or writes the member.
+Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
+    EvalFrame *below = frameBelow(frame);
+    if (below == nullptr) return failAt(frame, FAIL_BAD_SHAPE);
+    pushOperand(below, object);
+    frame.nameNode = nameNode;
+    return finishWithout(frame);
+}
+
+// An object's member named by text (finishMemberBase has the usual one inline). A
+// reference reads nothing here.
+[[gnu::noinline]] Outcome finishObjectMember(EvalFrame &frame, ObjectValue *object, SyntaxNode *nameChild) {
+    if (frame.referenceMode) return finishReference(frame, object, nameChild);
+    Value *found = readByText(object, nameChild);
+    return finishWith(frame, found != nullptr ? found : sharedNull());
+}
+
+// A function's member read to choose its object, when the member is a call's callee:
+// the call would read the same object by the same name again at once (neither object
+// is the host's, and nothing runs in between), so it takes the method read here
+// (every Math call). False, and nothing handed on, for any other reference.
+bool handOnToCall(EvalFrame &frame, Value *method) {
+    EvalFrame *below = frameBelow(frame);
+    if (below == nullptr || below->node->kind != KIND_CALL || below->node->firstChild() != frame.node ||
+        below->heldValue != nullptr)
+        return false;
+    assignReference(below->heldValue, method);
+    return true;
+}
+
+// A function's member named by text (every Math call): its own properties are asked,
+// then its prototype, and the first that has the name is the object read and written.
+// Without either, a value read fails here; a reference hands on the missing object, and
+// the store or call it was made for reports the failure.
+[[gnu::noinline]] Outcome finishFunctionMember(EvalFrame &frame, FunctionObject *function, ObjectValue *prototype,
+                                               SyntaxNode *nameChild) {
+    ObjectValue *lookup = function->ownProperties;
+    Value *found = lookup != nullptr ? readByText(lookup, nameChild) : nullptr;
+    if (found == nullptr && prototype != nullptr && (found = readByText(prototype, nameChild)) != nullptr)
+        lookup = prototype;
+    if (frame.referenceMode) {
+        // The member was read only to choose the object; a read value that nobody
+        // holds (a class constant) is let go, unless the call takes it.
+        if (found == nullptr || !handOnToCall(frame, found)) releaseUnheld(found);
+        return finishReference(frame, lookup, nameChild);
+    }
+    if (lookup == nullptr) return failAt(frame, FAIL_NOT_AN_OBJECT);
+    return finishWith(frame, found != nullptr ? found : sharedNull());
+}
+
+// A member named by a variable (object[name]): the variable's value is the key, read
+// on the base the object child gave; function is the base when that is a function.
+Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base, FunctionObject *function,
+                             SyntaxNode *nameChild) {
+    Value *key = resolveIdentifier(nameChild, frame, context.globalObject);
 
     // A function's members are looked up in its own properties, then its prototype;
     // the first that has the name is the object read and written.
     ObjectValue *lookup = nullptr;
     Value *found = nullptr;
     int32_t foundAt = 0;
-    if (base->isFunction()) {
-        FunctionObject *function = asFunction(base);
+    if (function != nullptr) {
         ObjectValue *own = function->ownProperties;
         ObjectValue *prototype = function->prototype();
-        if (own != nullptr && (found = read(own)) != nullptr) {
+        if (own != nullptr && (found = own->getByValue(key)) != nullptr) {
             lookup = own;
-        } else if (prototype != nullptr && (found = read(prototype)) != nullptr) {
+        } else if (prototype != nullptr && (found = prototype->getByValue(key)) != nullptr) {
             lookup = prototype;
         } else {
             lookup = own;
@@ -213,16 +302,15 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
     } else {
         lookup = asObject(base);
         if (!frame.referenceMode) {
-            found = read(lookup);
+            found = lookup->getByValue(key);
             foundAt = lastFoundPosition();
         }
     }
     // A read may answer a value made for it (a class constant, a host value) that
     // nobody holds: what is not handed on is let go. Without an object to read, a
     // value read fails here; a reference hands on the missing object as it is, and
-    // the store or call it was made for reports the failure. An identifier key then
-    // stands first in the frame below with nothing after it, and every store and call
-    // by key needs a second operand, so none goes through it.
+    // the key then stands first in the frame below with nothing after it: every store
+    // and call by key needs a second operand, so none goes through it.
     if (lookup == nullptr && !frame.referenceMode) {
         releaseUnheld(found);
         if (key != found) releaseUnheld(key);
@@ -236,20 +324,17 @@ Outcome finishLiteralMember(EvalContext &context, EvalFrame &frame, Value *base,
         EvalFrame *below = frameBelow(frame);
         if (below == nullptr) return failAt(frame, FAIL_BAD_SHAPE);
         pushOperand(below, lookup);
-        if (identifierKey) return finishWith(frame, key);
-        frame.nameNode = nameChild;
-        return finishWithout(frame);
+        return finishWith(frame, key);
     }
     if (found == nullptr) found = sharedNull();
-    else if (identifierKey && key->isNumber() && found->isTyped() &&
-             found->typeNumber() == JS_TYPE_ELEMENT_GROUP)
+    else if (key->isNumber() && found->isTyped() && found->typeNumber() == JS_TYPE_ELEMENT_GROUP)
         found = memberOfGroup(lookup, found, foundAt);
     if (key != found) releaseUnheld(key);
     return finishWith(frame, found);
 }
 
 // A computed index is back: the object in operand1, the key in operand2.
-Outcome finishComputedMember(EvalFrame &frame) {
+[[gnu::noinline]] Outcome finishComputedMember(EvalFrame &frame) {
     Value *object = frame.operand1;
     Value *key = frame.operand2;
     if (frame.referenceMode) {
@@ -273,19 +358,16 @@ Outcome finishComputedMember(EvalFrame &frame) {
     return finishWith(frame, found != nullptr ? found : sharedNull());
 }
 
-}  // namespace
-
-Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
-    SyntaxNode *objectChild = frame.node->firstChild();
-    if (returned == nullptr) return descendInto(frame, objectChild, REFERENCE_VALUE);
-    if (returned != objectChild) return finishComputedMember(frame);
-
+// Every other member: of a string, a number or a function, named by a variable or
+// computed, or not named at all. isObject says what the caller found the value to be.
+[[gnu::noinline]] Outcome finishOtherMember(EvalContext &context, EvalFrame &frame, SyntaxNode *nameChild,
+                                            bool isObject) {
     Value *value = frame.operand1;
-    if (value == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     bool isDot = frame.node->kind == KIND_DOT;
-    SyntaxNode *nameChild = objectChild->nextSibling();
     Value *base = value;
-    if (value->isObject()) {
+    FunctionObject *functionBase = nullptr;
+    ObjectValue *prototype = nullptr;  // functionBase's
+    if (isObject) {
         // Read as it is. Asked first: the common case, and no object is also a
         // string, a number or a function.
     } else if (value->isString() || value->isNumber()) {
@@ -293,14 +375,15 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
         if (base == nullptr) return failAt(frame, FAIL_NOT_MADE);
     } else if (value->isFunction()) {
         FunctionObject *function = asFunction(value);
-        ObjectValue *prototype = function->prototype();
+        prototype = function->prototype();
         // A running function reading members of itself sees its arguments.
         if (function == frame.function && frame.arguments != nullptr) base = frame.arguments;
+        else functionBase = function;
         if (isDot && nameChild != nullptr && nameChild->kind == KIND_IDENTIFIER) {
             const char *name = nameChild->text != nullptr ? nameChild->text : "";
-            if (prototype != nullptr && strcmp(name, "prototype") == 0) return finishWith(frame, prototype);
-            if (strcmp(name, "arguments") == 0) return finishWith(frame, function);
-            if (strcmp(name, "length") == 0) {
+            if (prototype != nullptr && isText(name, "prototype")) return finishWith(frame, prototype);
+            if (isText(name, "arguments")) return finishWith(frame, function);
+            if (nameIndexOf(nameChild) == JS_NAME_LENGTH) {
                 size_t passed = frame.arguments != nullptr ? asObject(frame.arguments)->properties.count() : 0;
                 return finishWithNew(frame, newNumber(double(passed)));
             }
@@ -311,11 +394,43 @@ Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
     }
 
     if (nameChild == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
-    bool literalName = nameChild->kind == KIND_IDENTIFIER ||
-                       (!isDot && isLiteralOperandKind(nameChild->kind) && hasFact(nameChild->kind, FACT_KEEPS_TEXT));
-    if (literalName) return finishLiteralMember(context, frame, base, nameChild);
-    if (isDot) return failAt(frame, FAIL_MEMBER_OF_NAME);
-    return descendInto(frame, nameChild, REFERENCE_VALUE);
+    MemberName naming = memberNameOf(isDot, nameChild);
+    if (naming == MEMBER_BY_TEXT) {
+        if (functionBase != nullptr) return finishFunctionMember(frame, functionBase, prototype, nameChild);
+        return finishObjectMember(frame, asObject(base), nameChild);
+    }
+    if (naming == MEMBER_COMPUTED) return descendInto(frame, nameChild, REFERENCE_VALUE);
+    if (naming == MEMBER_NOT_A_NAME) return failAt(frame, FAIL_MEMBER_OF_NAME);
+    return finishVariableMember(context, frame, base, functionBase, nameChild);
+}
+
+// The object child is back with the base in operand1. Apart from handleMember's
+// first visit, which then saves no registers; an object's member named by text, the
+// usual member of all, is read here at once.
+[[gnu::noinline]] Outcome finishMemberBase(EvalContext &context, EvalFrame &frame, SyntaxNode *objectChild) {
+    Value *value = frame.operand1;
+    if (value == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
+    SyntaxNode *nameChild = objectChild->nextSibling();
+    bool isObject = value->isObject();
+    if (isObject && nameChild != nullptr) {
+        MemberName naming = memberNameOf(frame.node->kind == KIND_DOT, nameChild);
+        if (naming == MEMBER_BY_TEXT) {
+            if (frame.referenceMode) return finishReference(frame, value, nameChild);
+            Value *found = readByText(asObject(value), nameChild);
+            return finishWith(frame, found != nullptr ? found : sharedNull());
+        }
+        if (naming == MEMBER_COMPUTED) return descendInto(frame, nameChild, REFERENCE_VALUE);
+    }
+    return finishOtherMember(context, frame, nameChild, isObject);
+}
+
+}  // namespace
+
+Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    SyntaxNode *objectChild = frame.node->firstChild();
+    if (returned == nullptr) return descendInto(frame, objectChild, REFERENCE_VALUE);
+    if (returned != objectChild) return finishComputedMember(frame);
+    return finishMemberBase(context, frame, objectChild);
 }
 
 // Unary operators. Negation is a subtraction from 0 (handleNumberOperator).
@@ -602,31 +717,9 @@ const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
     return formatDouble(literalNumber(nameNode), buffer, sizeof buffer);
 }
 
-}  // namespace
-
-Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
-    int32_t op = frame.node->kind;
-    SyntaxNode *target = frame.node->firstChild();
-    if (returned == nullptr) {
-        if (target == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
-        if (hasFact(op, FACT_STEP)) {
-            // Increments subtract -1, decrements 1; the store answers the old value
-            // for the postfix forms and the new one for the prefix forms. The step is
-            // the value to store at once: a name is stored in this same turn.
-            bool increments = op == KIND_INC || op == KIND_POST_INC;
-            assignReference(frame.heldValue, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
-            if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
-        } else {
-            if (frame.node->childCount() != 2) return failAt(frame, FAIL_BAD_SHAPE);
-            return descendInto(frame, target->nextSibling(), REFERENCE_VALUE);
-        }
-    } else if (frame.heldValue == nullptr) {
-        if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
-        assignReference(frame.heldValue, frame.operand1);
-        clearFrame(&frame, false);
-        if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
-    }
-
+// The value to store is held, and the target's object and name are back (or the
+// target is a name). Apart from the visits that only descend, as for number operators.
+[[gnu::noinline]] Outcome finishAssignment(EvalContext &context, EvalFrame &frame, int32_t op, SyntaxNode *target) {
     Value *value = frame.heldValue;
     bool create = op == KIND_ASSIGN;
     Value *stored = nullptr;
@@ -652,4 +745,33 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     }
     if (stored == nullptr) return failAt(frame, FAIL_NOT_STORED);
     return finishWith(frame, stored);
+}
+
+}  // namespace
+
+Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
+    int32_t op = frame.node->kind;
+    SyntaxNode *target = frame.node->firstChild();
+    if (returned == nullptr) {
+        if (target == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
+        if (hasFact(op, FACT_STEP)) {
+            // Increments subtract -1, decrements 1; the store answers the old value
+            // for the postfix forms and the new one for the prefix forms. The step is
+            // the value to store at once: a name is stored in this same turn.
+            bool increments = op == KIND_INC || op == KIND_POST_INC;
+            assignReference(frame.heldValue, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
+            if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
+        } else {
+            // Exactly two children, the target and the value.
+            SyntaxNode *valueChild = target->nextSibling();
+            if (valueChild == nullptr || valueChild->nextSibling() != nullptr) return failAt(frame, FAIL_BAD_SHAPE);
+            return descendInto(frame, valueChild, REFERENCE_VALUE);
+        }
+    } else if (frame.heldValue == nullptr) {
+        if (frame.operand1 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
+        assignReference(frame.heldValue, frame.operand1);
+        clearFrame(&frame, false);
+        if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
+    }
+    return finishAssignment(context, frame, op, target);
 }

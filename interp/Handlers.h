@@ -302,7 +302,7 @@ Value *resolveName(const char *name, EvalFrame &frame, Value *globalObject);
 Value *resolveIdentifier(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject);
 // lookupName of the node's text (-1 for none), asked once and kept in the node.
 int32_t nameIndexOf(SyntaxNode *node);
-// The slot cache of a member name node: an identifier's, none for a literal.
+// The slot cache of a member name node: an identifier's or a string's, none for a number.
 SlotCache *memberCache(SyntaxNode *node);
 // Null when nothing was stored. With objects are never assigned through.
 Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject);

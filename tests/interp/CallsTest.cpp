@@ -297,12 +297,29 @@ TEST_F(Calls, GlobalFunctionsAnswerThroughCalls) {
     runCases(cases);
 }
 
+// A function's member (Math's among them) is read once, before the arguments, and
+// that method is called, whatever the arguments do to the member.
+TEST_F(Calls, AFunctionsMemberIsCalledAsReadBeforeTheArguments) {
+    const ScriptCase cases[] = {
+        {"function f() { return 7 } function h() {} h.m = f; h.m() + Math.abs(-2) + Math.max(1, 3)", DONE, "12", {}},
+        {"function f() { return 1 } function g(a) { h.m = f; return 5 } function h() {} h.m = g; h.m(h.m())", DONE,
+         "5", {}},
+        {"function f() { return 1 } function h() {} h.m = f; s = 0; for (i = 0; i < 3; i++) s += h.m() + Math.sqrt(4); s",
+         DONE, "9", {}},
+    };
+    runCases(cases);
+}
+
 TEST_F(Calls, FailingCallsReportTheirNode) {
     const ScriptCase cases[] = {
         {"zz()", FAILED, nullptr, {"1001 zz()"}},
         {"o.nothing(1)", FAILED, nullptr, {"1001 o.nothing(1)"}},
         {"z = null; z.m()", FAILED, nullptr, {"1001 z.m"}},
         {"o.x()", FAILED, nullptr, {"1001 o.x()"}},  // a number is not callable
+        {"Math.PI()", FAILED, nullptr, {"1001 Math.PI()"}},
+        // Math has no own properties and its class lacks the name: no receiver is handed on.
+        {"Math.nothing(1)", FAILED, nullptr, {"1001 Math.nothing"}},
+        {"function h() {} h.q = 1; h.q()", FAILED, nullptr, {"1001 h.q()"}},
         {"function f(a) {} f(zz.q)", FAILED, nullptr, {"1001 zz.q"}},
         {"function f() { zz() } x = 1; f(); x = 2", FAILED, nullptr, {"1001 zz()"}},
     };

@@ -541,6 +541,31 @@ TEST_F(Scripts, StringObjectsAndOtherReceivers) {
     runCases(cases, std::size(cases));
 }
 
+// A member named by a string literal is read and stored as the same name after a dot
+// is, and its node keeps a slot cache as an identifier does: the cache must answer for
+// the object it was filled on only, and never past a change of the object's slots.
+TEST_F(Scripts, MembersNamedByTextReadTheirOwnObjectsSlot) {
+    const ScriptCase cases[] = {
+        {"function g(r) { return r['k'] } a = new Object(); a.k = 1; b = new Object(); b.j = 0; b.k = 2\n"
+         "'' + g(a) + g(b) + g(a) + g(p)", DONE, "'121null'", {}},
+        {"a = new Object(); for (i = 0; i < 3; i++) { a['k'] = i; a['k'] += 10 } a.k + ' ' + a['k']", DONE,
+         "'12 12'", {}},
+        {"a = new Object(); a.k = 1; s = ''; for (i = 0; i < 2; i++) { s += a['k']; a = new Object(); a.k = 2 } s",
+         DONE, "'12'", {}},
+        // Reversing moves the slots and keeps their names.
+        {"a = new Array(); a[0] = 'x'; a[1] = 'y'; s = ''; for (i = 0; i < 3; i++) { s += a['0'] + a['1']; a.reverse() } s",
+         DONE, "'xyxyxy'", {}},
+        {"a = new Array(); a[3] = 1; a['length'] + ' ' + 'abc'['length'] + ' ' + 'abcd'['length']", DONE, "'4 3 4'",
+         {}},
+        {"function f() {} f['z'] = 3; f.z + f['z']", DONE, "6", {}},
+        // Names that begin like the ones a function answers itself are its own properties.
+        {"function f() {} f.prototyp = 1; f.argument = 2; f.lengthy = 3; f.p = 4; f.a = 5\n"
+         "f.prototyp + f.argument + f.lengthy + f.p + f.a + ' ' + typeof f.prototype + ' ' + (f.arguments == f)",
+         DONE, "'15 object true'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 // Math and Number.
 
 TEST_F(Scripts, MathRoundsHalvesUpAndPassesNaNThrough) {
