@@ -87,7 +87,8 @@ SyntaxNode *FunctionObject::body() {
 bool FunctionObject::needsLocals(SyntaxNode *body) {
     if (localsNeeded >= 0) return localsNeeded != 0;
     if (stillParsed(script, body)) return true;
-    localsNeeded = holdsKind(body, KIND_VAR) ? 1 : 0;
+    // A for-in stores its name into the call's scopes, creating it, as var does.
+    localsNeeded = holdsKind(body, KIND_VAR) || holdsKind(body, KIND_FOR_IN) ? 1 : 0;
     return localsNeeded != 0;
 }
 

@@ -71,9 +71,10 @@ public:
     }
 
     // Whether a call running body (what body() answered) needs variables of its own.
-    // Only a var statement, at any depth, declares one; a body without one runs with
-    // none, which reads and stores exactly as an empty object would. Known, and kept,
-    // once the parser has left the body for good; until then the answer is yes.
+    // Only a var statement or a for-in, at any depth, makes one; a body without
+    // either runs with none, which reads and stores exactly as an empty object would.
+    // Known, and kept, once the parser has left the body for good; until then the
+    // answer is yes.
     bool needsLocals(SyntaxNode *body);
 
     // The host took back the memory of the Script's tree: node must not be touched.

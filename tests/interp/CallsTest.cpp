@@ -183,6 +183,11 @@ TEST_F(Calls, NamesOfABodyWithAndWithoutVarGoWhereTheyWent) {
         {"function F() { var v = 3; this.y = v } o = new F; o.y + ' ' + typeof v", DONE, "'3 null'", {}},
         {"function f() { eval('var e = 4'); return typeof e } f() + ' ' + typeof e", DONE, "'null null'", {}},
         {"function f() { function inner() { var z = 1 } z = 2; return z } f() + ' ' + typeof z", DONE, "'2 number'", {}},
+        // A for-in without var makes its name a variable of the call, not a member of
+        // this or of the arguments.
+        {"function m(p) { for (k in p) p.seen = 1; return typeof k } o.m = m; m(o) + ' ' + o.m(o) + ' ' + typeof o.k",
+         DONE, "'string string null'", {}},
+        {"function f(p) { for (k in p) p.seen = 2; return f.length } f(o) + ' ' + typeof k", DONE, "'1 null'", {}},
     };
     runCases(cases);
 }
