@@ -56,6 +56,18 @@ bool constructsWithoutBody(EvalContext &context, EvalFrame &frame, FunctionObjec
     return false;
 }
 
+// The frame's variables for running body: a fresh object when the body needs one,
+// else none. False when memory is refused.
+bool giveLocals(EvalFrame &frame, FunctionObject *function, SyntaxNode *body) {
+    ObjectValue *locals = nullptr;
+    if (function->needsLocals(body)) {
+        locals = newObject();
+        if (locals == nullptr) return false;
+    }
+    setScope(frame, frame.locals, HOLD_LOCALS, locals);
+    return true;
+}
+
 // A new instance of the function becomes the frame's this (and the body's); the body
 // runs in fresh locals. Without a body the instance is the answer at once.
 Outcome constructAndRun(EvalFrame &frame, FunctionObject *function) {
@@ -63,12 +75,7 @@ Outcome constructAndRun(EvalFrame &frame, FunctionObject *function) {
     if (instance == nullptr) return failAt(frame, FAIL_NOT_MADE);
     setScope(frame, frame.thisObject, HOLD_THIS, instance);
     SyntaxNode *body = function->body();
-    ObjectValue *locals = nullptr;
-    if (body != nullptr && function->needsLocals(body)) {
-        locals = newObject();
-        if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
-    }
-    setScope(frame, frame.locals, HOLD_LOCALS, locals);
+    if (!giveLocals(frame, function, body)) return failAt(frame, FAIL_NOT_MADE);
     if (body == nullptr) return finishWith(frame, frame.thisObject);
     return descendIntoBody(frame, body, function, frame.thisObject, frame.locals);
 }
@@ -109,18 +116,8 @@ Outcome enterCallee(EvalContext &context, EvalFrame &frame) {
         setScope(frame, frame.thisObject, HOLD_THIS, receiver);
     }
 
-    // A built-in body evaluates no names, so it needs no variables of its own; only
-    // eval's text runs in the call's fresh ones. A script body needs them only to
-    // declare some.
     SyntaxNode *body = function->body();
-    ObjectValue *locals = nullptr;
-    bool needsLocals = body == engine.builtinBody ? function->methodCode == METHOD_EVAL
-                                                  : body != nullptr && function->needsLocals(body);
-    if (needsLocals) {
-        locals = newObject();
-        if (locals == nullptr) return failAt(frame, FAIL_NOT_MADE);
-    }
-    setScope(frame, frame.locals, HOLD_LOCALS, locals);
+    if (!giveLocals(frame, function, body)) return failAt(frame, FAIL_NOT_MADE);
     clearFrame(&frame, false);
     if (function->globalObject != nullptr) switchGlobal(context, frame, function->globalObject);
 

@@ -34,10 +34,11 @@ void holdScript(FunctionObject *function, Script *script) {
     function->script = script;
 }
 
-// Whether the subtree of top holds a node of the kind; a walk without recursion.
-bool holdsKind(SyntaxNode *top, int32_t kind) {
+// Whether the subtree of top holds a var statement or a for-in, the two that store a
+// new name into a call's scopes; a walk without recursion.
+bool declaresNames(SyntaxNode *top) {
     for (SyntaxNode *node = top; node != nullptr;) {
-        if (node->kind == kind) return true;
+        if (node->kind == KIND_VAR || node->kind == KIND_FOR_IN) return true;
         if (SyntaxNode *child = node->firstChild()) {
             node = child;
             continue;
@@ -85,10 +86,12 @@ SyntaxNode *FunctionObject::body() {
 }
 
 bool FunctionObject::needsLocals(SyntaxNode *body) {
+    if (body == nullptr) return false;
+    // A built-in body evaluates no names; only eval's text runs in the call's own.
+    if (body == engine.builtinBody) return methodCode == METHOD_EVAL;
     if (localsNeeded >= 0) return localsNeeded != 0;
     if (stillParsed(script, body)) return true;
-    // A for-in stores its name into the call's scopes, creating it, as var does.
-    localsNeeded = holdsKind(body, KIND_VAR) || holdsKind(body, KIND_FOR_IN) ? 1 : 0;
+    localsNeeded = declaresNames(body) ? 1 : 0;
     return localsNeeded != 0;
 }
 

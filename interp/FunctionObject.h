@@ -74,7 +74,7 @@ public:
     // Only a var statement or a for-in, at any depth, makes one; a body without
     // either runs with none, which reads and stores exactly as an empty object would.
     // Known, and kept, once the parser has left the body for good; until then the
-    // answer is yes.
+    // answer is yes. A built-in body needs them only for eval's text; no body, never.
     bool needsLocals(SyntaxNode *body);
 
     // The host took back the memory of the Script's tree: node must not be touched.
