@@ -236,9 +236,10 @@ Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
     return finishWithout(frame);
 }
 
-// An object's member named by text (finishMemberBase has the usual one inline). A
-// reference reads nothing here.
-[[gnu::noinline]] Outcome finishObjectMember(EvalFrame &frame, ObjectValue *object, SyntaxNode *nameChild) {
+// An object's member named by text, the usual member of all: inline where it is read.
+// A reference reads nothing here.
+[[gnu::always_inline]] inline Outcome finishObjectMember(EvalFrame &frame, ObjectValue *object,
+                                                         SyntaxNode *nameChild) {
     if (frame.referenceMode) return finishReference(frame, object, nameChild);
     Value *found = readByText(object, nameChild);
     return finishWith(frame, found != nullptr ? found : sharedNull());
@@ -405,8 +406,8 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
 }
 
 // The object child is back with the base in operand1. Apart from handleMember's
-// first visit, which then saves no registers; an object's member named by text, the
-// usual member of all, is read here at once.
+// first visit, which then saves no registers; an object's member named by text is
+// read here at once.
 [[gnu::noinline]] Outcome finishMemberBase(EvalContext &context, EvalFrame &frame, SyntaxNode *objectChild) {
     Value *value = frame.operand1;
     if (value == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
@@ -414,11 +415,7 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
     bool isObject = value->isObject();
     if (isObject && nameChild != nullptr) {
         MemberName naming = memberNameOf(frame.node->kind == KIND_DOT, nameChild);
-        if (naming == MEMBER_BY_TEXT) {
-            if (frame.referenceMode) return finishReference(frame, value, nameChild);
-            Value *found = readByText(asObject(value), nameChild);
-            return finishWith(frame, found != nullptr ? found : sharedNull());
-        }
+        if (naming == MEMBER_BY_TEXT) return finishObjectMember(frame, asObject(value), nameChild);
         if (naming == MEMBER_COMPUTED) return descendInto(frame, nameChild, REFERENCE_VALUE);
     }
     return finishOtherMember(context, frame, nameChild, isObject);
