@@ -52,6 +52,7 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
 
     frame->node = start;
     frame->callDepth = 0;
+    frame->bottom = true;
     insertBefore(frame, &context->frames);
     assignReference(frame->thisObject, thisObject);
     assignReference(context->globalObject, globalObject);

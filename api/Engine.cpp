@@ -60,7 +60,7 @@ void createBuiltinObjects() {
 }
 
 bool everythingMade() {
-    if (engine.framePool == nullptr || engine.numberPool == nullptr || engine.builtinBody == nullptr) return false;
+    if (engine.numberPool == nullptr || engine.builtinBody == nullptr) return false;
     for (int32_t i = 0; i < JS_TYPE_COUNT; ++i)
         if (engine.constructorTable[i] == nullptr) return false;
     for (const ClassObjectRow &row : classObjectRows)
@@ -119,15 +119,12 @@ void tearDown() {
     while (HandleEntry *entry = anyHandle(HANDLE_SCRIPT))
         deleteHostScript(static_cast<Script *>(const_cast<void *>(entry->address)));
     releaseKeptAnswers();
-    if (engine.framePool != nullptr) {
-        while (ListLink *frame = engine.framePool->first()) {
-            unlink(frame);
-            frame->destroy(DESTROY_FREE);
-        }
-        delete engine.framePool;
-        engine.framePool = nullptr;
-        engine.framePoolRoom = 0;
+    while (ListLink *frame = engine.freeFrames) {
+        engine.freeFrames = frame->next;
+        frame->next = nullptr;
+        frame->destroy(DESTROY_FREE);
     }
+    engine.framePoolRoom = 0;
     for (int32_t i = 0; i < JS_TYPE_COUNT; ++i) {
         assignReference(engine.constructorTable[i], nullptr);
         assignReference(engine.classObjectTable[i], nullptr);
@@ -169,12 +166,12 @@ void JS_Init(HostGetValueFn getValue, HostGetObjectFn getObject, HostSetValueFn 
     engine.randomSeeded = false;
     engine.numberPoolCount = 0;
     engine.modalCallActive = false;
-    engine.framePool = nullptr;
+    engine.freeFrames = nullptr;
+    engine.framePoolRoom = 0;
     engine.numberPool = nullptr;
     engine.builtinBody = nullptr;
     if (!startHandles()) return;
-    engine.framePool = new (std::nothrow) ListHead;
-    engine.framePoolRoom = engine.framePool != nullptr ? FRAME_POOL_SIZE : 0;
+    engine.framePoolRoom = FRAME_POOL_SIZE;
     engine.numberPool = allocateArray<NumberValue *>(NUMBER_POOL_SIZE);
     engine.host = HostCallbacks{getValue, getObject, setValue, callMethod, allocate, reportError};
     engine.hooks = upperLayerHooks;

@@ -143,8 +143,10 @@ struct EngineState {
     LimitReason limitReached;
     UpperLayerHooks hooks;
     bool randomSeeded;
-    ListHead *framePool;             // free EvalFrame records
-    int32_t framePoolRoom;           // frames the pool takes before released ones are freed; 0 without a pool
+    // Free EvalFrame records, each linked to the next by its own next field alone: a
+    // push takes the first, a finished frame goes in front.
+    ListLink *freeFrames;
+    int32_t framePoolRoom;           // frames the pool takes before released ones are freed; 0 before JS_Init
     NumberValue **numberPool;        // NUMBER_POOL_SIZE cells at most
     int32_t numberPoolCount;
     Value *constructorTable[JS_TYPE_COUNT];  // counted; code 2000 + type number

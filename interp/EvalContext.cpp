@@ -50,6 +50,7 @@ void resetFields(EvalFrame *frame) {
     frame->nameNode = nullptr;
     frame->savedArgument = nullptr;  // and with it the eval's Script
     frame->holdsEvalScript = false;
+    frame->bottom = false;
     frame->function = nullptr;
     frame->node = nullptr;
     frame->handler = nullptr;
@@ -73,6 +74,7 @@ void resetFields(EvalFrame *frame) {
     frame->nameNode = nullptr;
     frame->savedArgument = nullptr;
     frame->holdsEvalScript = false;
+    frame->bottom = false;
     frame->heldScopes = 0;
     frame->argumentsBound = 0;
     frame->lastParameter = nullptr;
@@ -81,12 +83,11 @@ void resetFields(EvalFrame *frame) {
 
 // allocateFrame, kept inline in the loop, where every push comes by.
 [[gnu::always_inline]] inline EvalFrame *takeFrame() {
-    if (engine.framePool != nullptr)
-        if (ListLink *pooled = engine.framePool->first()) {
-            unlink(pooled);
-            ++engine.framePoolRoom;
-            return static_cast<EvalFrame *>(pooled);
-        }
+    if (ListLink *pooled = engine.freeFrames) {
+        engine.freeFrames = pooled->next;
+        ++engine.framePoolRoom;
+        return static_cast<EvalFrame *>(pooled);
+    }
     EvalFrame *frame = new (std::nothrow) EvalFrame;
     if (frame != nullptr) ++heapFrames;
     return frame;
@@ -109,7 +110,8 @@ void resetFields(EvalFrame *frame) {
         frame->ListLink::destroy(DESTROY_FREE);
         return;
     }
-    insertBefore(frame, engine.framePool);
+    frame->next = engine.freeFrames;
+    engine.freeFrames = frame;
     --engine.framePoolRoom;
 }
 
@@ -252,11 +254,30 @@ void pushOperand(EvalFrame *frame, Value *value) { deliverOperand(frame, value);
 
 uint64_t framesMadeOnHeap() { return heapFrames; }
 
-EvalFrame *discardFramesUntil(EvalContext &context, bool (*stop)(const EvalFrame &frame),
-                              SyntaxNode *&lastDiscarded) {
+// Inline in the unwinding below, which asks it of every frame it crosses.
+[[gnu::always_inline]] inline bool stopsAt(const EvalFrame &frame, UnwindTarget target) {
+    const SyntaxNode *node = frame.node;
+    if (target == UNWIND_TO_BOTTOM || node == nullptr) return false;
+    int32_t kind = node->kind;
+    // Only for and while are loops to break and continue: a for-in, a with or a call
+    // in between is crossed like any other frame.
+    if (target == UNWIND_TO_LOOP) return kind == KIND_FOR || kind == KIND_WHILE;
+    // A return ends the body of the nearest call, or of a toString run for an
+    // argument, or of a constructor entered by `new X` without an argument list (with
+    // one, the call frame above the new frame stops it first).
+    return kind == KIND_CALL || kind == KIND_NEW || (kind == KIND_COMMA && frame.savedArgument != nullptr);
+}
+
+bool stopsUnwinding(const EvalFrame &frame, UnwindTarget target) { return stopsAt(frame, target); }
+
+namespace {
+
+// One copy of the walk per target, so that each asks its frames only its own question.
+template <UnwindTarget target>
+EvalFrame *discardTo(EvalContext &context, SyntaxNode *&lastDiscarded) {
     lastDiscarded = nullptr;
     EvalFrame *top = topFrame(context);
-    while (top != nullptr && !stop(*top)) {
+    while (top != nullptr && !stopsAt(*top, target)) {
         EvalFrame *below = belowInContext(context, top);
         if (below == nullptr) break;  // the bottom frame stays
         lastDiscarded = top->node;
@@ -267,6 +288,14 @@ EvalFrame *discardFramesUntil(EvalContext &context, bool (*stop)(const EvalFrame
     // The frames that switched the global object for a call are gone with it.
     if (top != nullptr) assignReference(context.globalObject, top->globalObject);
     return top;
+}
+
+}  // namespace
+
+EvalFrame *discardFramesUntil(EvalContext &context, UnwindTarget target, SyntaxNode *&lastDiscarded) {
+    if (target == UNWIND_TO_CALL) return discardTo<UNWIND_TO_CALL>(context, lastDiscarded);
+    if (target == UNWIND_TO_LOOP) return discardTo<UNWIND_TO_LOOP>(context, lastDiscarded);
+    return discardTo<UNWIND_TO_BOTTOM>(context, lastDiscarded);
 }
 
 int32_t reportRuntimeError(EvalContext &context, const SyntaxNode *node) {
@@ -292,7 +321,7 @@ int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node) {
     if (engine.host.reportError != nullptr)
         engine.host.reportError(globalHandle(context), REPORT_LIMIT_REACHED, text);
     SyntaxNode *lastDiscarded;
-    EvalFrame *bottom = discardFramesUntil(context, [](const EvalFrame &) { return false; }, lastDiscarded);
+    EvalFrame *bottom = discardFramesUntil(context, UNWIND_TO_BOTTOM, lastDiscarded);
     if (bottom != nullptr) enterFresh(bottom);
     returnFreeMemory();
     return REPORT_LIMIT_REACHED;
@@ -335,7 +364,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             // it reached, the leaf a slice ends at included, and the same run again takes
             // none from the heap.
             if (outcome.scope == SCOPE_INHERIT && context.stepBudget > 1 && isLeaf(outcome.node) &&
-                engine.framePool != nullptr && !engine.framePool->isEmpty()) {
+                engine.freeFrames != nullptr) {
                 --context.stepBudget;
                 // The leaf runs in its parent's frame, as its own node: it would inherit
                 // every scope field, and what it hands up in reference mode is the

@@ -4,7 +4,7 @@
 // pushes a frame for a child, finishes (its value goes into the frame below), revisits
 // itself or fails. All state is in the frames, so a run stops after a fixed number of
 // pushes and the next JS_Evaluate goes on where it stopped. Frames come from and go
-// back to the engine's FramePool, so steady-state evaluation allocates no frames.
+// back to the engine's pool of free frames, so steady-state evaluation allocates no frames.
 #pragma once
 #include <cstdint>
 
@@ -113,6 +113,7 @@ public:
     bool referenceMode = false;          // hand up object and name instead of the value
     bool convertArguments = false;       // evaluating the arguments of write or writeln
     bool holdsEvalScript = false;        // the shared word is evalScript
+    bool bottom = false;                 // the first frame of its context: none lies below
 };
 
 struct EvalContext : EngineAllocated {
@@ -124,8 +125,11 @@ struct EvalContext : EngineAllocated {
     FailReason lastFailure = FAIL_NONE;  // of the last run that failed
 };
 
-// The frame the given one was pushed above, or null at the bottom of the stack.
-inline EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(previousOf(&frame)); }
+// The frame the given one was pushed above, or null at the bottom of the stack (and
+// for a frame in no stack).
+inline EvalFrame *frameBelow(EvalFrame &frame) {
+    return frame.bottom || frame.previous == nullptr ? nullptr : static_cast<EvalFrame *>(frame.previous);
+}
 
 // A running context pauses at its next push, with every frame kept: the host deleted
 // it, or the engine, from inside a callback of this run.

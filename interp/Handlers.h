@@ -315,9 +315,17 @@ Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int
 // "length", which replaces it there. Null when memory is refused.
 ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame);
 
-// Discards frames from the top down to (not including) the first for which stop
-// answers true, or down to the bottom frame, which is kept whatever it is. Answers the
-// frame then on top; lastDiscarded is the node of the frame discarded directly above
-// it. Discarded frames deliver nothing.
-EvalFrame *discardFramesUntil(EvalContext &context, bool (*stop)(const EvalFrame &frame),
-                              SyntaxNode *&lastDiscarded);
+// The frame an unwinding statement stops at.
+enum UnwindTarget : int32_t {
+    UNWIND_TO_LOOP   = 0,  // break and continue: a for or a while (a for-in, a with or a call is crossed)
+    UNWIND_TO_CALL   = 1,  // return: a call, a `new` or an argument list running a toString body
+    UNWIND_TO_BOTTOM = 2,  // a stopped run: none but the bottom frame
+};
+// Whether the frame is where an unwinding to the target stops.
+bool stopsUnwinding(const EvalFrame &frame, UnwindTarget target);
+
+// Discards frames from the top down to (not including) the first the target stops at,
+// or down to the bottom frame, which is kept whatever it is. Answers the frame then on
+// top; lastDiscarded is the node of the frame discarded directly above it. Discarded
+// frames deliver nothing.
+EvalFrame *discardFramesUntil(EvalContext &context, UnwindTarget target, SyntaxNode *&lastDiscarded);

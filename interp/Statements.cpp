@@ -304,31 +304,12 @@ Outcome handleWith(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
 
 // Unwinding statements.
 
-namespace {
-
-// Only for and while are loops to break and continue: a for-in, a with or a call
-// in between is crossed like any other frame.
-bool isLoopFrame(const EvalFrame &frame) {
-    return frame.node != nullptr && (frame.node->kind == KIND_FOR || frame.node->kind == KIND_WHILE);
-}
-
-// A return ends the body of the nearest call, or of a toString run for an argument,
-// or of a constructor entered by `new X` without an argument list (with one, the call
-// frame above the new frame stops it first).
-bool isReturnTarget(const EvalFrame &frame) {
-    if (frame.node == nullptr) return false;
-    return frame.node->kind == KIND_CALL || frame.node->kind == KIND_NEW ||
-           (frame.node->kind == KIND_COMMA && frame.savedArgument != nullptr);
-}
-
-}  // namespace
-
 // Without an enclosing loop every frame but the bottom one goes and the bottom one
 // finishes too: the run ends with an empty stack.
 Outcome handleBreak(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
     Outcome finish = finishWithout(frame);
     SyntaxNode *lastDiscarded;
-    discardFramesUntil(context, isLoopFrame, lastDiscarded);
+    discardFramesUntil(context, UNWIND_TO_LOOP, lastDiscarded);
     return finish;
 }
 
@@ -337,8 +318,8 @@ Outcome handleBreak(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
 Outcome handleContinue(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
     Outcome finish = finishWithout(frame);
     SyntaxNode *lastDiscarded;
-    EvalFrame *top = discardFramesUntil(context, isLoopFrame, lastDiscarded);
-    if (top == nullptr || !isLoopFrame(*top)) return finish;
+    EvalFrame *top = discardFramesUntil(context, UNWIND_TO_LOOP, lastDiscarded);
+    if (top == nullptr || !stopsUnwinding(*top, UNWIND_TO_LOOP)) return finish;
     return revisitWith(*top, top->node->lastChild());
 }
 
@@ -350,12 +331,12 @@ Outcome handleReturn(EvalContext &context, EvalFrame &frame, SyntaxNode *returne
     Value *value = nullptr;  // counted while the frames that hold it are released
     assignReference(value, frame.operand1);
     SyntaxNode *lastDiscarded;
-    EvalFrame *top = discardFramesUntil(context, isReturnTarget, lastDiscarded);
+    EvalFrame *top = discardFramesUntil(context, UNWIND_TO_CALL, lastDiscarded);
     clearFrame(top, false);
     pushOperand(top, value);
     assignReference(value, nullptr);
     // A call sees its body end. At the bottom, a return outside any call ends only
     // the top-level statement that holds it, and the script goes on.
-    if (isReturnTarget(*top)) return revisitWith(*top, returnNode);
+    if (stopsUnwinding(*top, UNWIND_TO_CALL)) return revisitWith(*top, returnNode);
     return revisitWith(*top, lastDiscarded);
 }
