@@ -52,8 +52,7 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
 
     frame->node = start;
     frame->callDepth = 0;
-    frame->bottom = true;
-    insertBefore(frame, &context->frames);
+    placeBottomFrame(*context, frame);
     assignReference(frame->thisObject, thisObject);
     assignReference(context->globalObject, globalObject);
     assignReference(frame->globalObject, globalObject);
@@ -71,10 +70,7 @@ EvalContext *JS_CreateEvalContext(Value *globalObject, Script *script, Value *ha
 }
 
 void deleteContext(EvalContext *context) {
-    while (ListLink *link = context->frames.first()) {
-        unlink(link);
-        releaseFrame(static_cast<EvalFrame *>(link));
-    }
+    releaseFrames(*context);
     if (context->script != nullptr) releaseScript(context->script);
     // The context's count passes to the release. Once the host has let go of the
     // global object, it may be held only by its own functions now; while the host

@@ -50,7 +50,8 @@ void resetFields(EvalFrame *frame) {
     frame->nameNode = nullptr;
     frame->savedArgument = nullptr;  // and with it the eval's Script
     frame->holdsEvalScript = false;
-    frame->bottom = false;
+    frame->next = nullptr;
+    frame->previous = nullptr;
     frame->function = nullptr;
     frame->node = nullptr;
     frame->handler = nullptr;
@@ -74,7 +75,6 @@ void resetFields(EvalFrame *frame) {
     frame->nameNode = nullptr;
     frame->savedArgument = nullptr;
     frame->holdsEvalScript = false;
-    frame->bottom = false;
     frame->heldScopes = 0;
     frame->argumentsBound = 0;
     frame->lastParameter = nullptr;
@@ -115,11 +115,18 @@ void resetFields(EvalFrame *frame) {
     --engine.framePoolRoom;
 }
 
-EvalFrame *topFrame(EvalContext &context) { return static_cast<EvalFrame *>(context.frames.last()); }
+EvalFrame *topFrame(EvalContext &context) { return context.top; }
 
-// frameBelow for a frame of this context, without asking the neighbour what it is.
-EvalFrame *belowInContext(EvalContext &context, EvalFrame *frame) {
-    return frame->previous == &context.frames ? nullptr : static_cast<EvalFrame *>(frame->previous);
+// The frame goes on top of the context's stack, above parent.
+[[gnu::always_inline]] inline void placeAbove(EvalContext &context, EvalFrame *frame, EvalFrame &parent) {
+    frame->previous = &parent;
+    context.top = frame;
+}
+
+// The top frame leaves the stack (its previous link is left as it was: a frame out of
+// the stack is never asked what lies below it).
+[[gnu::always_inline]] inline void takeOffTop(EvalContext &context, EvalFrame *frame) {
+    context.top = frameBelow(*frame);
 }
 
 // The handle the host knows the global object by. Only host objects carry one; a
@@ -131,10 +138,8 @@ bool pushedMode(const EvalFrame &parent, const Outcome &outcome) {
     return outcome.referenceMode == REFERENCE_INHERIT ? parent.referenceMode : outcome.referenceMode == REFERENCE_TARGET;
 }
 
-// The pushed frame inherits the parent's scopes unless the handler chose others; it
-// runs against the global object the parent runs against now. Null, with the reason
-// noted, past the call depth limit or when memory is refused.
-EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
+// The fields every pushed frame sets the same way.
+[[gnu::always_inline]] inline EvalFrame *takeChild(EvalFrame &parent, const Outcome &outcome) {
     EvalFrame *child = takeFrame();
     if (child == nullptr) return nullptr;
     child->node = outcome.node;
@@ -144,16 +149,31 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     child->heldScopes = 0;
     child->globalObject = parent.globalObject;
     child->arguments = parent.arguments;
-    if (__builtin_expect(outcome.scope == SCOPE_INHERIT, 1)) {
-        child->callDepth = parent.callDepth;
-        child->function = parent.function;
-        child->thisObject = parent.thisObject;
-        child->locals = parent.locals;
-        child->withObject = parent.withObject;
-        child->outerWithFrame = parent.outerWithFrame;
-        insertAfter(child, &parent);
-        return child;
-    }
+    return child;
+}
+
+// A push with every scope of the parent's, nearly every push: inline in the loop.
+[[gnu::always_inline]] inline EvalFrame *pushInherited(EvalContext &context, EvalFrame &parent,
+                                                       const Outcome &outcome) {
+    EvalFrame *child = takeChild(parent, outcome);
+    if (child == nullptr) return nullptr;
+    child->callDepth = parent.callDepth;
+    child->function = parent.function;
+    child->thisObject = parent.thisObject;
+    child->locals = parent.locals;
+    child->withObject = parent.withObject;
+    child->outerWithFrame = parent.outerWithFrame;
+    placeAbove(context, child, parent);
+    return child;
+}
+
+// The pushed frame inherits the parent's scopes unless the handler chose others; it
+// runs against the global object the parent runs against now. Null, with the reason
+// noted, past the call depth limit or when memory is refused.
+[[gnu::noinline]] EvalFrame *pushFrame(EvalContext &context, EvalFrame &parent, const Outcome &outcome) {
+    if (outcome.scope == SCOPE_INHERIT) return pushInherited(context, parent, outcome);
+    EvalFrame *child = takeChild(parent, outcome);
+    if (child == nullptr) return nullptr;
     if (outcome.scope == SCOPE_CALL) {
         child->callDepth = parent.callDepth + 1;
         if (child->callDepth > engine.limits.callDepth) {
@@ -177,7 +197,7 @@ EvalFrame *pushFrame(EvalFrame &parent, const Outcome &outcome) {
     // A name lookup asks each run of frames with one with object once; this lets it
     // step over a run at once instead of frame by frame.
     child->outerWithFrame = child->withObject == parent.withObject ? parent.outerWithFrame : &parent;
-    insertAfter(child, &parent);
+    placeAbove(context, child, parent);
     return child;
 }
 
@@ -245,6 +265,30 @@ EvalFrame *allocateFrame() {
 
 void releaseFrame(EvalFrame *frame) { recycleFrame(frame); }
 
+void placeBottomFrame(EvalContext &context, EvalFrame *frame) {
+    frame->previous = nullptr;
+    context.top = frame;
+}
+
+void releaseFrames(EvalContext &context) {
+    // The stack links downwards only: it is turned round, so that the bottom frame goes
+    // first, as it always has.
+    EvalFrame *upward = nullptr;
+    for (EvalFrame *frame = context.top; frame != nullptr;) {
+        EvalFrame *below = frameBelow(*frame);
+        frame->previous = upward;
+        upward = frame;
+        frame = below;
+    }
+    context.top = nullptr;
+    while (upward != nullptr) {
+        EvalFrame *frame = upward;
+        upward = frameBelow(*frame);
+        frame->previous = nullptr;
+        releaseFrame(frame);
+    }
+}
+
 void clearFrameFully(EvalFrame *frame) {
     releaseHeld(frame);
     resetFields(frame);
@@ -278,10 +322,10 @@ EvalFrame *discardTo(EvalContext &context, SyntaxNode *&lastDiscarded) {
     lastDiscarded = nullptr;
     EvalFrame *top = topFrame(context);
     while (top != nullptr && !stopsAt(*top, target)) {
-        EvalFrame *below = belowInContext(context, top);
+        EvalFrame *below = frameBelow(*top);
         if (below == nullptr) break;  // the bottom frame stays
         lastDiscarded = top->node;
-        unlink(top);
+        takeOffTop(context, top);
         recycleFrame(top);
         top = below;
     }
@@ -330,7 +374,7 @@ int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node) {
 namespace {
 
 int32_t runFrames(EvalContext &context, Value *&result) {
-    if (context.frames.isEmpty()) {
+    if (context.top == nullptr) {
         context.lastFailure = FAIL_EMPTY_STACK;
         return reportRuntimeError(context, nullptr);
     }
@@ -387,7 +431,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                     continue;
                 }
                 releaseUnheld(finishedValue(leafOutcome));
-                if (pushFrame(*frame, outcome) == nullptr) {
+                if (pushFrame(context, *frame, outcome) == nullptr) {
                     if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
                     context.lastFailure = FAIL_NOT_MADE;
                     return reportRuntimeError(context, frame->node);
@@ -395,7 +439,8 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 context.lastFailure = leafOutcome.reason;
                 return reportRuntimeError(context, leafOutcome.node);
             }
-            EvalFrame *child = pushFrame(*frame, outcome);
+            EvalFrame *child = __builtin_expect(outcome.scope == SCOPE_INHERIT, 1) ? pushInherited(context, *frame, outcome)
+                                                                                  : pushFrame(context, *frame, outcome);
             if (child == nullptr) {
                 if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
                 context.lastFailure = FAIL_NOT_MADE;
@@ -409,10 +454,10 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             continue;
         }
         if (outcome.kind == OUTCOME_FINISH) {
-            EvalFrame *below = belowInContext(context, frame);
+            EvalFrame *below = frameBelow(*frame);
             if (below == nullptr) {
                 releaseUnheld(outcome.value);
-                unlink(frame);
+                takeOffTop(context, frame);
                 recycleFrame(frame);
                 return STATUS_FINISHED;
             }
@@ -420,7 +465,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             if (frame->referenceMode) below->nameNode = frame->nameNode;
             if (outcome.value != nullptr) deliverOperand(below, outcome.value);
             returned = frame->node;
-            unlink(frame);
+            takeOffTop(context, frame);
             recycleFrame(frame);
             frame = below;
             continue;

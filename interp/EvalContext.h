@@ -113,11 +113,12 @@ public:
     bool referenceMode = false;          // hand up object and name instead of the value
     bool convertArguments = false;       // evaluating the arguments of write or writeln
     bool holdsEvalScript = false;        // the shared word is evalScript
-    bool bottom = false;                 // the first frame of its context: none lies below
 };
 
 struct EvalContext : EngineAllocated {
-    ListHead frames;              // the last frame is the top
+    // The frame evaluated next. Each frame's previous is the frame below it, the
+    // bottom one's null: a push and a finish each write one link.
+    EvalFrame *top = nullptr;
     Value *globalObject;          // counted; switched while a call into another window runs
     Script *script;               // counted through the Script's own count
     int32_t stepBudget;           // pushes left in this run
@@ -127,9 +128,7 @@ struct EvalContext : EngineAllocated {
 
 // The frame the given one was pushed above, or null at the bottom of the stack (and
 // for a frame in no stack).
-inline EvalFrame *frameBelow(EvalFrame &frame) {
-    return frame.bottom || frame.previous == nullptr ? nullptr : static_cast<EvalFrame *>(frame.previous);
-}
+inline EvalFrame *frameBelow(EvalFrame &frame) { return static_cast<EvalFrame *>(frame.previous); }
 
 // A running context pauses at its next push, with every frame kept: the host deleted
 // it, or the engine, from inside a callback of this run.
@@ -153,8 +152,12 @@ inline void holdEvalScript(EvalFrame &frame, Script *script) {
 // A cleared frame: the pool's first when it has one, else a new one; null when memory
 // is refused.
 EvalFrame *allocateFrame();
-// Clears the frame fully and appends it to the pool. The frame must be unlinked.
+// Clears the frame fully and appends it to the pool. The frame must be in no stack.
 void releaseFrame(EvalFrame *frame);
+// The context's first frame, on an empty stack.
+void placeBottomFrame(EvalContext &context, EvalFrame *frame);
+// Releases every frame of the context, the bottom one first.
+void releaseFrames(EvalContext &context);
 // The light form drops the operands and the name node, which is what handlers do
 // between two children; the full form lets go of everything.
 void clearFrameFully(EvalFrame *frame);
