@@ -157,6 +157,12 @@ public:
     }
 
     static ScriptArray *takeSpare(const char *firstName);
+    // argumentUpTo: the name and its position passed readArgument's checks of the name
+    // when the position was kept, so only the object's own are made again.
+    Value *readKeptPosition(const char *name, int32_t position) {
+        if (elementCount != 0 || constructor != nullptr || position >= INDEXED_LENGTH) return nullptr;
+        return readUpTo(name, position);
+    }
     static void freeSpares();
     bool bindNext(const char *name, Value *value);
     void endBinding() {
@@ -456,6 +462,10 @@ bool bindNextArgument(ArrayObject *arguments, const char *name, Value *value) {
 }
 
 void endArguments(ArrayObject *arguments) { static_cast<ScriptArray *>(arguments)->endBinding(); }
+
+Value *argumentUpTo(ArrayObject *arguments, const char *name, int32_t position) {
+    return static_cast<ScriptArray *>(arguments)->readKeptPosition(name, position);
+}
 
 void releaseSpareArguments() { ScriptArray::freeSpares(); }
 

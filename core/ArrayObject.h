@@ -64,6 +64,11 @@ ArrayObject *newArguments(const char *firstName);
 bool bindNextArgument(ArrayObject *arguments, const char *name, Value *value);
 // Slots kept from an earlier call and not bound again go.
 void endArguments(ArrayObject *arguments);
+// A parameter's read at the position the name's last read in an arguments object kept
+// (SLOT_CACHE_POSITION): what the object's own read answers when the name's first slot
+// lies at or before that position, else null, and then the own read is what answers.
+// Non-virtual, for the name reads of a call's body that every use of a parameter is.
+Value *argumentUpTo(ArrayObject *arguments, const char *name, int32_t position);
 // The kept arguments objects are freed (JS_Destroy, before the pools are emptied).
 void releaseSpareArguments();
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/Arithmetic.h"
+#include "core/ArrayObject.h"
 #include "core/Engine.h"
 #include "core/ObjectValue.h"
 #include "core/StringValue.h"
@@ -89,8 +90,15 @@ Value *resolveKnown(const char *name, int32_t nameIndex, SlotCache *cache, EvalF
     for (EvalFrame *run = &frame; run != nullptr && run->withObject != nullptr; run = run->outerWithFrame)
         if (Value *found = run->withObject->getKnownProperty(name, nameIndex, cache)) return found;
     Value *found = nullptr;
-    if (frame.function != nullptr)
+    if (frame.function != nullptr) {
+        // A parameter read again: without variables of the call in front of them, the
+        // arguments (always an arguments object) answer first, at the kept position.
+        if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION && frame.locals == nullptr &&
+            frame.arguments != nullptr)
+            if (Value *argument = argumentUpTo(static_cast<ArrayObject *>(frame.arguments), name, cache->position))
+                return argument;
         found = lookupKnown(frame, name, nameIndex, cache);
+    }
     else if (frame.thisObject != nullptr && frame.thisObject != globalObject)
         found = frame.thisObject->getKnownProperty(name, nameIndex, cache);
     if (found == nullptr && globalObject != nullptr) found = globalObject->getKnownProperty(name, nameIndex, cache);
