@@ -373,6 +373,25 @@ int32_t stopAtLimit(EvalContext &context, const SyntaxNode *node) {
 
 namespace {
 
+// The node a run stopped in a frame's turn is reported by: a built-in's body has no
+// text of its own, so its call says where the run stopped.
+SyntaxNode *reportedNode(EvalFrame &frame) {
+    EvalFrame *below = frameBelow(frame);
+    return frame.node == engine.builtinBody && below != nullptr ? below->node : frame.node;
+}
+
+// Whether a descent into a called body may run in place, in the call frame, as a leaf
+// does: a built-in's body reads only the callee, the call's this and its arguments,
+// which the call frame has (the body frame would hold nothing of its own), and hands
+// up one value. Not eval, whose text runs in the body frame, and only where the push
+// would have been made: inside the slice and the call depth, with a pooled frame for it.
+[[gnu::always_inline]] inline bool runsBuiltinInPlace(EvalContext &context, const EvalFrame &frame,
+                                                      const Outcome &outcome) {
+    return outcome.node == engine.builtinBody && context.stepBudget > 1 && engine.freeFrames != nullptr &&
+           frame.callDepth < engine.limits.callDepth && scopeRequest.function->methodCode != METHOD_EVAL &&
+           scopeRequest.thisObject == frame.thisObject && scopeRequest.locals == frame.locals;
+}
+
 int32_t runFrames(EvalContext &context, Value *&result) {
     if (context.top == nullptr) {
         context.lastFailure = FAIL_EMPTY_STACK;
@@ -396,7 +415,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
         // top); a fresh value it finished with goes too.
         if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
             releaseUnheld(finishedValue(outcome));
-            return stopAtLimit(context, frame->node);
+            return stopAtLimit(context, reportedNode(*frame));
         }
         // Conditional branches, in the order of how often each comes: the jump table of a
         // switch is one indirect jump, mispredicted on most turns.
@@ -438,6 +457,22 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 }
                 context.lastFailure = leafOutcome.reason;
                 return reportRuntimeError(context, leafOutcome.node);
+            }
+            if (outcome.scope == SCOPE_CALL && runsBuiltinInPlace(context, *frame, outcome)) {
+                --context.stepBudget;
+                FunctionObject *caller = frame->function;
+                frame->function = scopeRequest.function;
+                Value *value = interpreterHooks.callBuiltin(context, *frame, nullptr);
+                frame->function = caller;
+                if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
+                    releaseUnheld(value);
+                    return stopAtLimit(context, frame->node);
+                }
+                // As the body frame's finish would: its value goes to the call.
+                assignReference(context.globalObject, frame->globalObject);
+                if (value != nullptr) deliverOperand(frame, value);
+                returned = outcome.node;
+                continue;
             }
             EvalFrame *child = __builtin_expect(outcome.scope == SCOPE_INHERIT, 1) ? pushInherited(context, *frame, outcome)
                                                                                   : pushFrame(context, *frame, outcome);

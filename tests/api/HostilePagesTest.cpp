@@ -163,6 +163,10 @@ TEST_F(HostilePages, EachStopsWithItsReportAndTheNextScriptRuns) {
         {"string as long as allowed", {0, 0, 1024},
          "n = 5; s = 'x'; while (s.length < 1024) s += s; document.write(s.length); s += 'x'",
          {"1002 string too long in: s+=\"x\""}},
+        // A built-in's body has no text: the call names where the run stopped.
+        {"a built-in's answer past the length", {0, 0, 1000},
+         "n = 5; s = 'x'; while (s.length < 400) s += s; a = new Array(); a[0] = s; a[1] = s; t = a.join('')",
+         {"1002 string too long in: a.join(\"\")"}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
