@@ -26,6 +26,12 @@ Value *MathClass::getPredefined(int32_t nameIndex) {
     return memberMethod<mathMemberRows>(nameIndex);
 }
 
+Value *MathClass::getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) {
+    if (nameIndex >= 0)
+        if (Value *predefined = MathClass::getPredefined(nameIndex)) return predefined;
+    return readTyped(name, nameIndex, cache);
+}
+
 Value *NumberClass::getPredefined(int32_t nameIndex) {
     const ClassConstantRow *row = rowNamed<numberConstantRows>(nameIndex);
     return row != nullptr ? newConstant(*row) : nullptr;
