@@ -158,8 +158,10 @@ double timeFromComponents(ObjectValue *arguments) {
     int std::tm::*const targets[] = {&std::tm::tm_year, &std::tm::tm_mon, &std::tm::tm_mday,
                                      &std::tm::tm_hour, &std::tm::tm_min, &std::tm::tm_sec};
     std::tm fields{};
-    for (size_t i = 0; i < given; ++i) {
-        Value *component = arguments->argumentAt(int32_t(i + 1));
+    // The slots walked once, in order, rather than each found from the first.
+    ListLink *link = arguments->properties.first();
+    for (size_t i = 0; i < given && link != nullptr; ++i, link = nextOf(link)) {
+        Value *component = static_cast<PropertySlot *>(link)->value;
         fields.*targets[i] = component != nullptr ? truncateToInt32(component->toNumber()) : 0;
     }
     fields.tm_year = yearsSince1900(fields.tm_year);
