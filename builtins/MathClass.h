@@ -71,12 +71,6 @@ inline double roundHalfUp(double x) {
 inline double largerNumber(double a, double b) { return a > b ? a : b; }
 inline double smallerNumber(double a, double b) { return a < b ? a : b; }
 
-// The handler of each Math function is made from its C function, so that the
-// function's row below says everything about it; the function is called directly, and
-// the simplest (floor, fabs) become an instruction or two in their handler.
-// Argument 1 must be given; the null value is a number here and reads as 0, so
-// abs(null) is 0. A NaN argument is answered as the very value, not a copy: the
-// script sees the NaN it passed.
 // The number a given argument reads as; false for a marked NaN. A number cell, the
 // argument of nearly every call, is read by its fields.
 inline bool argumentNumber(Value *argument, double &number) {
@@ -89,6 +83,13 @@ inline bool argumentNumber(Value *argument, double &number) {
     number = argument->toNumber();
     return true;
 }
+
+// The handler of each Math function is made from its C function, so that the
+// function's row below says everything about it; the function is called directly, and
+// the simplest (floor, fabs) become an instruction or two in their handler.
+// Argument 1 must be given; the null value is a number here and reads as 0, so
+// abs(null) is 0. A NaN argument is answered as the very value, not a copy: the
+// script sees the NaN it passed.
 template <double (*function)(double)>
 Value *mathOneArgument(BuiltinCall &call) {
     Value *argument = givenArgument(call, 1);
