@@ -10,11 +10,7 @@ public:
     Value *putPredefined(int32_t, Value *, int32_t) override { return nullptr; }
     // Every class reads and writes as TypedObject does (none has a getProperty or
     // putProperty of its own), so a name already looked up is not looked up again.
-    // A predefined name, which hides own properties, is answered before the general
-    // read is entered (its first step), since nearly every read of a class is one.
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
-        if (nameIndex >= 0)
-            if (Value *predefined = getPredefined(nameIndex)) return predefined;
         return readTyped(name, nameIndex, cache);
     }
     Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,

@@ -48,7 +48,8 @@ inline constexpr ClassConstantRow numberConstantRows[] = {
 class MathClass final : public ClassObject {
 public:
     Value *getPredefined(int32_t nameIndex) override;
-    // As ClassObject's, with the rows asked directly: every Math call reads here.
+    // Every Math call reads its function here first: a predefined name is answered
+    // from the rows before the general read (whose first step it is) is entered.
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override;
     int32_t typeNumber() override { return JS_TYPE_MATH; }
 };
