@@ -132,6 +132,12 @@ const char *DateClass::primitiveText(Value *inner) { return dateText(inner); }
 
 Value *DateClass::getPredefined(int32_t nameIndex) { return memberMethod<dateMemberRows>(nameIndex); }
 
+Value *DateClass::getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) {
+    if (nameIndex >= 0)
+        if (Value *predefined = DateClass::getPredefined(nameIndex)) return predefined;
+    return readTyped(name, nameIndex, cache);
+}
+
 void initDateInstance(ObjectValue *instance, ObjectValue *arguments) {
     if (instance == nullptr) return;
     size_t given = arguments != nullptr ? arguments->properties.count() : 0;
