@@ -85,11 +85,22 @@ inline int32_t argumentCount(const BuiltinCall &call) {
 }
 
 // Argument n counted from 1, or null when the call has fewer. One walk to the
-// position, not a count of the whole list first.
+// position, not a count of the whole list first. Listed slots (those of every
+// arguments object) are walked here, inline, as propertyAt walks them; only an object
+// with none listed yet asks propertyAt, which may list them.
 inline Value *givenArgument(const BuiltinCall &call, int32_t n) {
     if (n < 1 || call.arguments == nullptr) return nullptr;
-    PropertySlot *slot = call.arguments->propertyAt(n - 1);
-    return slot != nullptr ? slot->value : nullptr;
+    const ListHead &slots = call.arguments->properties;
+    if (slots.isEmpty()) {
+        PropertySlot *slot = call.arguments->propertyAt(n - 1);
+        return slot != nullptr ? slot->value : nullptr;
+    }
+    const ListLink *link = slots.next;
+    for (int32_t i = 1; i < n; ++i) {
+        link = link->next;
+        if (link == &slots) return nullptr;
+    }
+    return static_cast<const PropertySlot *>(link)->value;
 }
 
 // Argument n when it is given and not the null value, else null.

@@ -132,6 +132,12 @@ const char *DateClass::primitiveText(Value *inner) { return dateText(inner); }
 
 Value *DateClass::getPredefined(int32_t nameIndex) { return memberMethod<dateMemberRows>(nameIndex); }
 
+Value *DateClass::getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) {
+    if (nameIndex >= 0)
+        if (Value *predefined = DateClass::getPredefined(nameIndex)) return predefined;
+    return readTyped(name, nameIndex, cache);
+}
+
 void initDateInstance(ObjectValue *instance, ObjectValue *arguments) {
     if (instance == nullptr) return;
     size_t given = arguments != nullptr ? arguments->properties.count() : 0;
@@ -158,8 +164,10 @@ double timeFromComponents(ObjectValue *arguments) {
     int std::tm::*const targets[] = {&std::tm::tm_year, &std::tm::tm_mon, &std::tm::tm_mday,
                                      &std::tm::tm_hour, &std::tm::tm_min, &std::tm::tm_sec};
     std::tm fields{};
-    for (size_t i = 0; i < given; ++i) {
-        Value *component = arguments->argumentAt(int32_t(i + 1));
+    // The slots walked once, in order, rather than each found from the first.
+    ListLink *link = arguments->properties.first();
+    for (size_t i = 0; i < given && link != nullptr; ++i, link = nextOf(link)) {
+        Value *component = static_cast<PropertySlot *>(link)->value;
         fields.*targets[i] = component != nullptr ? truncateToInt32(component->toNumber()) : 0;
     }
     fields.tm_year = yearsSince1900(fields.tm_year);

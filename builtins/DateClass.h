@@ -23,6 +23,9 @@ public:
     // The GMT text of a date's inner value, or null (the value's own text then serves).
     const char *primitiveText(Value *inner) override;
     Value *getPredefined(int32_t nameIndex) override;
+    // Every method read of a date reads here: a predefined name, which hides own
+    // properties, is answered from the rows before the general read is entered.
+    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override;
     int32_t typeNumber() override { return JS_TYPE_DATE; }
 };
 

@@ -19,11 +19,28 @@ Value *newConstant(const ClassConstantRow &row) {
 constexpr double SMALL_DRAW_SCALE = 3.051850947599719e-05;
 constexpr double LARGE_DRAW_SCALE = 4.656612875245797e-10;
 
+// No name is both a constant and a function, so the order in which the rows are asked
+// is free: the functions, read at every call, come first.
+constexpr bool namesApart() {
+    for (const ClassConstantRow &constant : mathConstantRows)
+        for (const MemberRow &member : mathMemberRows)
+            if (constant.nameIndex == member.nameIndex) return false;
+    return true;
+}
+static_assert(namesApart(), "a Math name is both a constant and a function");
+
 }  // namespace
 
 Value *MathClass::getPredefined(int32_t nameIndex) {
+    if (const MemberRow *row = rowNamed<mathMemberRows>(nameIndex)) return methodObject(row->code);
     if (const ClassConstantRow *row = rowNamed<mathConstantRows>(nameIndex)) return newConstant(*row);
-    return memberMethod<mathMemberRows>(nameIndex);
+    return nullptr;
+}
+
+Value *MathClass::getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) {
+    if (nameIndex >= 0)
+        if (Value *predefined = MathClass::getPredefined(nameIndex)) return predefined;
+    return readTyped(name, nameIndex, cache);
 }
 
 Value *NumberClass::getPredefined(int32_t nameIndex) {

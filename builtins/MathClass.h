@@ -48,6 +48,9 @@ inline constexpr ClassConstantRow numberConstantRows[] = {
 class MathClass final : public ClassObject {
 public:
     Value *getPredefined(int32_t nameIndex) override;
+    // Every Math call reads its function here first: a predefined name is answered
+    // from the rows before the general read (whose first step it is) is entered.
+    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override;
     int32_t typeNumber() override { return JS_TYPE_MATH; }
 };
 
@@ -69,6 +72,19 @@ inline double roundHalfUp(double x) {
 inline double largerNumber(double a, double b) { return a > b ? a : b; }
 inline double smallerNumber(double a, double b) { return a < b ? a : b; }
 
+// The number a given argument reads as; false for a marked NaN. A number cell, the
+// argument of nearly every call, is read by its fields.
+inline bool argumentNumber(Value *argument, double &number) {
+    if (argument->isNumber()) {
+        NumberValue *cell = static_cast<NumberValue *>(argument);
+        number = cell->value;
+        return !cell->notANumber;
+    }
+    if (argument->isNotANumber()) return false;
+    number = argument->toNumber();
+    return true;
+}
+
 // The handler of each Math function is made from its C function, so that the
 // function's row below says everything about it; the function is called directly, and
 // the simplest (floor, fabs) become an instruction or two in their handler.
@@ -79,8 +95,9 @@ template <double (*function)(double)>
 Value *mathOneArgument(BuiltinCall &call) {
     Value *argument = givenArgument(call, 1);
     if (argument == nullptr) return nullptr;
-    if (argument->isNotANumber()) return argument;
-    return newNumber(function(argument->toNumber()));
+    double x;
+    if (!argumentNumber(argument, x)) return argument;
+    return newNumber(function(x));
 }
 // Arguments 1 and 2 must be given (null reads as 0), more are ignored. Deliberate:
 // max(1, 2, 3) is 2.
@@ -89,9 +106,10 @@ Value *mathTwoArguments(BuiltinCall &call) {
     Value *first = givenArgument(call, 1);
     Value *second = givenArgument(call, 2);
     if (first == nullptr || second == nullptr) return nullptr;
-    if (first->isNotANumber()) return first;
-    if (second->isNotANumber()) return second;
-    return newNumber(function(first->toNumber(), second->toNumber()));
+    double x, y;
+    if (!argumentNumber(first, x)) return first;
+    if (!argumentNumber(second, y)) return second;
+    return newNumber(function(x, y));
 }
 Value *mathRandom(BuiltinCall &call);
 

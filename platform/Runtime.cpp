@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <unistd.h>
 
 #include "platform/Ascii.h"
 
@@ -95,11 +96,58 @@ private:
 
 LastLocalBreakdown lastLocalBreakdown;
 
+// getenv("TZ"), which every breakdown asks, without a walk of every variable while the
+// environment keeps its shape. The C library changes the table by putting a new
+// pointer in an entry, by appending at the end, by moving entries down (unsetenv) or
+// by a new table; each shows at the entry of TZ, or at the end, kept from the last
+// walk. The text is read afresh each time, so a zone edited in place is seen too.
+class ZoneVariable {
+public:
+    const char *text() {
+        char **table = environ;
+        if (table != nullptr && table == table_) {
+            if (entry_ != nullptr) {
+                if (table[position_] == entry_ && isZoneEntry(entry_)) return entry_ + 3;
+            } else if (table[position_] == nullptr && (position_ == 0 || table[position_ - 1] == last_)) {
+                return nullptr;
+            }
+        }
+        return walk(table);
+    }
+
+private:
+    static bool isZoneEntry(const char *entry) { return entry[0] == 'T' && entry[1] == 'Z' && entry[2] == '='; }
+
+    // The first entry named TZ, as getenv finds it; without one, where the table ends.
+    const char *walk(char **table) {
+        table_ = table;
+        entry_ = nullptr;
+        last_ = nullptr;
+        position_ = 0;
+        if (table == nullptr) return nullptr;
+        for (; table[position_] != nullptr; ++position_) {
+            if (isZoneEntry(table[position_])) {
+                entry_ = table[position_];
+                return entry_ + 3;
+            }
+            last_ = table[position_];
+        }
+        return nullptr;
+    }
+
+    char **table_ = nullptr;
+    const char *entry_ = nullptr;  // the TZ entry; null when there was none
+    const char *last_ = nullptr;   // without one: the entry before the end
+    size_t position_ = 0;          // of the TZ entry, or of the end
+};
+
+ZoneVariable zoneVariable;
+
 }  // namespace
 
 bool breakDownLocal(int32_t seconds, std::tm &out) {
     if (seconds < 0) return false;
-    const char *zone = std::getenv("TZ");
+    const char *zone = zoneVariable.text();
     if (lastLocalBreakdown.answers(seconds, zone, out)) return true;
     // localtime_r need not look at TZ again; tzset makes a changed zone take effect.
     tzset();
@@ -122,7 +170,7 @@ int32_t makeLocalTime(std::tm &fields) {
     // mktime leaves the fields as the local breakdown of the time it answers (a test
     // holds the C library to it), so the reads that follow a date made or set need no
     // conversion of their own.
-    lastLocalBreakdown.keep(int32_t(wide), std::getenv("TZ"), normalised);
+    lastLocalBreakdown.keep(int32_t(wide), zoneVariable.text(), normalised);
     return int32_t(wide);
 }
 

@@ -201,6 +201,55 @@ TEST(RuntimeTime, SameSecondsBreakDownAfreshInEachZone) {
     }
 }
 
+TEST(RuntimeTime, ZoneIsFoundWhereverTheEnvironmentMovesIt) {
+    EnvironmentGuard environment;
+    // TZ is looked for where it stood the last time; every way the environment's table
+    // changes must still find the TZ of the moment. LOCPATH, guarded too and unread by
+    // the time functions, moves TZ and the table's end about. Both are unset first, so
+    // that each is appended in the order set.
+    EnvironmentGuard::set("TZ", nullptr);
+    EnvironmentGuard::set("LOCPATH", nullptr);
+    // read: a breakdown follows the step (else the next step comes first).
+    struct Step { const char *variable; const char *value; bool read; };
+    const Step steps[] = {
+        {"LOCPATH", "/nonexistent", true},  // TZ absent, LOCPATH last: the end is after it
+        {"TZ", "JST-9", true},              // appended where the end was
+        {"TZ", "EST5EDT", true},            // the entry of TZ replaced
+        {"LOCPATH", nullptr, true},         // TZ moved down one place
+        {"LOCPATH", "/nonexistent", true},  // now after TZ
+        {"TZ", nullptr, true},              // TZ gone: LOCPATH moved down, the end with it
+        {"LOCPATH", nullptr, false},        // the end moved down ...
+        {"TZ", "JST-9", true},              // ... and back: TZ stands where LOCPATH stood
+        {"TZ", nullptr, true},
+        {"TZ", "EST5EDT", true},            // appended where the end was
+    };
+    constexpr int32_t noonUtc = 43200;
+    for (const Step &step : steps) {
+        SCOPED_TRACE(std::string(step.variable) + "=" + (step.value != nullptr ? step.value : "(unset)"));
+        EnvironmentGuard::set(step.variable, step.value);
+        if (!step.read) continue;
+        std::tm fields{};
+        ASSERT_TRUE(breakDownLocal(noonUtc, fields));
+        tzset();
+        std::tm expected{};
+        std::time_t wide = noonUtc;
+        ASSERT_NE(localtime_r(&wide, &expected), nullptr);
+        EXPECT_EQ(fields.tm_hour, expected.tm_hour);
+        EXPECT_EQ(fields.tm_isdst, expected.tm_isdst);
+    }
+    // A zone text written over in place, in an entry the environment keeps.
+    static char entry[] = "TZ=JST-9";
+    ASSERT_EQ(putenv(entry), 0);
+    std::tm fields{};
+    ASSERT_TRUE(breakDownLocal(noonUtc, fields));
+    EXPECT_EQ(fields.tm_hour, 21);
+    std::memcpy(entry, "TZ=UTC0", sizeof "TZ=UTC0");
+    ASSERT_TRUE(breakDownLocal(noonUtc, fields));
+    EXPECT_EQ(fields.tm_hour, 12);
+    // Back to a copy of its own before the guard puts TZ back.
+    EnvironmentGuard::set("TZ", "UTC0");
+}
+
 TEST(RuntimeTime, MadeLocalTimeBreaksDownToTheNormalisedFields) {
     EnvironmentGuard environment;
     // Around the daylight changes of zones with whole-hour, half-hour and file-based
