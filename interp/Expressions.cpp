@@ -223,7 +223,9 @@ MemberName memberNameOf(bool isDot, const SyntaxNode *nameChild) {
 bool isText(const char *name, const char *expected) { return name[0] == expected[0] && strcmp(name, expected) == 0; }
 
 inline Value *readByText(ObjectValue *object, SyntaxNode *nameChild) {
-    return object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
+    SlotCache *cache = memberCache(nameChild);
+    if (PropertySlot *slot = object->answeringSlot(cache)) return slot->value;
+    return object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), cache);
 }
 
 // A reference hands on the object (to the frame below) and the name node; the store
@@ -731,7 +733,11 @@ const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
             object = asFunction(object)->ownProperties;
         }
         if (SlotCache *cache = frame.nameNode != nullptr ? memberCache(frame.nameNode) : nullptr) {
-            stored = object->putKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode), cache, value, op, create);
+            if (PropertySlot *slot = asObject(object)->answeringSlot(cache))
+                stored = applyUpdate(slot, value, op);
+            else
+                stored = object->putKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode), cache, value, op,
+                                                  create);
         } else if (frame.nameNode != nullptr) {
             char buffer[68];
             stored = asObject(object)->putProperty(storedName(frame.nameNode, buffer), value, op, create);
