@@ -205,7 +205,18 @@ bool applyAssignment(PropertySlot *slot, Value *operand, int32_t op) {
     return storeNew(slot, concatenate(old, operand));
 }
 
+namespace {
+
+// A plain store as applyUpdate answers it. Apart from the other operators, so that the
+// store of nearly every write saves only the registers it needs.
+[[gnu::noinline]] Value *storePlain(PropertySlot *slot, Value *operand) {
+    return assignPlain(slot, operand) ? slot->value : nullptr;
+}
+
+}  // namespace
+
 Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op) {
+    if (op == KIND_ASSIGN) return operand != nullptr ? storePlain(slot, operand) : nullptr;
     if (op == KIND_POST_INC || op == KIND_POST_DEC) {
         // The temporary count keeps the old value alive as the result and stops an
         // unshared number from being updated in place: the slot gets a new one.
