@@ -223,9 +223,7 @@ MemberName memberNameOf(bool isDot, const SyntaxNode *nameChild) {
 bool isText(const char *name, const char *expected) { return name[0] == expected[0] && strcmp(name, expected) == 0; }
 
 inline Value *readByText(ObjectValue *object, SyntaxNode *nameChild) {
-    SlotCache *cache = memberCache(nameChild);
-    if (PropertySlot *slot = object->answeringSlot(cache)) return slot->value;
-    return object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), cache);
+    return object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
 }
 
 // A reference hands on the object (to the frame below) and the name node; the store
@@ -243,7 +241,10 @@ Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
 [[gnu::always_inline]] inline Outcome finishObjectMember(EvalFrame &frame, ObjectValue *object,
                                                          SyntaxNode *nameChild) {
     if (frame.referenceMode) return finishReference(frame, object, nameChild);
-    Value *found = readByText(object, nameChild);
+    // A plain object's cached slot is read here without a call: the member read of
+    // every pass over the same object.
+    PropertySlot *slot = object->answeringSlot(memberCache(nameChild));
+    Value *found = slot != nullptr ? slot->value : readByText(object, nameChild);
     return finishWith(frame, found != nullptr ? found : sharedNull());
 }
 
