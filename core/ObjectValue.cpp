@@ -71,15 +71,21 @@ NumberValue *copyOfNumber(NumberValue *number) { return number->notANumber ? new
 // cell and no arithmetic.
 bool assignPlain(PropertySlot *slot, Value *operand) {
     Value *old = slot->value;
-    if (old != nullptr && old->isNotANumber()) return true;
     if (operand->isNumber()) {
+        // Only a number is ever a NaN, so a number over anything else needs no more
+        // questions.
         NumberValue *number = static_cast<NumberValue *>(operand);
-        if (!number->notANumber && isUnsharedNumber(old)) {
-            static_cast<NumberValue *>(old)->value = number->value;
-            return true;
+        if (old != nullptr && old->isNumber()) {
+            NumberValue *oldNumber = static_cast<NumberValue *>(old);
+            if (oldNumber->notANumber) return true;
+            if (!number->notANumber && oldNumber->count == 1) {
+                oldNumber->value = number->value;
+                return true;
+            }
         }
         return storeNew(slot, copyOfNumber(number));
     }
+    if (old != nullptr && old->isNotANumber()) return true;
     if (operand->isBoolean()) {
         // The shared true and false are always held elsewhere too, so they are never
         // the cell written here.
@@ -199,7 +205,18 @@ bool applyAssignment(PropertySlot *slot, Value *operand, int32_t op) {
     return storeNew(slot, concatenate(old, operand));
 }
 
+namespace {
+
+// A plain store as applyUpdate answers it. Apart from the other operators, so that the
+// store of nearly every write saves only the registers it needs.
+[[gnu::noinline]] Value *storePlain(PropertySlot *slot, Value *operand) {
+    return assignPlain(slot, operand) ? slot->value : nullptr;
+}
+
+}  // namespace
+
 Value *applyUpdate(PropertySlot *slot, Value *operand, int32_t op) {
+    if (op == KIND_ASSIGN) return operand != nullptr ? storePlain(slot, operand) : nullptr;
     if (op == KIND_POST_INC || op == KIND_POST_DEC) {
         // The temporary count keeps the old value alive as the result and stops an
         // unshared number from being updated in place: the slot gets a new one.
@@ -232,9 +249,19 @@ void ObjectValue::dropReferences() {
     slotsMoved();
     // Each slot lets go of its value through releaseValue, which only queues it while
     // a release is running: a chain of objects is freed in a loop, not by recursion.
-    while (ListLink *link = properties.first()) {
-        unlink(link);
-        delete static_cast<PropertySlot *>(link);  // the only kind of element, and final
+    // The chain is taken off the head first, so that whatever a release runs finds
+    // the list empty (and a slot it adds is let go of in the next round), and the
+    // slots need not be unlinked one by one.
+    while (!properties.isEmpty()) {
+        ListLink *link = properties.next;
+        ListLink *end = &properties;
+        end->previous->next = nullptr;
+        properties.next = properties.previous = &properties;
+        while (link != nullptr) {
+            ListLink *next = link->next;
+            delete static_cast<PropertySlot *>(link);  // the only kind of element, and final
+            link = next;
+        }
     }
     nameMarks = 0;
     assignReference(constructor, nullptr);
@@ -249,6 +276,8 @@ class PlainObject final : public ObjectValue {
 public:
     static void *operator new(size_t, const std::nothrow_t &) noexcept { return objectBlocks.take(); }
     static void operator delete(void *block) noexcept { objectBlocks.give(block); }
+
+    PlainObject() { cacheAnswersFirst = true; }
 
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
         // Without a prototype to hand it on to, a name index that no predefined method
@@ -465,11 +494,15 @@ __attribute__((noinline)) Value *ObjectValue::searchAndWrite(const char *name, S
         return applyUpdate(slot, value, op);
     }
     if (!create) return nullptr;
-    PropertySlot *slot = newPropertySlot(name);
+    PropertySlot *slot = newEmptySlot(name);
     if (slot == nullptr) return nullptr;
     // Deliberate: the slot is kept even when the operator refuses (+= on a missing
-    // name leaves a null property behind), and the answer is then that null.
-    applyAssignment(slot, value, op);
+    // name leaves a null property behind), and the answer is then that null. A plain
+    // store (this.x = x in a constructor) is given its value at once: what
+    // assignPlain would leave over the null.
+    Value *fresh = op == KIND_ASSIGN && value != nullptr ? freshSlotValue(value) : nullptr;
+    assignReference(slot->value, fresh != nullptr ? fresh : sharedNull());
+    if (op != KIND_ASSIGN) applyAssignment(slot, value, op);
     insertBefore(slot, &properties);
     noteAppended(slot);
     Value *answer = slot->value;

@@ -185,6 +185,16 @@ public:
     uint64_t serial = newObjectSerial();    // no other object's; renewed by slotsMoved (core/SlotCache.h)
     // The nameMark of every slot's name, and perhaps of names no slot has any longer.
     uint32_t nameMarks = 0;
+    // Whether the slot a cache of this object holds answers every read and write of
+    // its name, before anything the class would ask (no predefined name hides it).
+    bool cacheAnswersFirst = false;
+
+    // The cache's slot when it is this object's and answers first (cacheAnswersFirst),
+    // else null: then the class's own read or write decides. Inline where the
+    // interpreter reads and writes members, which most often end here.
+    PropertySlot *answeringSlot(const SlotCache *cache) const {
+        return cacheAnswersFirst ? cachedSlot(cache) : nullptr;
+    }
 
 protected:
     ~ObjectValue() override;

@@ -249,7 +249,10 @@ Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
 [[gnu::always_inline]] inline Outcome finishObjectMember(EvalFrame &frame, ObjectValue *object,
                                                          SyntaxNode *nameChild) {
     if (frame.referenceMode) return finishReference(frame, object, nameChild);
-    Value *found = readByText(object, nameChild);
+    // A plain object's cached slot is read here without a call: the member read of
+    // every pass over the same object.
+    PropertySlot *slot = object->answeringSlot(memberCache(nameChild));
+    Value *found = slot != nullptr ? slot->value : readByText(object, nameChild);
     return finishWith(frame, found != nullptr ? found : sharedNull());
 }
 
@@ -739,7 +742,11 @@ const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
             object = asFunction(object)->ownProperties;
         }
         if (SlotCache *cache = frame.nameNode != nullptr ? memberCache(frame.nameNode) : nullptr) {
-            stored = object->putKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode), cache, value, op, create);
+            if (PropertySlot *slot = asObject(object)->answeringSlot(cache))
+                stored = applyUpdate(slot, value, op);
+            else
+                stored = object->putKnownProperty(frame.nameNode->text, nameIndexOf(frame.nameNode), cache, value, op,
+                                                  create);
         } else if (frame.nameNode != nullptr) {
             char buffer[68];
             stored = asObject(object)->putProperty(storedName(frame.nameNode, buffer), value, op, create);
