@@ -162,7 +162,8 @@ public:
     // is false like a marked one.
     bool toBoolean() override { return !notANumber && (value < 0.0 || value > 0.0); }
     double toNumber() override { return value; }
-    int32_t toInteger() override;
+    // Inline: a number key's index is read through here.
+    int32_t toInteger() override { return truncateToInt32(value); }
     const char *toText() override;
     bool isNumber() override { return true; }
     bool isNumeric() override { return true; }
