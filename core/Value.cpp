@@ -64,6 +64,8 @@ void releaseValue(Value *value) {
     destroyReleased(value);
 }
 
+CellPool numberCells(sizeof(NumberValue));
+
 NumberValue *newHeapNumber(double value) {
     NumberValue *number = new (std::nothrow) NumberValue;
     if (number != nullptr) number->value = value;
