@@ -4,7 +4,7 @@
 // going back to the heap; construction and destruction are as before, only the memory
 // is reused. New blocks come from the one allocation routine (core/Memory.h), and a
 // kept block stays counted against the memory budget. Under AddressSanitizer a kept block is poisoned, so a use after free is
-// still reported.
+// still reported. Beside them, the chunks the number cells are cut from (CellPool).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -65,12 +65,12 @@ private:
 // numbers (the number cells: one per array element). Each cell is preceded by its
 // chunk's address, which takes the place of the heap's own header, and cells are
 // packed on 8-byte boundaries: a 32-byte cell takes 40 bytes instead of the heap's
-// 48, and is made and freed without the heap's work. Cells of a
-// chunk are handed out in address order the first time, so a chunk's pages are
-// touched only as far as it has been used. A chunk whose cells are all back goes to
-// the heap, but for one kept empty, so that a count that rises and falls across a
-// chunk's edge does not make and free one each time. Under AddressSanitizer each cell
-// is a block of the heap of its own.
+// 48, and is made and freed without the heap's work. A chunk is a page: chunks
+// aligned to their size would save the address but cost the heap far more in the
+// gaps around them. A chunk's cells are handed out in address order the first time.
+// A chunk whose cells are all back goes to the heap, but for one kept empty, so that
+// a count that rises and falls across a chunk's edge does not make and free one each
+// time. Under AddressSanitizer each cell is a block of the heap of its own.
 class CellPool {
 public:
     explicit constexpr CellPool(size_t cellSize)
