@@ -332,7 +332,8 @@ void ScriptArray::dropKeptFrom(PropertySlot *first) {
 Value *ScriptArray::putElement(int32_t index, Value *value, int32_t op, bool create) {
     // A number stored by a = on the row, the store of nearly every a[i] = x: what
     // applyAssignment does for it, without the slot. A number is never an element group.
-    if (op == KIND_ASSIGN && value != nullptr && value->isNumber() && !static_cast<NumberValue *>(value)->notANumber && packs()) {
+    if (op == KIND_ASSIGN && value != nullptr && value->isNumber() && !static_cast<NumberValue *>(value)->notANumber &&
+        packs()) {
         double number = static_cast<NumberValue *>(value)->value;
         if (index < elementCount) {
             // A cell that only the row holds is written in place; a NaN is kept.

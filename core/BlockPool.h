@@ -103,7 +103,8 @@ private:
     // cell cost 48 again).
     static constexpr size_t CELL_HEADER = sizeof(Chunk *);
     static constexpr size_t CELL_ALIGNMENT = 8;
-    static constexpr size_t FIRST_CELL = (sizeof(Chunk) + CELL_ALIGNMENT - 1) / CELL_ALIGNMENT * CELL_ALIGNMENT + CELL_HEADER;
+    static constexpr size_t FIRST_CELL =
+        (sizeof(Chunk) + CELL_ALIGNMENT - 1) / CELL_ALIGNMENT * CELL_ALIGNMENT + CELL_HEADER;
 
     Chunk *newChunk();
     void unlinkFromRoom(Chunk *chunk);

@@ -53,11 +53,12 @@ TEST_F(CellPoolTest, CellsNeverOverlapAndAllMemoryGoesBack) {
             EXPECT_GE(static_cast<char *>(sorted[i]) - static_cast<char *>(sorted[i - 1]), ptrdiff_t(CELL_SIZE));
         for (size_t i = 0; i < cells.size(); ++i) EXPECT_TRUE(holds(cells[i], int32_t(i))) << "cell " << i;
 
-        std::vector<void *> givenOrder = cells;
+        std::vector<void *> givenOrder;
+        for (size_t i = 0; i < cells.size(); ++i)
+            if (order != 2 || i % 3 == 0) givenOrder.push_back(cells[i]);
+        for (size_t i = 0; order == 2 && i < cells.size(); ++i)
+            if (i % 3 != 0) givenOrder.push_back(cells[i]);
         if (order == 1) std::reverse(givenOrder.begin(), givenOrder.end());
-        if (order == 2)
-            std::stable_partition(givenOrder.begin(), givenOrder.end(),
-                                  [&](void *cell) { return (std::find(cells.begin(), cells.end(), cell) - cells.begin()) % 3 == 0; });
         // Half back, half taken again, then all back.
         for (size_t i = 0; i < givenOrder.size() / 2; ++i) pool.give(givenOrder[i]);
         cells.assign(givenOrder.begin() + ptrdiff_t(givenOrder.size() / 2), givenOrder.end());
