@@ -336,6 +336,30 @@ void ScriptArray::dropKeptFrom(PropertySlot *first) {
 }
 
 Value *ScriptArray::putElement(int32_t index, Value *value, int32_t op, bool create) {
+    // A number stored by a = on the row, the store of nearly every a[i] = x: what
+    // applyAssignment does for it, without the slot. A number is never an element group.
+    if (op == KIND_ASSIGN && value != nullptr && value->isNumber() && !static_cast<NumberValue *>(value)->notANumber &&
+        packs()) {
+        double number = static_cast<NumberValue *>(value)->value;
+        if (index < elementCount) {
+            // A cell that only the row holds is written in place; a NaN is kept.
+            Value *old = elements[index];
+            if (old != nullptr && old->isNumber() && old->count == 1) {
+                if (!static_cast<NumberValue *>(old)->notANumber) static_cast<NumberValue *>(old)->value = number;
+                return old;
+            }
+        } else if (index == elementCount && create) {
+            if (!reserveElement()) return nullptr;
+            // As on the general path, a refused cell leaves the element null, and
+            // that null is the answer.
+            NumberValue *copy = newNumber(number);
+            Value *&cell = elements[elementCount++];
+            cell = nullptr;
+            assignReference(cell, copy != nullptr ? static_cast<Value *>(copy) : sharedNull());
+            length = elementCount;
+            return cell;
+        }
+    }
     if (packs() && !isElementGroup(value)) {
         if (index < elementCount) {
             ElementView view(elements[index]);

@@ -48,12 +48,23 @@ namespace {
 void releaseValue(Value *value) {
     // Only code that gave back the host's count by hand leaves one registered here.
     if (value->heldByHost) forgetHostCounts(value);
-    if (value->isNumber() && engine.numberPool != nullptr && engine.numberPoolCount < NUMBER_POOL_SIZE) {
-        engine.numberPool[engine.numberPoolCount++] = static_cast<NumberValue *>(value);
-        return;
+    if (value->isNumber()) {
+        NumberValue *number = static_cast<NumberValue *>(value);
+        if (engine.numberPool != nullptr && engine.numberPoolCount < NUMBER_POOL_SIZE) {
+            engine.numberPool[engine.numberPoolCount++] = number;
+            return;
+        }
+        // A number holds no other value, so its destruction releases nothing more
+        // and needs no turn in the queue (an array let go of frees its cells here).
+        if (number->spreadMark == 0) {
+            delete number;
+            return;
+        }
     }
     destroyReleased(value);
 }
+
+CellPool numberCells(sizeof(NumberValue));
 
 NumberValue *newHeapNumber(double value) {
     NumberValue *number = new (std::nothrow) NumberValue;
@@ -74,8 +85,6 @@ BooleanValue *newBoolean(bool truth) {
 }
 
 int32_t pooledNumberCount() { return engine.numberPoolCount; }
-
-int32_t NumberValue::toInteger() { return truncateToInt32(value); }
 
 const char *NumberValue::toText() {
     // One buffer for every number: the text lasts until the next conversion.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "core/Arithmetic.h"
+#include "core/BlockPool.h"
 #include "core/Engine.h"
 #include "core/Memory.h"
 #include "core/SlotCache.h"
@@ -97,6 +98,10 @@ public:
         // While spreadMark is set: the value's place in the spread collection's working
         // set. A value leaves that set before it joins the deferred release list.
         int32_t spreadIndex;
+        // A number cell's NaN mark (NumberValue; the double then holds 0.0). Here, so
+        // that a cell is 32 bytes: a number is in no collection, and one that is let go
+        // of is pooled or freed at once (releaseValue), never listed while it lives.
+        bool notANumber;
     };
 
 protected:
@@ -157,12 +162,17 @@ inline int32_t numberOrder(double value, double other) {
 
 class NumberValue final : public Value {
 public:
+    // From numberCells (core/BlockPool.h): an array holds a cell for each element.
+    static void *operator new(size_t, const std::nothrow_t &) noexcept { return numberCells.take(); }
+    static void operator delete(void *cell) noexcept { numberCells.give(cell); }
+
     bool isNotANumber() override { return notANumber; }
     // Both comparisons fail for a NaN double, so one that a computation left unmarked
     // is false like a marked one.
     bool toBoolean() override { return !notANumber && (value < 0.0 || value > 0.0); }
     double toNumber() override { return value; }
-    int32_t toInteger() override;
+    // Inline: a number key's index is read through here.
+    int32_t toInteger() override { return truncateToInt32(value); }
     const char *toText() override;
     bool isNumber() override { return true; }
     bool isNumeric() override { return true; }
@@ -179,8 +189,8 @@ public:
     }
 
     double value = 0.0;
-    bool notANumber = false;  // the double then holds 0.0
 };
+static_assert(sizeof(NumberValue) == 32, "a number cell is 32 bytes: an array holds one for each element");
 
 class BooleanValue final : public Value {
 public:

@@ -276,6 +276,16 @@ TEST_F(ArrayObjectProperties, PackedElementsReadAsSlotsWouldAtEveryChange) {
         {"a = new Array(); a[0] = 1; c = a[3]; a[2] = 'z'; c + ' ' + a.length + ' ' + a.join('/')", "'null 3 1/z/'"},
         {"a = new Array(); a[0] = 'q'; a[1] = 'r'; t = a[1]; a[1] = 7; a[1] *= 3; t + a[1] + a.length", "'r212'"},
         {"a = new Array(); a[0] = 1; a[1] = a; a[0] = a[1][0] + 1; r = a[0] + ' ' + a[1][1][0]; a = null; r", "'2 2'"},
+        // Numbers stored by = on the row: a cell read or stored elsewhere keeps its
+        // number, a NaN element stays NaN, and the answer is the element.
+        {"a = new Array(); a[0] = 1; x = a[0]; a[0] = 2; b = new Array(); y = 3; b[0] = y; b[0] = 4; "
+         "x + ' ' + a[0] + ' ' + y + ' ' + b[0]", "'1 2 3 4'"},
+        {"a = new Array(); a[0] = 1; function f(v) { a[0] = 9; return v } r = f(a[0]); a[1] = 2; s = a[1] + (a[1] = 5); "
+         "r + ' ' + a[0] + ' ' + s + ' ' + a[1]", "'1 9 7 5'"},
+        {"a = new Array(); a[0] = 0/0; a[0] = 5; a[1] = 0/0; a[2] = 2; a[2] = 3; a.join(',') + a.length", "'NaN,NaN,3,3'"},
+        {"a = new Array(); a[0] = (a[0] = 5) + 1; h = (a[1] = 7); a[1] = 8; a.join(',') + h", "'6,8,7'"},
+        {"a = new Array(); a[0] = 1; k = 1.7; a[k] = 3; a[1.7] = 5; a[-1] = 4; a.length + ' ' + a[1] + a[-1] + a['1.7']",
+         "'2 345'"},
     };
     Value *window = JS_CreateObject(JS_TYPE_WINDOW, 1, nullptr);  // the constructors' home
     ASSERT_NE(window, nullptr);
