@@ -4,7 +4,8 @@
 // Every maker answers a string with count 0, or null when memory is refused or the
 // text would be longer than the host's limit (the reason is noted: core/Engine.h).
 // A chunk that has been appended to keeps room to spare, doubling as it grows, so a
-// text built by appending costs time in proportion to its length.
+// text built by appending costs time in proportion to its length; a join that the
+// next `+` extends keeps a little room for it.
 #pragma once
 #include "core/List.h"
 #include "core/Value.h"
@@ -39,6 +40,10 @@ public:
     // the join would not give one chunk of both texts (more chunks, the length limit)
     // or memory is refused: the caller then makes the join, which refuses the same.
     bool appendInPlace(Value *operand);
+    // `s + t` where nobody else holds s: as appendInPlace, but only into room the
+    // only chunk already has, so that a text made by `+` is never given more than
+    // its join asked for. False, and nothing changed, where it does not fit.
+    bool appendWithinRoom(Value *operand);
     uint32_t length() const;  // the sum over all chunks
 
     ListHead chunks;
@@ -49,6 +54,10 @@ StringValue *newStringSlice(const char *text, uint32_t length);
 StringValue *joinStrings(StringValue *left, StringValue *right);  // first chunks only
 StringValue *newStringThenText(StringValue *left, const char *right);
 StringValue *newTextThenString(const char *left, StringValue *right);
+// The join of a string and a value's text as `+` reads them (a string's first chunk,
+// any other value's text), with room for spare more characters after it where the
+// length limit and the budget have it: the next `+` appends there (appendWithinRoom).
+StringValue *joinWithRoom(StringValue *left, Value *right, uint32_t spare);
 StringValue *newStringOfTexts(const char *a, const char *b, const char *c = nullptr,
                               const char *d = nullptr, const char *e = nullptr);
 

@@ -489,12 +489,27 @@ constexpr std::array<NumberOperation, KIND_TABLE_SIZE> buildNumberOperations() {
 }
 constexpr auto numberOperations = buildNumberOperations();
 
-// A string and a non-string are joined with the non-string's text on its side.
-Value *concatenation(Value *left, Value *right) {
-    if (left->isString() && right->isString())
-        return joinStrings(static_cast<StringValue *>(left), static_cast<StringValue *>(right));
-    if (left->isString()) return newStringThenText(static_cast<StringValue *>(left), right->toText());
-    return newTextThenString(left->toText(), static_cast<StringValue *>(right));
+// Room a join keeps after its text when the next `+` appends to it: enough for the
+// short pieces that chains of `+` mostly add; a longer one is joined as before.
+constexpr uint32_t JOIN_ROOM = 32;
+
+// Whether the operator's value is the left operand of a `+` around it, which then
+// appends to it if it is a text.
+bool isLeftOfAddition(const SyntaxNode *node) {
+    const SyntaxNode *parent = node->parentNode();
+    return parent != nullptr && parent->kind == KIND_PLUS && parent->firstChild() == node;
+}
+
+// A string and a non-string are joined with the non-string's text on its side. A text
+// on the left that only this frame holds is nobody else's to see change, so the right
+// text goes into the room it has: `s = s + a + b` then copies s once, not twice.
+Value *concatenation(EvalFrame &frame, Value *left, Value *right) {
+    if (!left->isString()) return newTextThenString(left->toText(), static_cast<StringValue *>(right));
+    StringValue *text = static_cast<StringValue *>(left);
+    if (text->count == 1 && text->appendWithinRoom(right)) return text;
+    if (isLeftOfAddition(frame.node)) return joinWithRoom(text, right, JOIN_ROOM);
+    if (right->isString()) return joinStrings(text, static_cast<StringValue *>(right));
+    return newStringThenText(text, right->toText());
 }
 
 // Operands that are not both numbers: a text joins, a NaN passes through, and
@@ -503,7 +518,7 @@ Value *concatenation(Value *left, Value *right) {
     // Before the NaN checks: a string plus NaN is the string followed by "NaN". An
     // addition with a text on either side joins the texts.
     if (arithmetic == ARITH_ADD && (left->isString() || right->isString()))
-        return finishWithNew(frame, concatenation(left, right));
+        return finishWithNew(frame, concatenation(frame, left, right));
     if (left->isNotANumber()) return finishWith(frame, left);
     if (right->isNotANumber()) return finishWith(frame, right);
     double result;

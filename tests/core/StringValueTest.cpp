@@ -309,6 +309,66 @@ TEST_F(StringValueTest, AppendInPlaceReadsAsTheJoinOrRefuses) {
     EXPECT_EQ(nearLimit->chunks.count(), 1u);
 }
 
+TEST_F(StringValueTest, AJoinWithRoomTakesAppendsUpToItsRoomOnly) {
+    // The join reads as the join without room; appends within the room read as the
+    // join of all the pieces, and the first that does not fit changes nothing.
+    HeldAs left(newString("ab"));
+    HeldAs number(newNumber(7));
+    HeldAs plain(newStringThenText(left.get(), "7"));
+    HeldAs roomy(joinWithRoom(left.get(), number.get(), 4));
+    ASSERT_NE(roomy.get(), nullptr);
+    EXPECT_STREQ(roomy->toText(), plain->toText());
+    EXPECT_EQ(roomy->length(), 3u);
+
+    HeldAs pair(newString("cd"));
+    HeldAs empty(newString(""));
+    HeldAs three(newString("xyz"));
+    EXPECT_TRUE(roomy->appendWithinRoom(pair.get()));
+    EXPECT_TRUE(roomy->appendWithinRoom(empty.get()));
+    EXPECT_FALSE(roomy->appendWithinRoom(three.get()));
+    EXPECT_STREQ(roomy->toText(), "ab7cd");
+    EXPECT_TRUE(roomy->appendWithinRoom(number.get()));
+    EXPECT_TRUE(roomy->appendWithinRoom(number.get()));
+    EXPECT_FALSE(roomy->appendWithinRoom(number.get()));
+    EXPECT_STREQ(roomy->toText(), "ab7cd77");
+    EXPECT_EQ(roomy->length(), 7u);
+    EXPECT_EQ(strlen(roomy->toText()), 7u);
+
+    // A text made exactly has no room, and a chunkless string no text to extend.
+    EXPECT_FALSE(plain->appendWithinRoom(number.get()));
+    EXPECT_STREQ(plain->toText(), "ab7");
+    HeldAs chunkless(new (std::nothrow) StringValue);
+    EXPECT_FALSE(chunkless->appendWithinRoom(number.get()));
+    EXPECT_TRUE(chunkless->chunks.isEmpty());
+}
+
+TEST_F(StringValueTest, RoomNeverLetsATextPassTheLengthLimit) {
+    // The room stops at the limit, and a limit lowered after the room was made still
+    // refuses: the join that follows a refused append is what refuses, and notes why.
+    JS_SetStringLengthLimit(6);
+    HeldAs left(newString("abcd"));
+    HeldAs piece(newString("e"));
+    HeldAs roomy(joinWithRoom(left.get(), piece.get(), 32));
+    ASSERT_NE(roomy.get(), nullptr);
+    EXPECT_TRUE(roomy->appendWithinRoom(piece.get()));
+    EXPECT_FALSE(roomy->appendWithinRoom(piece.get()));
+    EXPECT_STREQ(roomy->toText(), "abcdee");
+
+    JS_SetStringLengthLimit(100);
+    HeldAs wide(joinWithRoom(left.get(), piece.get(), 32));
+    ASSERT_NE(wide.get(), nullptr);
+    JS_SetStringLengthLimit(6);
+    EXPECT_TRUE(wide->appendWithinRoom(piece.get()));
+    EXPECT_FALSE(wide->appendWithinRoom(piece.get()));
+    EXPECT_STREQ(wide->toText(), "abcdee");
+
+    engine.limitReached = LIMIT_NONE;
+    HeldAs past(joinWithRoom(left.get(), left.get(), 32));
+    EXPECT_EQ(past.get(), nullptr);
+    EXPECT_EQ(engine.limitReached, LIMIT_STRING_LENGTH);
+    JS_SetStringLengthLimit(0);
+}
+
 TEST_F(StringValueTest, AppendTextGivesAChunklessStringItsFirstChunk) {
     struct Row { const char *text; const char *expected; };
     const Row rows[] = {{nullptr, ""}, {"", ""}, {"x", "x"}};
