@@ -170,8 +170,11 @@ ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
                              : nullptr;
     FunctionObject *stringConstructor =
         constructor != nullptr && constructor->isFunction() ? asFunction(constructor) : nullptr;
-    ObjectValue *wrapper = newObject(stringConstructor, nullptr);
+    // Made bare and then given its constructor: the String constructor's own filling
+    // would store a length of 0 that the text's length replaces at once below.
+    ObjectValue *wrapper = newObject(nullptr, nullptr);
     if (wrapper == nullptr) return nullptr;
+    assignReference(wrapper->constructor, stringConstructor);
     Value *text = primitive->isString() ? primitive : newString(primitive->toText());
     if (text == nullptr) {
         releaseUnheld(wrapper);
@@ -179,10 +182,10 @@ ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
     }
     wrapper->setInner(text);
     assignReference(frame.operand1, wrapper);  // the primitive lives on as the inner value
-    Value *length = nullptr;  // counted: a stored number is copied, not kept
-    assignReference(length, newNumber(double(static_cast<StringValue *>(text)->length())));
-    if (length != nullptr) wrapper->putProperty("length", length, KIND_ASSIGN, true);
-    assignReference(length, nullptr);
+    // The wrapper has no slot yet, and the number is made for it: the slot holds the
+    // number itself rather than a copy.
+    Value *length = newNumber(double(static_cast<StringValue *>(text)->length()));
+    if (length != nullptr && wrapper->appendHeld("length", length) == nullptr) releaseUnheld(length);
     return wrapper;
 }
 
@@ -372,6 +375,11 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
         // Read as it is. Asked first: the common case, and no object is also a
         // string, a number or a function.
     } else if (value->isString() || value->isNumber()) {
+        // A string's length is its wrapper's own "length", which nothing can hide or
+        // change before the read: read without making the wrapper.
+        if (isDot && !frame.referenceMode && value->isString() && nameChild != nullptr &&
+            nameChild->kind == KIND_IDENTIFIER && nameIndexOf(nameChild) == JS_NAME_LENGTH)
+            return finishWithNew(frame, newNumber(double(static_cast<StringValue *>(value)->length())));
         base = wrapPrimitive(context, frame);
         if (base == nullptr) return failAt(frame, FAIL_NOT_MADE);
     } else if (value->isFunction()) {

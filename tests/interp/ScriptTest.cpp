@@ -565,6 +565,22 @@ TEST_F(Scripts, StringObjectsAndOtherReceivers) {
     runCases(cases, std::size(cases));
 }
 
+// A string's length is read without its wrapper; everything else about the member
+// reads, stores and calls the wrapper answers stays as it was.
+TEST_F(Scripts, AStringsLengthReadsAsItsWrappersLength) {
+    const ScriptCase cases[] = {
+        {"s = 'abc'; '' + s.length + ''.length + (s + 'de').length + s.substring(1).length", DONE, "'3052'", {}},
+        {"s = 'abc'; t = s.length; t++; '' + t + s.length + typeof s.length", DONE, "'43number'", {}},
+        {"s = 'abc'; s.length = 7; s.length", DONE, "3", {}},
+        {"s = 'abc'; s.length++; s.length", DONE, "3", {}},
+        {"s = 'abc'; s['length'] + s.length", DONE, "6", {}},
+        {"n = 12345; n.length", DONE, "5", {}},
+        {"String = null; 'abcd'.length + 'abcd'.substring(1, 3)", DONE, "'4bc'", {}},
+        {"s = 'abc'; s.length()", FAILED, nullptr, {"1001 s.length()"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 // A member named by a string literal is read and stored as the same name after a dot
 // is, and its node keeps a slot cache as an identifier does: the cache must answer for
 // the object it was filled on only, and never past a change of the object's slots.
