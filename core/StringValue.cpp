@@ -53,22 +53,23 @@ uint64_t totalLength(const TextPiece *pieces, size_t count) {
     return total;
 }
 
-// Adds one chunk holding the pieces in order, with room for spare more characters
-// after them where the length limit and the budget have it. Refused (false, nothing
-// added) when the joined text would pass the length limit or memory is refused.
+// Gives a string without a chunk its first chunk, holding the pieces in order, with
+// room for spare more characters after them where the length limit and the budget
+// have it. Refused (false, nothing added) when the joined text would pass the length
+// limit or memory is refused.
 bool addChunk(StringValue &string, const TextPiece *pieces, size_t count, uint64_t spare = 0) {
     uint64_t total = totalLength(pieces, count);
     if (!fitsLengthLimit(total)) return false;
     uint64_t room = engine.limits.longestString - total;
     if (spare > room) spare = room;
     uint64_t capacity = spare != 0 && roomFits(total + spare) ? total + spare : total;
-    char *text = allocateArray<char>(size_t(capacity) + 1);
-    if (text == nullptr) return false;
-    TextChunk *chunk = new (std::nothrow) TextChunk;
-    if (chunk == nullptr) {
-        freeArray(text);
+    // The room is what was asked for even where the chunk's own buffer has more, so
+    // that what `+` and `+=` do with a text (and what they allocate) is the same for
+    // a short text as for a long one.
+    TextChunk *chunk = &string.firstChunk;
+    char *text = chunk->inlineText;
+    if (capacity >= TextChunk::INLINE_TEXT_SIZE && (text = allocateArray<char>(size_t(capacity) + 1)) == nullptr)
         return false;
-    }
     char *end = text;
     for (size_t i = 0; i < count; ++i) {
         if (pieces[i].length == 0) continue;
@@ -105,7 +106,7 @@ bool extendChunk(TextChunk &chunk, TextPiece piece) {
     memcpy(joined, chunk.text, chunk.length);
     memcpy(joined + chunk.length, piece.text, size_t(piece.length));
     joined[total] = '\0';
-    freeArray(chunk.text);
+    if (!chunk.isInline()) freeArray(chunk.text);
     chunk.text = joined;
     chunk.length = uint32_t(total);
     chunk.capacity = uint32_t(capacity);
@@ -126,12 +127,14 @@ StringValue *concatenate(const TextPiece *pieces, size_t count, uint64_t spare =
 
 }  // namespace
 
-TextChunk::~TextChunk() { freeArray(text); }
+TextChunk::~TextChunk() {
+    if (!isInline()) freeArray(text);
+}
 
 StringValue::~StringValue() {
     while (ListLink *chunk = chunks.first()) {
         unlink(chunk);
-        chunk->destroy(DESTROY_FREE);
+        if (chunk != &firstChunk) chunk->destroy(DESTROY_FREE);
     }
 }
 

@@ -1,6 +1,7 @@
 // core/StringValue.h: the engine's text value and the conversions between texts and
 // numbers that the whole engine uses. A string's text is a list of chunks; in practice
-// one, because appending extends the last chunk. Texts are 8-bit and NUL-terminated.
+// one, because appending extends the last chunk, and that one is part of the string's
+// own block, with its text when short. Texts are 8-bit and NUL-terminated.
 // Every maker answers a string with count 0, or null when memory is refused or the
 // text would be longer than the host's limit (the reason is noted: core/Engine.h).
 // A chunk that has been appended to keeps room to spare, doubling as it grows, so a
@@ -12,10 +13,17 @@
 
 class TextChunk final : public ListLink {
 public:
+    // A text this short, with its terminator, is kept in the chunk itself: most texts
+    // (names, numbers, words, pieces of markup) then take no buffer of their own.
+    static constexpr size_t INLINE_TEXT_SIZE = 32;
+
     ~TextChunk() override;
-    char *text = nullptr;   // owned, NUL-terminated
+    bool isInline() const { return text == inlineText; }
+
+    char *text = nullptr;   // NUL-terminated; owned unless it is inlineText
     uint32_t length = 0;    // characters before the terminator
     uint32_t capacity = 0;  // characters the buffer holds before its terminator; 0: exactly length
+    char inlineText[INLINE_TEXT_SIZE];
 };
 
 class StringValue final : public Value {
@@ -47,6 +55,9 @@ public:
     uint32_t length() const;  // the sum over all chunks
 
     ListHead chunks;
+    // The string's first chunk, when it has one, is this one: a string is then one
+    // block, with its text too when that is short. Never freed on its own.
+    TextChunk firstChunk;
 };
 
 StringValue *newString(const char *text);                        // null text: one empty chunk
