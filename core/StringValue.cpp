@@ -53,23 +53,27 @@ uint64_t totalLength(const TextPiece *pieces, size_t count) {
     return total;
 }
 
-// Gives a string without a chunk its first chunk, holding the pieces in order, with
-// room for spare more characters after them where the length limit and the budget
-// have it. Refused (false, nothing added) when the joined text would pass the length
-// limit or memory is refused.
+// Gives a string without a chunk its first chunk, holding the pieces in order.
+// Asked for spare room after them, a text short enough for the chunk's own buffer
+// gets what room that has, a longer one the room asked for where the budget has it;
+// within the length limit either way. A text not asked for room has none, even where
+// its buffer has more. Refused (false, nothing added) when the joined text would pass
+// the length limit or memory is refused.
 bool addChunk(StringValue &string, const TextPiece *pieces, size_t count, uint64_t spare = 0) {
+    constexpr uint64_t INLINE_CAPACITY = TextChunk::INLINE_TEXT_SIZE - 1;
     uint64_t total = totalLength(pieces, count);
     if (!fitsLengthLimit(total)) return false;
-    uint64_t room = engine.limits.longestString - total;
-    if (spare > room) spare = room;
-    uint64_t capacity = spare != 0 && roomFits(total + spare) ? total + spare : total;
-    // The room is what was asked for even where the chunk's own buffer has more, so
-    // that what `+` and `+=` do with a text (and what they allocate) is the same for
-    // a short text as for a long one.
+    uint64_t capacity = total;
+    if (spare != 0) {
+        bool isShort = total <= INLINE_CAPACITY;
+        uint64_t room = isShort ? INLINE_CAPACITY - total : spare;
+        uint64_t allowed = engine.limits.longestString - total;
+        if (room > allowed) room = allowed;
+        if (isShort || roomFits(total + room)) capacity = total + room;
+    }
     TextChunk *chunk = &string.firstChunk;
     char *text = chunk->inlineText;
-    if (capacity >= TextChunk::INLINE_TEXT_SIZE && (text = allocateArray<char>(size_t(capacity) + 1)) == nullptr)
-        return false;
+    if (capacity > INLINE_CAPACITY && (text = allocateArray<char>(size_t(capacity) + 1)) == nullptr) return false;
     char *end = text;
     for (size_t i = 0; i < count; ++i) {
         if (pieces[i].length == 0) continue;

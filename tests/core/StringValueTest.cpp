@@ -310,33 +310,50 @@ TEST_F(StringValueTest, AppendInPlaceReadsAsTheJoinOrRefuses) {
 }
 
 TEST_F(StringValueTest, AJoinWithRoomTakesAppendsUpToItsRoomOnly) {
-    // The join reads as the join without room; appends within the room read as the
-    // join of all the pieces, and the first that does not fit changes nothing.
-    HeldAs left(newString("ab"));
+    // The join reads as the join without room. A short one has the room of its own
+    // buffer, a long one the room asked for; appends within it read as the join of
+    // all the pieces, and the first that does not fit changes nothing.
     HeldAs number(newNumber(7));
-    HeldAs plain(newStringThenText(left.get(), "7"));
-    HeldAs roomy(joinWithRoom(left.get(), number.get(), 4));
-    ASSERT_NE(roomy.get(), nullptr);
-    EXPECT_STREQ(roomy->toText(), plain->toText());
-    EXPECT_EQ(roomy->length(), 3u);
-
     HeldAs pair(newString("cd"));
     HeldAs empty(newString(""));
-    HeldAs three(newString("xyz"));
-    EXPECT_TRUE(roomy->appendWithinRoom(pair.get()));
-    EXPECT_TRUE(roomy->appendWithinRoom(empty.get()));
-    EXPECT_FALSE(roomy->appendWithinRoom(three.get()));
-    EXPECT_STREQ(roomy->toText(), "ab7cd");
-    EXPECT_TRUE(roomy->appendWithinRoom(number.get()));
-    EXPECT_TRUE(roomy->appendWithinRoom(number.get()));
-    EXPECT_FALSE(roomy->appendWithinRoom(number.get()));
-    EXPECT_STREQ(roomy->toText(), "ab7cd77");
-    EXPECT_EQ(roomy->length(), 7u);
-    EXPECT_EQ(strlen(roomy->toText()), 7u);
+    struct Row { const char *name; std::string left; uint32_t spare; uint32_t room; };
+    const std::string longText(40, 'x');
+    const Row rows[] = {
+        {"short", "ab", 4, uint32_t(TextChunk::INLINE_TEXT_SIZE - 1 - 3)},
+        {"long", longText, 4, 4},
+        {"long, more room", longText, 9, 9},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        HeldAs left(newString(row.left.c_str()));
+        HeldAs plain(newStringThenText(left.get(), "7"));
+        HeldAs roomy(joinWithRoom(left.get(), number.get(), row.spare));
+        ASSERT_NE(roomy.get(), nullptr);
+        EXPECT_STREQ(roomy->toText(), plain->toText());
+        std::string expected = row.left + "7";
+        EXPECT_TRUE(roomy->appendWithinRoom(empty.get()));
+        for (uint32_t used = 0; used + 2 <= row.room; used += 2) {
+            EXPECT_TRUE(roomy->appendWithinRoom(pair.get()));
+            expected += "cd";
+        }
+        if (row.room % 2 == 1) {
+            EXPECT_FALSE(roomy->appendWithinRoom(pair.get()));
+            EXPECT_TRUE(roomy->appendWithinRoom(number.get()));
+            expected += "7";
+        }
+        EXPECT_FALSE(roomy->appendWithinRoom(number.get()));
+        EXPECT_STREQ(roomy->toText(), expected.c_str());
+        EXPECT_EQ(roomy->length(), expected.size());
+        EXPECT_EQ(strlen(roomy->toText()), expected.size());
+    }
 
-    // A text made exactly has no room, and a chunkless string no text to extend.
-    EXPECT_FALSE(plain->appendWithinRoom(number.get()));
-    EXPECT_STREQ(plain->toText(), "ab7");
+    // A text not asked for room has none, short or long, and a chunkless string has no
+    // text to extend.
+    for (const char *text : {"ab", longText.c_str()}) {
+        HeldAs plain(newString(text));
+        EXPECT_FALSE(plain->appendWithinRoom(number.get()));
+        EXPECT_STREQ(plain->toText(), text);
+    }
     HeldAs chunkless(new (std::nothrow) StringValue);
     EXPECT_FALSE(chunkless->appendWithinRoom(number.get()));
     EXPECT_TRUE(chunkless->chunks.isEmpty());
