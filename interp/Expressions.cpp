@@ -497,8 +497,9 @@ constexpr std::array<NumberOperation, KIND_TABLE_SIZE> buildNumberOperations() {
 }
 constexpr auto numberOperations = buildNumberOperations();
 
-// Room a join keeps after its text when the next `+` appends to it: enough for the
-// short pieces that chains of `+` mostly add; a longer one is joined as before.
+// Room a long join keeps after its text when the next `+` appends to it (a short one
+// keeps what its own buffer has): enough for the short pieces that chains of `+`
+// mostly add; a longer piece is joined as before.
 constexpr uint32_t JOIN_ROOM = 32;
 
 // Whether the operator's value is the left operand of a `+` around it, which then
