@@ -1,5 +1,6 @@
 #include "builtins/StringClass.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <iterator>
@@ -146,6 +147,22 @@ int32_t findText(StringValue *value, const char *pattern, int32_t start) {
     return position <= size_t(INT32_MAX) ? int32_t(position) : -1;
 }
 
+int32_t findTextBackwards(StringValue *value, const char *pattern, int32_t limit) {
+    TextSpan span = firstChunkOf(value);
+    if (span.text == nullptr || pattern == nullptr || limit < 0) return -1;
+    // Read as findText answers from 0, then from each match plus 1, as long as the
+    // match is at or before the limit: an empty pattern matches at every position
+    // before the end (a search from the end starts again at 0), and at 0 in an empty
+    // text.
+    size_t patternLength = strlen(pattern);
+    if (patternLength == 0) return span.length == 0 ? 0 : int32_t(std::min<uint32_t>(uint32_t(limit), span.length - 1));
+    if (patternLength > span.length) return -1;
+    size_t last = std::min<size_t>(size_t(limit), span.length - patternLength);
+    for (size_t p = last + 1; p-- > 0;)
+        if (span.text[p] == pattern[0] && memcmp(span.text + p, pattern, patternLength) == 0) return int32_t(p);
+    return -1;
+}
+
 StringValue *substringOf(StringValue *value, int32_t start, int32_t end) {
     TextSpan span = firstChunkOf(value);
     int64_t length = span.length;
@@ -199,15 +216,7 @@ Value *stringLastIndexOf(BuiltinCall &call) {
     Value *pattern = nullptr;
     int32_t limit = 0;
     if (!searchArguments(call, true, value, pattern, limit)) return nullptr;
-    // Each search takes the pattern's text afresh: a number's text lives in a buffer
-    // that any conversion rewrites. A search from past the end starts again at the
-    // beginning and finds nothing after last, which ends the loop; p + 1 cannot
-    // overflow because p <= limit < 2147483647.
-    int32_t last = -1;
-    for (int32_t p = findText(value, pattern->toText(), 0); p >= 0 && p <= limit && p > last;
-         p = findText(value, pattern->toText(), p + 1))
-        last = p;
-    return newNumber(last);
+    return newNumber(findTextBackwards(value, pattern->toText(), limit));
 }
 
 Value *stringSubstring(BuiltinCall &call) {

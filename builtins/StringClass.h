@@ -33,6 +33,9 @@ char charAtIndex(StringValue *value, int32_t position);
 // that is not strictly inside the text (negative, 0, at or past the end) searches
 // from the beginning.
 int32_t findText(StringValue *value, const char *pattern, int32_t start);
+// The last occurrence of the pattern at or before limit, or -1: what findText finds
+// from 0, then from each match plus 1, for as long as the match is at or before limit.
+int32_t findTextBackwards(StringValue *value, const char *pattern, int32_t limit);
 // A new string of the characters from start to end, after clamping (start below 0,
 // end above the length) and then exchanging the two when start > end; a new empty
 // string when they still leave the text. Null when memory is refused.

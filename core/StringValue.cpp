@@ -33,24 +33,47 @@ TextPiece pieceOfString(StringValue *string) {
     return {chunk->text, chunk->length};
 }
 
+// The piece a join reads of a value: a string's first chunk with its length, any
+// other value's text up to its terminator.
+TextPiece pieceOfValue(Value *value) {
+    if (value->isString()) return pieceOfString(static_cast<StringValue *>(value));
+    return pieceOfText(value->toText());
+}
+
+// Room to spare is not worth refusing a text for: a buffer with room is asked for
+// only where the budget has it, so a refusal is always of the text itself.
+bool roomFits(uint64_t capacity) {
+    size_t inUse = memoryInUse();
+    return inUse < engine.limits.memoryBudget && capacity < engine.limits.memoryBudget - inUse;
+}
+
 uint64_t totalLength(const TextPiece *pieces, size_t count) {
     uint64_t total = 0;
     for (size_t i = 0; i < count; ++i) total += pieces[i].length;
     return total;
 }
 
-// Adds one chunk holding the pieces in order. Refused (false, nothing added) when the
-// joined text would pass the length limit or memory is refused.
-bool addChunk(StringValue &string, const TextPiece *pieces, size_t count) {
+// Gives a string without a chunk its first chunk, holding the pieces in order.
+// Asked for spare room after them, a text short enough for the chunk's own buffer
+// gets what room that has, a longer one the room asked for where the budget has it;
+// within the length limit either way. A text not asked for room has none, even where
+// its buffer has more. Refused (false, nothing added) when the joined text would pass
+// the length limit or memory is refused.
+bool addChunk(StringValue &string, const TextPiece *pieces, size_t count, uint64_t spare = 0) {
+    constexpr uint64_t INLINE_CAPACITY = TextChunk::INLINE_TEXT_SIZE - 1;
     uint64_t total = totalLength(pieces, count);
     if (!fitsLengthLimit(total)) return false;
-    char *text = allocateArray<char>(size_t(total) + 1);
-    if (text == nullptr) return false;
-    TextChunk *chunk = new (std::nothrow) TextChunk;
-    if (chunk == nullptr) {
-        freeArray(text);
-        return false;
+    uint64_t capacity = total;
+    if (spare != 0) {
+        bool isShort = total <= INLINE_CAPACITY;
+        uint64_t room = isShort ? INLINE_CAPACITY - total : spare;
+        uint64_t allowed = engine.limits.longestString - total;
+        if (room > allowed) room = allowed;
+        if (isShort || roomFits(total + room)) capacity = total + room;
     }
+    TextChunk *chunk = &string.firstChunk;
+    char *text = chunk->inlineText;
+    if (capacity > INLINE_CAPACITY && (text = allocateArray<char>(size_t(capacity) + 1)) == nullptr) return false;
     char *end = text;
     for (size_t i = 0; i < count; ++i) {
         if (pieces[i].length == 0) continue;
@@ -60,7 +83,7 @@ bool addChunk(StringValue &string, const TextPiece *pieces, size_t count) {
     *end = '\0';
     chunk->text = text;
     chunk->length = uint32_t(total);
-    chunk->capacity = uint32_t(total);
+    chunk->capacity = uint32_t(capacity);
     insertBefore(chunk, &string.chunks);
     return true;
 }
@@ -81,17 +104,13 @@ bool extendChunk(TextChunk &chunk, TextPiece piece) {
     }
     uint64_t roomy = 2 * uint64_t(chunk.length);
     if (roomy > engine.limits.longestString) roomy = engine.limits.longestString;
-    // Room to spare is not worth refusing the append for: it is asked for only
-    // where the budget has it, so a refusal is always of the text itself.
-    size_t inUse = memoryInUse();
-    bool spareFits = inUse < engine.limits.memoryBudget && roomy < engine.limits.memoryBudget - inUse;
-    uint64_t capacity = roomy > total && spareFits ? roomy : total;
+    uint64_t capacity = roomy > total && roomFits(roomy) ? roomy : total;
     char *joined = allocateArray<char>(size_t(capacity) + 1);
     if (joined == nullptr) return false;
     memcpy(joined, chunk.text, chunk.length);
     memcpy(joined + chunk.length, piece.text, size_t(piece.length));
     joined[total] = '\0';
-    freeArray(chunk.text);
+    if (!chunk.isInline()) freeArray(chunk.text);
     chunk.text = joined;
     chunk.length = uint32_t(total);
     chunk.capacity = uint32_t(capacity);
@@ -100,10 +119,10 @@ bool extendChunk(TextChunk &chunk, TextPiece piece) {
 
 // A new string of one chunk holding the pieces; null when the text would pass the
 // length limit or memory is refused.
-StringValue *concatenate(const TextPiece *pieces, size_t count) {
+StringValue *concatenate(const TextPiece *pieces, size_t count, uint64_t spare = 0) {
     StringValue *string = new (std::nothrow) StringValue;
     if (string == nullptr) return nullptr;
-    if (!addChunk(*string, pieces, count)) {
+    if (!addChunk(*string, pieces, count, spare)) {
         string->destroy(DESTROY_FREE);
         return nullptr;
     }
@@ -112,12 +131,14 @@ StringValue *concatenate(const TextPiece *pieces, size_t count) {
 
 }  // namespace
 
-TextChunk::~TextChunk() { freeArray(text); }
+TextChunk::~TextChunk() {
+    if (!isInline()) freeArray(text);
+}
 
 StringValue::~StringValue() {
     while (ListLink *chunk = chunks.first()) {
         unlink(chunk);
-        chunk->destroy(DESTROY_FREE);
+        if (chunk != &firstChunk) chunk->destroy(DESTROY_FREE);
     }
 }
 
@@ -161,13 +182,25 @@ bool StringValue::appendText(const char *text) {
 bool StringValue::appendInPlace(Value *operand) {
     TextChunk *only = static_cast<TextChunk *>(chunks.first());
     if (only == nullptr || nextOf(only) != nullptr || operand == nullptr) return false;
-    // The pieces a join reads: a string's first chunk with its length, any other
-    // value's text up to its terminator.
-    TextPiece piece = operand->isString() ? pieceOfString(static_cast<StringValue *>(operand))
-                                          : pieceOfText(operand->toText());
+    TextPiece piece = pieceOfValue(operand);
     if (piece.length == 0) return true;
     if (!fitsLengthLimit(only->length + piece.length)) return false;
     return extendChunk(*only, piece);
+}
+
+bool StringValue::appendWithinRoom(Value *operand) {
+    TextChunk *only = static_cast<TextChunk *>(chunks.first());
+    if (only == nullptr || nextOf(only) != nullptr) return false;
+    TextPiece piece = pieceOfValue(operand);
+    if (piece.length == 0) return true;
+    uint64_t total = only->length + piece.length;
+    // Past the length limit the join refuses it, and notes why.
+    if (total > only->capacity || total > engine.limits.longestString) return false;
+    // memmove: the piece may be this chunk's own text.
+    memmove(only->text + only->length, piece.text, size_t(piece.length));
+    only->text[total] = '\0';
+    only->length = uint32_t(total);
+    return true;
 }
 
 uint32_t StringValue::length() const {
@@ -195,6 +228,11 @@ StringValue *joinStrings(StringValue *left, StringValue *right) {
 StringValue *newStringThenText(StringValue *left, const char *right) {
     TextPiece pieces[] = {pieceOfString(left), pieceOfText(right)};
     return concatenate(pieces, 2);
+}
+
+StringValue *joinWithRoom(StringValue *left, Value *right, uint32_t spare) {
+    TextPiece pieces[] = {pieceOfString(left), pieceOfValue(right)};
+    return concatenate(pieces, 2, spare);
 }
 
 StringValue *newTextThenString(const char *left, StringValue *right) {

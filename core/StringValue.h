@@ -1,20 +1,29 @@
 // core/StringValue.h: the engine's text value and the conversions between texts and
 // numbers that the whole engine uses. A string's text is a list of chunks; in practice
-// one, because appending extends the last chunk. Texts are 8-bit and NUL-terminated.
+// one, because appending extends the last chunk, and that one is part of the string's
+// own block, with its text when short. Texts are 8-bit and NUL-terminated.
 // Every maker answers a string with count 0, or null when memory is refused or the
 // text would be longer than the host's limit (the reason is noted: core/Engine.h).
 // A chunk that has been appended to keeps room to spare, doubling as it grows, so a
-// text built by appending costs time in proportion to its length.
+// text built by appending costs time in proportion to its length; a join that the
+// next `+` extends keeps a little room for it.
 #pragma once
 #include "core/List.h"
 #include "core/Value.h"
 
 class TextChunk final : public ListLink {
 public:
+    // A text this short, with its terminator, is kept in the chunk itself: most texts
+    // (names, numbers, words, pieces of markup) then take no buffer of their own.
+    static constexpr size_t INLINE_TEXT_SIZE = 32;
+
     ~TextChunk() override;
-    char *text = nullptr;   // owned, NUL-terminated
+    bool isInline() const { return text == inlineText; }
+
+    char *text = nullptr;   // NUL-terminated; owned unless it is inlineText
     uint32_t length = 0;    // characters before the terminator
     uint32_t capacity = 0;  // characters the buffer holds before its terminator; 0: exactly length
+    char inlineText[INLINE_TEXT_SIZE];
 };
 
 class StringValue final : public Value {
@@ -39,9 +48,16 @@ public:
     // the join would not give one chunk of both texts (more chunks, the length limit)
     // or memory is refused: the caller then makes the join, which refuses the same.
     bool appendInPlace(Value *operand);
+    // `s + t` where nobody else holds s: as appendInPlace, but only into room the
+    // only chunk already has, so that a text made by `+` is never given more than
+    // its join asked for. False, and nothing changed, where it does not fit.
+    bool appendWithinRoom(Value *operand);
     uint32_t length() const;  // the sum over all chunks
 
     ListHead chunks;
+    // The string's first chunk, when it has one, is this one: a string is then one
+    // block, with its text too when that is short. Never freed on its own.
+    TextChunk firstChunk;
 };
 
 StringValue *newString(const char *text);                        // null text: one empty chunk
@@ -49,6 +65,10 @@ StringValue *newStringSlice(const char *text, uint32_t length);
 StringValue *joinStrings(StringValue *left, StringValue *right);  // first chunks only
 StringValue *newStringThenText(StringValue *left, const char *right);
 StringValue *newTextThenString(const char *left, StringValue *right);
+// The join of a string and a value's text as `+` reads them (a string's first chunk,
+// any other value's text), with room for spare more characters after it where the
+// length limit and the budget have it: the next `+` appends there (appendWithinRoom).
+StringValue *joinWithRoom(StringValue *left, Value *right, uint32_t spare);
 StringValue *newStringOfTexts(const char *a, const char *b, const char *c = nullptr,
                               const char *d = nullptr, const char *e = nullptr);
 

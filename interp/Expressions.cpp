@@ -178,8 +178,11 @@ ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
                              : nullptr;
     FunctionObject *stringConstructor =
         constructor != nullptr && constructor->isFunction() ? asFunction(constructor) : nullptr;
-    ObjectValue *wrapper = newObject(stringConstructor, nullptr);
+    // Made bare and then given its constructor: the String constructor's own filling
+    // would store a length of 0 that the text's length replaces at once below.
+    ObjectValue *wrapper = newObject(nullptr, nullptr);
     if (wrapper == nullptr) return nullptr;
+    assignReference(wrapper->constructor, stringConstructor);
     Value *text = primitive->isString() ? primitive : newString(primitive->toText());
     if (text == nullptr) {
         releaseUnheld(wrapper);
@@ -187,10 +190,10 @@ ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
     }
     wrapper->setInner(text);
     assignReference(frame.operand1, wrapper);  // the primitive lives on as the inner value
-    Value *length = nullptr;  // counted: a stored number is copied, not kept
-    assignReference(length, newNumber(double(static_cast<StringValue *>(text)->length())));
-    if (length != nullptr) wrapper->putProperty("length", length, KIND_ASSIGN, true);
-    assignReference(length, nullptr);
+    // The wrapper has no slot yet, and the number is made for it: the slot holds the
+    // number itself rather than a copy.
+    Value *length = newNumber(double(static_cast<StringValue *>(text)->length()));
+    if (length != nullptr && wrapper->appendHeld("length", length) == nullptr) releaseUnheld(length);
     return wrapper;
 }
 
@@ -400,6 +403,11 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
         // Read as it is. Asked first: the common case, and no object is also a
         // string, a number or a function.
     } else if (value->isString() || value->isNumber()) {
+        // A string's length is its wrapper's own "length", which nothing can hide or
+        // change before the read: read without making the wrapper.
+        if (isDot && !frame.referenceMode && value->isString() && nameChild != nullptr &&
+            nameChild->kind == KIND_IDENTIFIER && nameIndexOf(nameChild) == JS_NAME_LENGTH)
+            return finishWithNew(frame, newNumber(double(static_cast<StringValue *>(value)->length())));
         base = wrapPrimitive(context, frame);
         if (base == nullptr) return failAt(frame, FAIL_NOT_MADE);
     } else if (value->isFunction()) {
@@ -517,12 +525,28 @@ constexpr std::array<NumberOperation, KIND_TABLE_SIZE> buildNumberOperations() {
 }
 constexpr auto numberOperations = buildNumberOperations();
 
-// A string and a non-string are joined with the non-string's text on its side.
-Value *concatenation(Value *left, Value *right) {
-    if (left->isString() && right->isString())
-        return joinStrings(static_cast<StringValue *>(left), static_cast<StringValue *>(right));
-    if (left->isString()) return newStringThenText(static_cast<StringValue *>(left), right->toText());
-    return newTextThenString(left->toText(), static_cast<StringValue *>(right));
+// Room a long join keeps after its text when the next `+` appends to it (a short one
+// keeps what its own buffer has): enough for the short pieces that chains of `+`
+// mostly add; a longer piece is joined as before.
+constexpr uint32_t JOIN_ROOM = 32;
+
+// Whether the operator's value is the left operand of a `+` around it, which then
+// appends to it if it is a text.
+bool isLeftOfAddition(const SyntaxNode *node) {
+    const SyntaxNode *parent = node->parentNode();
+    return parent != nullptr && parent->kind == KIND_PLUS && parent->firstChild() == node;
+}
+
+// A string and a non-string are joined with the non-string's text on its side. A text
+// on the left that only this frame holds is nobody else's to see change, so the right
+// text goes into the room it has: `s = s + a + b` then copies s once, not twice.
+Value *concatenation(EvalFrame &frame, Value *left, Value *right) {
+    if (!left->isString()) return newTextThenString(left->toText(), static_cast<StringValue *>(right));
+    StringValue *text = static_cast<StringValue *>(left);
+    if (text->count == 1 && text->appendWithinRoom(right)) return text;
+    if (isLeftOfAddition(frame.node)) return joinWithRoom(text, right, JOIN_ROOM);
+    if (right->isString()) return joinStrings(text, static_cast<StringValue *>(right));
+    return newStringThenText(text, right->toText());
 }
 
 // Operands that are not both numbers: a text joins, a NaN passes through, and
@@ -531,7 +555,7 @@ Value *concatenation(Value *left, Value *right) {
     // Before the NaN checks: a string plus NaN is the string followed by "NaN". An
     // addition with a text on either side joins the texts.
     if (arithmetic == ARITH_ADD && (left->isString() || right->isString()))
-        return finishWithNew(frame, concatenation(left, right));
+        return finishWithNew(frame, concatenation(frame, left, right));
     if (left->isNotANumber()) return finishWith(frame, left);
     if (right->isNotANumber()) return finishWith(frame, right);
     double result;

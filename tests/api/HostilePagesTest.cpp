@@ -160,6 +160,13 @@ TEST_F(HostilePages, EachStopsWithItsReportAndTheNextScriptRuns) {
         {"string joins under a lower length", {0, 0, 1000},
          "n = 5; s = 'x'; while (1) s = s + s",
          {"1002 string too long in: s+s"}},
+        // A chain of additions stops at the addition whose text passes the length.
+        {"string chains under a lower length", {0, 0, 1000},
+         "n = 5; s = 'x'; while (1) s = s + 'a' + 'b'",
+         {"1002 string too long in: s+\"a\"+\"b\""}},
+        {"string chains under a lower length, one over", {0, 0, 1000},
+         "n = 5; s = 'xy'; while (1) s = s + 'a' + 'b'",
+         {"1002 string too long in: s+\"a\""}},
         {"string as long as allowed", {0, 0, 1024},
          "n = 5; s = 'x'; while (s.length < 1024) s += s; document.write(s.length); s += 'x'",
          {"1002 string too long in: s+=\"x\""}},

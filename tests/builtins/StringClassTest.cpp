@@ -211,6 +211,36 @@ TEST_F(StringMethods, LastIndexOf) {
             "number");
 }
 
+TEST_F(StringMethods, ABackwardSearchFindsWhatRepeatedForwardSearchesFind) {
+    // The forward rule: findText from 0, then from each match plus 1, while the match
+    // is at or before the limit and further on than the last one (a search from the
+    // end starts again at 0). Every limit around the text, for overlapping, repeated,
+    // empty and missing patterns.
+    auto forward = [](StringValue *value, const char *pattern, int32_t limit) {
+        int32_t last = -1;
+        for (int32_t p = findText(value, pattern, 0); p >= 0 && p <= limit && p > last;
+             p = findText(value, pattern, p + 1))
+            last = p;
+        return last;
+    };
+    const char *texts[] = {"", "a", "abcabc", "aaaa", "the quick brown fox jumps over the lazy dog"};
+    const char *patterns[] = {"", "a", "aa", "abc", "o", "the", "dog", "x", "abcabcabc"};
+    for (const char *text : texts) {
+        Held value(newString(text));
+        StringValue *string = static_cast<StringValue *>(value.get());
+        int32_t length = int32_t(strlen(text));
+        for (const char *pattern : patterns)
+            for (int32_t limit = -2; limit <= length + 2; ++limit) {
+                SCOPED_TRACE(std::string(text) + " / " + pattern + " / " + std::to_string(limit));
+                EXPECT_EQ(findTextBackwards(string, pattern, limit), forward(string, pattern, limit));
+            }
+    }
+    EXPECT_EQ(findTextBackwards(nullptr, "a", 5), -1);
+    Held value(newString("abc"));
+    EXPECT_EQ(findTextBackwards(static_cast<StringValue *>(value.get()), nullptr, 5), -1);
+    EXPECT_EQ(findTextBackwards(static_cast<StringValue *>(value.get()), "c", 2147483646), 2);
+}
+
 TEST_F(StringMethods, Substring) {
     runRows(*this, CODE_SUBSTRING,
             {

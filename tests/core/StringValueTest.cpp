@@ -309,6 +309,83 @@ TEST_F(StringValueTest, AppendInPlaceReadsAsTheJoinOrRefuses) {
     EXPECT_EQ(nearLimit->chunks.count(), 1u);
 }
 
+TEST_F(StringValueTest, AJoinWithRoomTakesAppendsUpToItsRoomOnly) {
+    // The join reads as the join without room. A short one has the room of its own
+    // buffer, a long one the room asked for; appends within it read as the join of
+    // all the pieces, and the first that does not fit changes nothing.
+    HeldAs number(newNumber(7));
+    HeldAs pair(newString("cd"));
+    HeldAs empty(newString(""));
+    struct Row { const char *name; std::string left; uint32_t spare; uint32_t room; };
+    const std::string longText(40, 'x');
+    const Row rows[] = {
+        {"short", "ab", 4, uint32_t(TextChunk::INLINE_TEXT_SIZE - 1 - 3)},
+        {"long", longText, 4, 4},
+        {"long, more room", longText, 9, 9},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        HeldAs left(newString(row.left.c_str()));
+        HeldAs plain(newStringThenText(left.get(), "7"));
+        HeldAs roomy(joinWithRoom(left.get(), number.get(), row.spare));
+        ASSERT_NE(roomy.get(), nullptr);
+        EXPECT_STREQ(roomy->toText(), plain->toText());
+        std::string expected = row.left + "7";
+        EXPECT_TRUE(roomy->appendWithinRoom(empty.get()));
+        for (uint32_t used = 0; used + 2 <= row.room; used += 2) {
+            EXPECT_TRUE(roomy->appendWithinRoom(pair.get()));
+            expected += "cd";
+        }
+        if (row.room % 2 == 1) {
+            EXPECT_FALSE(roomy->appendWithinRoom(pair.get()));
+            EXPECT_TRUE(roomy->appendWithinRoom(number.get()));
+            expected += "7";
+        }
+        EXPECT_FALSE(roomy->appendWithinRoom(number.get()));
+        EXPECT_STREQ(roomy->toText(), expected.c_str());
+        EXPECT_EQ(roomy->length(), expected.size());
+        EXPECT_EQ(strlen(roomy->toText()), expected.size());
+    }
+
+    // A text not asked for room has none, short or long, and a chunkless string has no
+    // text to extend.
+    for (const char *text : {"ab", longText.c_str()}) {
+        HeldAs plain(newString(text));
+        EXPECT_FALSE(plain->appendWithinRoom(number.get()));
+        EXPECT_STREQ(plain->toText(), text);
+    }
+    HeldAs chunkless(new (std::nothrow) StringValue);
+    EXPECT_FALSE(chunkless->appendWithinRoom(number.get()));
+    EXPECT_TRUE(chunkless->chunks.isEmpty());
+}
+
+TEST_F(StringValueTest, RoomNeverLetsATextPassTheLengthLimit) {
+    // The room stops at the limit, and a limit lowered after the room was made still
+    // refuses: the join that follows a refused append is what refuses, and notes why.
+    JS_SetStringLengthLimit(6);
+    HeldAs left(newString("abcd"));
+    HeldAs piece(newString("e"));
+    HeldAs roomy(joinWithRoom(left.get(), piece.get(), 32));
+    ASSERT_NE(roomy.get(), nullptr);
+    EXPECT_TRUE(roomy->appendWithinRoom(piece.get()));
+    EXPECT_FALSE(roomy->appendWithinRoom(piece.get()));
+    EXPECT_STREQ(roomy->toText(), "abcdee");
+
+    JS_SetStringLengthLimit(100);
+    HeldAs wide(joinWithRoom(left.get(), piece.get(), 32));
+    ASSERT_NE(wide.get(), nullptr);
+    JS_SetStringLengthLimit(6);
+    EXPECT_TRUE(wide->appendWithinRoom(piece.get()));
+    EXPECT_FALSE(wide->appendWithinRoom(piece.get()));
+    EXPECT_STREQ(wide->toText(), "abcdee");
+
+    engine.limitReached = LIMIT_NONE;
+    HeldAs past(joinWithRoom(left.get(), left.get(), 32));
+    EXPECT_EQ(past.get(), nullptr);
+    EXPECT_EQ(engine.limitReached, LIMIT_STRING_LENGTH);
+    JS_SetStringLengthLimit(0);
+}
+
 TEST_F(StringValueTest, AppendTextGivesAChunklessStringItsFirstChunk) {
     struct Row { const char *text; const char *expected; };
     const Row rows[] = {{nullptr, ""}, {"", ""}, {"x", "x"}};

@@ -318,6 +318,30 @@ TEST_F(Scripts, AppendingToAStringLeavesEveryOtherHolderAlone) {
     runCases(cases, std::size(cases));
 }
 
+TEST_F(Scripts, AChainOfAdditionsLeavesEveryOtherHolderOfItsTextsAlone) {
+    // s + t may append to s in place only where its frame holds the only count: a text
+    // a variable, an element, an assignment or a call's caller also holds stays as it
+    // was, and every piece reads as a join would.
+    const ScriptCase cases[] = {
+        {"s = 'ab'; t = s + 'c' + 'd'; s + ' ' + t", DONE, "'ab abcd'", {}},
+        {"s = 'a' + 'b'; t = s + 'c' + 'd'; u = t + 'e'; s + ' ' + t + ' ' + u", DONE, "'ab abcd abcde'", {}},
+        {"t = (s = 'a' + 'b') + 'c' + 'd'; s + ' ' + t", DONE, "'ab abcd'", {}},
+        {"function f() { g = 'x' + 'y'; return g } t = f() + 'z' + 'w'; g + ' ' + t", DONE, "'xy xyzw'", {}},
+        {"arr[0] = 'p' + 'q'; t = arr[0] + 'r' + 's'; arr[0] + ' ' + t", DONE, "'pq pqrs'", {}},
+        {"s = 'ab'; t = s + s + s + s; s + ' ' + t", DONE, "'ab abababab'", {}},
+        {"t = 'a' + 1 + 2.5 + true + null + 'z'; t", DONE, "'a12.5truenullz'", {}},
+        {"t = 1 + 2 + 'x' + 3 + 4; t", DONE, "'3x34'", {}},
+        {"t = 'a' + ''; u = t + '' + 'b'; t + ' ' + u", DONE, "'a ab'", {}},
+        {"p = 'abcdefghijklmnopqrstuvwxyz0123456789'; t = 'a' + 'b' + p + p + 'c'; t.length + ' ' + t.substring(36, 42)",
+         DONE, "'75 89abcd'", {}},
+        {"s = ''; for (i = 0; i < 3000; i++) { s = s + 'a' + 'b'; if (i == 1000) t = s } t.length + ' ' + s.length",
+         DONE, "'2002 6000'", {}},
+        {"s = ''; for (i = 0; i < 50; i++) s = s + (i % 10) + ','; s.substring(0, 20) + ' ' + s.length", DONE,
+         "'0,1,2,3,4,5,6,7,8,9, 100'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 TEST_F(Scripts, ForInEnumeratesOwnPropertiesInOrder) {
     const ScriptCase cases[] = {
         {"s = ''; for (k in o) s += k; s", DONE, "'xab'", {}},
@@ -537,6 +561,22 @@ TEST_F(Scripts, StringObjectsAndOtherReceivers) {
         {"o.p = 'x'.split; a = o.p('j'); a.length + a.join('|')", DONE, "'2ob|ect|'", {}},
         {"arr.b = 'x'.bold; arr[0] = 'v'; arr.b()", DONE, "'<B>object</B>'", {}},
         {"function f() { return 1 } f.b = 'x'.bold; typeof f.b()", DONE, "'string'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+// A string's length is read without its wrapper; everything else about the member
+// reads, stores and calls the wrapper answers stays as it was.
+TEST_F(Scripts, AStringsLengthReadsAsItsWrappersLength) {
+    const ScriptCase cases[] = {
+        {"s = 'abc'; '' + s.length + ''.length + (s + 'de').length + s.substring(1).length", DONE, "'3052'", {}},
+        {"s = 'abc'; t = s.length; t++; '' + t + s.length + typeof s.length", DONE, "'43number'", {}},
+        {"s = 'abc'; s.length = 7; s.length", DONE, "3", {}},
+        {"s = 'abc'; s.length++; s.length", DONE, "3", {}},
+        {"s = 'abc'; s['length'] + s.length", DONE, "6", {}},
+        {"n = 12345; n.length", DONE, "5", {}},
+        {"String = null; 'abcd'.length + 'abcd'.substring(1, 3)", DONE, "'4bc'", {}},
+        {"s = 'abc'; s.length()", FAILED, nullptr, {"1001 s.length()"}},
     };
     runCases(cases, std::size(cases));
 }
