@@ -215,6 +215,33 @@ constexpr auto leafTable = buildLeafTable();
 
 bool isLeaf(const SyntaxNode *node) { return node->kind >= 0 && node->kind < KIND_TABLE_SIZE && leafTable[size_t(node->kind)]; }
 
+// The leaf runs in its parent's frame, as its own node: it would inherit every scope
+// field, and what it hands up in reference mode is the name node the parent is to
+// receive anyway.
+[[gnu::always_inline]] inline Outcome leafTurn(EvalContext &context, EvalFrame &frame, SyntaxNode *leaf,
+                                               bool referenceMode) {
+    SyntaxNode *parentNode = frame.node;
+    bool parentMode = frame.referenceMode;
+    frame.node = leaf;
+    frame.referenceMode = referenceMode;
+    Outcome outcome = handlerFor(leaf->kind)(context, frame, nullptr);
+    frame.node = parentNode;
+    frame.referenceMode = parentMode;
+    return outcome;
+}
+
+// A member read (o.name, this.x) whose object is a leaf, where the loop would push the
+// member and run its leaf in place: both pushes inside the slice, two pooled frames
+// (the member's and the one its leaf would find), value mode.
+[[gnu::always_inline]] inline bool memberOfLeafRunsInPlace(const EvalContext &context, const EvalFrame &parent,
+                                                          const Outcome &outcome) {
+    int32_t kind = outcome.node->kind;
+    if (kind != KIND_DOT && kind != KIND_INDEX) return false;
+    SyntaxNode *objectChild = outcome.node->firstChild();
+    return context.stepBudget > 2 && objectChild != nullptr && isLeaf(objectChild) && engine.freeFrames != nullptr &&
+           engine.freeFrames->next != nullptr && !pushedMode(parent, outcome);
+}
+
 // A run enters the top frame fresh. After a pause that frame was just pushed and
 // holds nothing yet; after an error it is the failing frame, whose half-done work
 // would otherwise be taken for the results of its children.
@@ -392,6 +419,64 @@ SyntaxNode *reportedNode(EvalFrame &frame) {
            scopeRequest.thisObject == frame.thisObject && scopeRequest.locals == frame.locals;
 }
 
+// What runMemberOfLeaf answers when the run goes on; no status of a run is 0.
+constexpr int32_t RUN_GOES_ON = 0;
+
+// A member memberOfLeafRunsInPlace let through: its leaf runs in the parent's frame,
+// and a text member of an object is read at once and its value delivered to the
+// parent, the base held meanwhile as the member's frame would hold it. Any other
+// member takes its frame after all (own), with the base delivered there as the leaf
+// would have delivered it, and goes on as if its leaf had just returned. RUN_GOES_ON,
+// else what the run ends with.
+[[gnu::noinline]] int32_t runMemberOfLeaf(EvalContext &context, EvalFrame &parent, const Outcome &outcome,
+                                          EvalFrame *&own) {
+    SyntaxNode *member = outcome.node;
+    SyntaxNode *objectChild = member->firstChild();
+    context.stepBudget -= 2;
+    Outcome leafOutcome = leafTurn(context, parent, objectChild, false);
+    if (engine.limitReached != LIMIT_NONE) {
+        releaseUnheld(finishedValue(leafOutcome));
+        return stopAtLimit(context, objectChild);
+    }
+    Value *base = nullptr;  // counted
+    if (leafOutcome.kind == OUTCOME_FINISH && leafOutcome.value != nullptr) {
+        assignReference(base, leafOutcome.value);
+        if (Value *found = readTextMemberOf(member, base)) {
+            if (engine.limitReached != LIMIT_NONE) {
+                releaseUnheld(found);
+                assignReference(base, nullptr);
+                return stopAtLimit(context, member);
+            }
+            // As the loop finishes the member's frame: the value goes below, then the
+            // frame lets go of the base.
+            assignReference(context.globalObject, parent.globalObject);
+            deliverOperand(&parent, found);
+            assignReference(base, nullptr);
+            return RUN_GOES_ON;
+        }
+    } else {
+        releaseUnheld(finishedValue(leafOutcome));
+    }
+    own = pushInherited(context, parent, outcome);
+    if (own == nullptr) {
+        assignReference(base, nullptr);
+        if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, parent.node);
+        context.lastFailure = FAIL_NOT_MADE;
+        return reportRuntimeError(context, parent.node);
+    }
+    if (base != nullptr) deliverOperand(own, base);
+    assignReference(base, nullptr);
+    if (leafOutcome.kind == OUTCOME_FINISH) return RUN_GOES_ON;
+    // The leaf failed, as a pushed one would have: in a frame of its own above the member.
+    if (pushFrame(context, *own, descendInto(*own, objectChild, REFERENCE_VALUE)) == nullptr) {
+        if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, member);
+        context.lastFailure = FAIL_NOT_MADE;
+        return reportRuntimeError(context, member);
+    }
+    context.lastFailure = leafOutcome.reason;
+    return reportRuntimeError(context, leafOutcome.node);
+}
+
 int32_t runFrames(EvalContext &context, Value *&result) {
     if (context.top == nullptr) {
         context.lastFailure = FAIL_EMPTY_STACK;
@@ -429,16 +514,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             if (outcome.scope == SCOPE_INHERIT && context.stepBudget > 1 && isLeaf(outcome.node) &&
                 engine.freeFrames != nullptr) {
                 --context.stepBudget;
-                // The leaf runs in its parent's frame, as its own node: it would inherit
-                // every scope field, and what it hands up in reference mode is the
-                // name node the parent is to receive anyway.
-                SyntaxNode *parentNode = frame->node;
-                bool parentMode = frame->referenceMode;
-                frame->node = outcome.node;
-                frame->referenceMode = pushedMode(*frame, outcome);
-                Outcome leafOutcome = handlerFor(outcome.node->kind)(context, *frame, nullptr);
-                frame->node = parentNode;
-                frame->referenceMode = parentMode;
+                Outcome leafOutcome = leafTurn(context, *frame, outcome.node, pushedMode(*frame, outcome));
                 if (__builtin_expect(engine.limitReached != LIMIT_NONE, 0)) {
                     releaseUnheld(finishedValue(leafOutcome));
                     return stopAtLimit(context, outcome.node);
@@ -457,6 +533,18 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 }
                 context.lastFailure = leafOutcome.reason;
                 return reportRuntimeError(context, leafOutcome.node);
+            }
+            if (outcome.scope == SCOPE_INHERIT && memberOfLeafRunsInPlace(context, *frame, outcome)) {
+                EvalFrame *own = nullptr;  // the member's frame, when it takes one after all
+                int32_t status = runMemberOfLeaf(context, *frame, outcome, own);
+                if (status != RUN_GOES_ON) return status;
+                if (own != nullptr) {
+                    frame = own;
+                    returned = own->node->firstChild();
+                } else {
+                    returned = outcome.node;
+                }
+                continue;
             }
             if (outcome.scope == SCOPE_CALL && runsBuiltinInPlace(context, *frame, outcome)) {
                 --context.stepBudget;

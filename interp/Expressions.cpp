@@ -264,16 +264,20 @@ Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
     return finishWithout(frame);
 }
 
-// An object's member named by text, the usual member of all: inline where it is read.
+// The value of an object's member named by text, the usual member of all: inline where
+// it is read. A plain object's cached slot is read without a call: the member read of
+// every pass over the same object.
+[[gnu::always_inline]] inline Value *readMemberByText(ObjectValue *object, SyntaxNode *nameChild) {
+    PropertySlot *slot = object->answeringSlot(memberCache(nameChild));
+    Value *found = slot != nullptr ? slot->value : readByText(object, nameChild);
+    return found != nullptr ? found : sharedNull();
+}
+
 // A reference reads nothing here.
 [[gnu::always_inline]] inline Outcome finishObjectMember(EvalFrame &frame, ObjectValue *object,
                                                          SyntaxNode *nameChild) {
     if (frame.referenceMode) return finishReference(frame, object, nameChild);
-    // A plain object's cached slot is read here without a call: the member read of
-    // every pass over the same object.
-    PropertySlot *slot = object->answeringSlot(memberCache(nameChild));
-    Value *found = slot != nullptr ? slot->value : readByText(object, nameChild);
-    return finishWith(frame, found != nullptr ? found : sharedNull());
+    return finishWith(frame, readMemberByText(object, nameChild));
 }
 
 // A function's member read to choose its object, when the member is a call's callee:
@@ -458,6 +462,14 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
 }
 
 }  // namespace
+
+Value *readTextMemberOf(SyntaxNode *member, Value *base) {
+    // finishMemberBase's questions, in its order, for a base that is there.
+    SyntaxNode *nameChild = member->firstChild()->nextSibling();
+    if (nameChild == nullptr || !base->isObject() || memberNameOf(member->kind == KIND_DOT, nameChild) != MEMBER_BY_TEXT)
+        return nullptr;
+    return readMemberByText(asObject(base), nameChild);
+}
 
 Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *objectChild = frame.node->firstChild();

@@ -311,6 +311,11 @@ Value *lookupInFrameScopes(EvalFrame &frame, const char *name);
 // The call's locals, then its this, then its arguments: the first store that answers.
 Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create);
 
+// What a member in value mode whose first child handed up base reads, when its name is
+// text (o.name, o["name"], o[0]) and base is an object: exactly what the member's frame
+// hands up (never null). Null for every other member, which is then read in its frame.
+Value *readTextMemberOf(SyntaxNode *member, Value *base);
+
 // A string or number in operand1 becomes a String object of its text with a
 // "length", which replaces it there. Null when memory is refused.
 ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame);
