@@ -29,6 +29,9 @@ public:
     // does what follows from it.
     int16_t nameIndex = NAME_NOT_LOOKED_UP;  // lookupName of the text, once asked
     bool numberReady = false;  // a numeric literal: number holds its value
+    // A member whose object was once no object answered at once (a string, a
+    // function): it is read in a frame of its own from then on, where such reads go.
+    bool memberTakesFrame = false;
     char *text;  // null for kinds without text; else right behind the record
     // A literal's number and an identifier's slot cache (core/SlotCache.h) share
     // their place: no node is both.

@@ -230,16 +230,15 @@ bool isLeaf(const SyntaxNode *node) { return node->kind >= 0 && node->kind < KIN
     return outcome;
 }
 
-// A member read (o.name, this.x) whose object is a leaf, where the loop would push the
+// A member (o.name, this.x) whose object is a leaf, where the loop would push the
 // member and run its leaf in place: both pushes inside the slice, two pooled frames
-// (the member's and the one its leaf would find), value mode.
-[[gnu::always_inline]] inline bool memberOfLeafRunsInPlace(const EvalContext &context, const EvalFrame &parent,
-                                                          const Outcome &outcome) {
+// (the member's and the one its leaf would find).
+[[gnu::always_inline]] inline bool memberOfLeafRunsInPlace(const EvalContext &context, const Outcome &outcome) {
     int32_t kind = outcome.node->kind;
-    if (kind != KIND_DOT && kind != KIND_INDEX) return false;
+    if ((kind != KIND_DOT && kind != KIND_INDEX) || outcome.node->memberTakesFrame) return false;
     SyntaxNode *objectChild = outcome.node->firstChild();
     return context.stepBudget > 2 && objectChild != nullptr && isLeaf(objectChild) && engine.freeFrames != nullptr &&
-           engine.freeFrames->next != nullptr && !pushedMode(parent, outcome);
+           engine.freeFrames->next != nullptr;
 }
 
 // A run enters the top frame fresh. After a pause that frame was just pushed and
@@ -423,11 +422,12 @@ SyntaxNode *reportedNode(EvalFrame &frame) {
 constexpr int32_t RUN_GOES_ON = 0;
 
 // A member memberOfLeafRunsInPlace let through: its leaf runs in the parent's frame,
-// and a text member of an object is read at once and its value delivered to the
-// parent, the base held meanwhile as the member's frame would hold it. Any other
-// member takes its frame after all (own), with the base delivered there as the leaf
-// would have delivered it, and goes on as if its leaf had just returned. RUN_GOES_ON,
-// else what the run ends with.
+// and a text member of an object is answered at once, the base held meanwhile as the
+// member's frame would hold it: its value delivered to the parent, or in reference
+// mode the base and the name, as the frame would hand them up. Any other member takes
+// its frame after all (own), with the base delivered there as the leaf would have
+// delivered it, and goes on as if its leaf had just returned. RUN_GOES_ON, else what
+// the run ends with.
 [[gnu::noinline]] int32_t runMemberOfLeaf(EvalContext &context, EvalFrame &parent, const Outcome &outcome,
                                           EvalFrame *&own) {
     SyntaxNode *member = outcome.node;
@@ -441,22 +441,29 @@ constexpr int32_t RUN_GOES_ON = 0;
     Value *base = nullptr;  // counted
     if (leafOutcome.kind == OUTCOME_FINISH && leafOutcome.value != nullptr) {
         assignReference(base, leafOutcome.value);
-        if (Value *found = readTextMemberOf(member, base)) {
-            if (engine.limitReached != LIMIT_NONE) {
-                releaseUnheld(found);
-                assignReference(base, nullptr);
-                return stopAtLimit(context, member);
+        if (SyntaxNode *nameChild = textMemberName(member, base)) {
+            // As the loop finishes the member's frame: what it hands up goes below, then
+            // the frame lets go of the base.
+            if (pushedMode(parent, outcome)) {
+                deliverOperand(&parent, base);
+                parent.nameNode = nameChild;
+            } else {
+                Value *found = readTextMember(base, nameChild);
+                if (engine.limitReached != LIMIT_NONE) {
+                    releaseUnheld(found);
+                    assignReference(base, nullptr);
+                    return stopAtLimit(context, member);
+                }
+                deliverOperand(&parent, found);
             }
-            // As the loop finishes the member's frame: the value goes below, then the
-            // frame lets go of the base.
             assignReference(context.globalObject, parent.globalObject);
-            deliverOperand(&parent, found);
             assignReference(base, nullptr);
             return RUN_GOES_ON;
         }
     } else {
         releaseUnheld(finishedValue(leafOutcome));
     }
+    member->memberTakesFrame = true;
     own = pushInherited(context, parent, outcome);
     if (own == nullptr) {
         assignReference(base, nullptr);
@@ -534,7 +541,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 context.lastFailure = leafOutcome.reason;
                 return reportRuntimeError(context, leafOutcome.node);
             }
-            if (outcome.scope == SCOPE_INHERIT && memberOfLeafRunsInPlace(context, *frame, outcome)) {
+            if (outcome.scope == SCOPE_INHERIT && memberOfLeafRunsInPlace(context, outcome)) {
                 EvalFrame *own = nullptr;  // the member's frame, when it takes one after all
                 int32_t status = runMemberOfLeaf(context, *frame, outcome, own);
                 if (status != RUN_GOES_ON) return status;

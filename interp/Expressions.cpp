@@ -463,13 +463,15 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
 
 }  // namespace
 
-Value *readTextMemberOf(SyntaxNode *member, Value *base) {
+SyntaxNode *textMemberName(SyntaxNode *member, Value *base) {
     // finishMemberBase's questions, in its order, for a base that is there.
     SyntaxNode *nameChild = member->firstChild()->nextSibling();
     if (nameChild == nullptr || !base->isObject() || memberNameOf(member->kind == KIND_DOT, nameChild) != MEMBER_BY_TEXT)
         return nullptr;
-    return readMemberByText(asObject(base), nameChild);
+    return nameChild;
 }
+
+Value *readTextMember(Value *base, SyntaxNode *nameChild) { return readMemberByText(asObject(base), nameChild); }
 
 Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *objectChild = frame.node->firstChild();

@@ -311,10 +311,13 @@ Value *lookupInFrameScopes(EvalFrame &frame, const char *name);
 // The call's locals, then its this, then its arguments: the first store that answers.
 Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create);
 
-// What a member in value mode whose first child handed up base reads, when its name is
-// text (o.name, o["name"], o[0]) and base is an object: exactly what the member's frame
-// hands up (never null). Null for every other member, which is then read in its frame.
-Value *readTextMemberOf(SyntaxNode *member, Value *base);
+// The name child of a member whose object child handed up base, when its frame would
+// answer at once: base is an object and the name is text (o.name, o["name"], o[0]).
+// Null for every other member, which then goes on in its frame.
+SyntaxNode *textMemberName(SyntaxNode *member, Value *base);
+// Such a member's value, exactly what its frame hands up in value mode (never null). In
+// reference mode the frame hands up base and the name child.
+Value *readTextMember(Value *base, SyntaxNode *nameChild);
 
 // A string or number in operand1 becomes a String object of its text with a
 // "length", which replaces it there. Null when memory is refused.

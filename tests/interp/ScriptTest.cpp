@@ -602,6 +602,18 @@ TEST_F(Scripts, MembersNamedByTextReadTheirOwnObjectsSlot) {
         {"function f() {} f.prototyp = 1; f.argument = 2; f.lengthy = 3; f.p = 4; f.a = 5\n"
          "f.prototyp + f.argument + f.lengthy + f.p + f.a + ' ' + typeof f.prototype + ' ' + (f.arguments == f)",
          DONE, "'15 object true'", {}},
+        // One member node read with bases of every kind, in both orders (objects,
+        // arrays, texts, functions), each as its own kind reads it.
+        {"function len(x) { return x.length } o = new Object(); o.length = 7; a = new Array(); a[2] = 0\n"
+         "function f(p, q) {}\n"
+         "len(o) + ',' + len(a) + ',' + len('abcd') + ',' + len(f) + ',' + len(o) + ' ' + len('xy') + ',' + len(o)",
+         DONE, "'7,3,4,1,7 2,7'", {}},
+        {"function m(x) { return x.k } o = new Object(); o.k = 'ok'\n"
+         "m(o) + ',' + m('text') + ',' + m(o) + ',' + m(Math.PI) + ',' + m(o)", DONE, "'ok,null,ok,null,ok'", {}},
+        // A member as the target of a store and as a method, its object a name or this.
+        {"function P() { this.v = 1; this.w = this.v + 1 } P.prototype.get = new Function('return this.w')\n"
+         "p = new P(); q = new Object(); q.n = 0; for (i = 0; i < 3; i++) q.n = q.n + p.w\n"
+         "'' + p.v + p.w + q.n + p.get()", DONE, "'1262'", {}},
     };
     runCases(cases, std::size(cases));
 }
