@@ -230,15 +230,45 @@ bool isLeaf(const SyntaxNode *node) { return node->kind >= 0 && node->kind < KIN
     return outcome;
 }
 
-// A member (o.name, this.x) whose object is a leaf, where the loop would push the
-// member and run its leaf in place: both pushes inside the slice, two pooled frames
-// (the member's and the one its leaf would find).
-[[gnu::always_inline]] inline bool memberOfLeafRunsInPlace(const EvalContext &context, const Outcome &outcome) {
-    int32_t kind = outcome.node->kind;
-    if ((kind != KIND_DOT && kind != KIND_INDEX) || outcome.node->memberTakesFrame) return false;
-    SyntaxNode *objectChild = outcome.node->firstChild();
-    return context.stepBudget > 2 && objectChild != nullptr && isLeaf(objectChild) && engine.freeFrames != nullptr &&
-           engine.freeFrames->next != nullptr;
+// The longest chain of members run in place (head.next.next.owner.count is four).
+constexpr int32_t MEMBER_CHAIN_LIMIT = 8;
+
+// Whether at least count frames (one or more) are pooled.
+inline bool poolHolds(int32_t count) {
+    ListLink *free = engine.freeFrames;
+    for (int32_t i = 1; i < count && free != nullptr; ++i) free = free->next;
+    return free != nullptr;
+}
+
+inline bool isMember(const SyntaxNode *node) {
+    return (node->kind == KIND_DOT || node->kind == KIND_INDEX) && !node->memberTakesFrame;
+}
+
+// A member (o.name, this.x), or a chain of them, whose innermost object is a leaf,
+// where the loop would push each member in turn and run the leaf in place: every push
+// inside the slice, a pooled frame for each member and one more that the leaf would
+// find. The number of members, or 0.
+[[gnu::noinline]] int32_t memberChainLength(const EvalContext &context, SyntaxNode *outer) {
+    int32_t length = 0;
+    for (SyntaxNode *node = outer; length < MEMBER_CHAIN_LIMIT; node = node->firstChild()) {
+        ++length;
+        SyntaxNode *objectChild = node->firstChild();
+        if (objectChild == nullptr) return 0;
+        if (isLeaf(objectChild))
+            return context.stepBudget > length + 1 && poolHolds(length + 1) ? length : 0;
+        if (!isMember(objectChild)) return 0;
+    }
+    return 0;
+}
+
+// memberChainLength, with a single member's answer inline.
+[[gnu::always_inline]] inline int32_t memberChainInPlace(const EvalContext &context, const Outcome &outcome) {
+    SyntaxNode *node = outcome.node;
+    if (!isMember(node)) return 0;
+    SyntaxNode *objectChild = node->firstChild();
+    if (objectChild == nullptr) return 0;
+    if (isLeaf(objectChild)) return context.stepBudget > 2 && poolHolds(2) ? 1 : 0;
+    return isMember(objectChild) ? memberChainLength(context, node) : 0;
 }
 
 // A run enters the top frame fresh. After a pause that frame was just pushed and
@@ -418,70 +448,100 @@ SyntaxNode *reportedNode(EvalFrame &frame) {
            scopeRequest.thisObject == frame.thisObject && scopeRequest.locals == frame.locals;
 }
 
-// What runMemberOfLeaf answers when the run goes on; no status of a run is 0.
+// What runMemberChain answers when the run goes on; no status of a run is 0.
 constexpr int32_t RUN_GOES_ON = 0;
 
-// A member memberOfLeafRunsInPlace let through: its leaf runs in the parent's frame,
-// and a text member of an object is answered at once, the base held meanwhile as the
-// member's frame would hold it: its value delivered to the parent, or in reference
-// mode the base and the name, as the frame would hand them up. Any other member takes
-// its frame after all (own), with the base delivered there as the leaf would have
-// delivered it, and goes on as if its leaf had just returned. RUN_GOES_ON, else what
-// the run ends with.
-[[gnu::noinline]] int32_t runMemberOfLeaf(EvalContext &context, EvalFrame &parent, const Outcome &outcome,
-                                          EvalFrame *&own) {
-    SyntaxNode *member = outcome.node;
-    SyntaxNode *objectChild = member->firstChild();
-    context.stepBudget -= 2;
-    Outcome leafOutcome = leafTurn(context, parent, objectChild, false);
+// The members of a chain from the outermost (0) on take their frames after all, each
+// above the one before it as the loop would have pushed them, down to the one at last;
+// that one gets the base. The top of those, or null when a frame could not be made
+// (the run's status is then in status).
+EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcome &outcome,
+                           SyntaxNode *const *members, int32_t last, int32_t &status) {
+    EvalFrame *below = &parent;
+    for (int32_t level = 0; level <= last; ++level) {
+        Outcome push = level == 0 ? outcome : descendInto(*below, members[level], REFERENCE_VALUE);
+        EvalFrame *frame = pushInherited(context, *below, push);
+        if (frame == nullptr) {
+            if (engine.limitReached != LIMIT_NONE) {
+                status = stopAtLimit(context, below->node);
+            } else {
+                context.lastFailure = FAIL_NOT_MADE;
+                status = reportRuntimeError(context, below->node);
+            }
+            return nullptr;
+        }
+        below = frame;
+    }
+    return below;
+}
+
+// A chain memberChainInPlace let through: the leaf runs in the parent's frame, then
+// each member from the innermost out is answered at once where its frame would answer
+// at once (a text member of an object), the base held meanwhile as that frame would
+// hold it, and the value it reads is the next one's base: the outermost delivers its
+// value to the parent, or in reference mode the base and the name, as its frame would
+// hand them up. A member that its frame would answer in any other way takes its frame
+// after all, with the members outside it (own: the top of them), its base delivered
+// there as its object child would have delivered it, and goes on as if that child had
+// just returned. RUN_GOES_ON, else what the run ends with.
+[[gnu::noinline]] int32_t runMemberChain(EvalContext &context, EvalFrame &parent, const Outcome &outcome,
+                                         int32_t length, EvalFrame *&own) {
+    SyntaxNode *members[MEMBER_CHAIN_LIMIT];
+    members[0] = outcome.node;
+    for (int32_t level = 1; level < length; ++level) members[level] = members[level - 1]->firstChild();
+    SyntaxNode *leaf = members[length - 1]->firstChild();
+    context.stepBudget -= length + 1;
+    Outcome leafOutcome = leafTurn(context, parent, leaf, false);
     if (engine.limitReached != LIMIT_NONE) {
         releaseUnheld(finishedValue(leafOutcome));
-        return stopAtLimit(context, objectChild);
+        return stopAtLimit(context, leaf);
+    }
+    int32_t status = RUN_GOES_ON;
+    if (leafOutcome.kind != OUTCOME_FINISH || leafOutcome.value == nullptr) {
+        // Whatever went wrong is met where a pushed leaf would have met it.
+        releaseUnheld(finishedValue(leafOutcome));
+        members[length - 1]->memberTakesFrame = true;
+        own = pushChainFrames(context, parent, outcome, members, length - 1, status);
+        if (own == nullptr || leafOutcome.kind == OUTCOME_FINISH) return status;
+        if (pushFrame(context, *own, descendInto(*own, leaf, REFERENCE_VALUE)) == nullptr) {
+            if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, own->node);
+            context.lastFailure = FAIL_NOT_MADE;
+            return reportRuntimeError(context, own->node);
+        }
+        context.lastFailure = leafOutcome.reason;
+        return reportRuntimeError(context, leafOutcome.node);
     }
     Value *base = nullptr;  // counted
-    if (leafOutcome.kind == OUTCOME_FINISH && leafOutcome.value != nullptr) {
-        assignReference(base, leafOutcome.value);
-        if (SyntaxNode *nameChild = textMemberName(member, base)) {
-            // As the loop finishes the member's frame: what it hands up goes below, then
-            // the frame lets go of the base.
-            if (pushedMode(parent, outcome)) {
-                deliverOperand(&parent, base);
-                parent.nameNode = nameChild;
-            } else {
-                Value *found = readTextMember(base, nameChild);
-                if (engine.limitReached != LIMIT_NONE) {
-                    releaseUnheld(found);
-                    assignReference(base, nullptr);
-                    return stopAtLimit(context, member);
-                }
-                deliverOperand(&parent, found);
-            }
-            assignReference(context.globalObject, parent.globalObject);
+    assignReference(base, leafOutcome.value);
+    for (int32_t level = length - 1;; --level) {
+        SyntaxNode *member = members[level];
+        bool reference = level == 0 && pushedMode(parent, outcome);
+        SyntaxNode *nameChild = nullptr;
+        Value *found = answerTextMember(member, base, reference, nameChild);
+        if (found == nullptr) {
+            member->memberTakesFrame = true;
+            own = pushChainFrames(context, parent, outcome, members, level, status);
+            if (own != nullptr) deliverOperand(own, base);
             assignReference(base, nullptr);
-            return RUN_GOES_ON;
+            return status;
         }
-    } else {
-        releaseUnheld(finishedValue(leafOutcome));
+        if (engine.limitReached != LIMIT_NONE) {
+            releaseUnheld(found);
+            assignReference(base, nullptr);
+            return stopAtLimit(context, member);
+        }
+        // As the loop finishes the member's frame: what it hands up goes below, then
+        // the frame lets go of the base.
+        if (level == 0) {
+            deliverOperand(&parent, found);
+            if (reference) parent.nameNode = nameChild;
+            break;
+        }
+        assignReference(base, found);
     }
-    member->memberTakesFrame = true;
-    own = pushInherited(context, parent, outcome);
-    if (own == nullptr) {
-        assignReference(base, nullptr);
-        if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, parent.node);
-        context.lastFailure = FAIL_NOT_MADE;
-        return reportRuntimeError(context, parent.node);
-    }
-    if (base != nullptr) deliverOperand(own, base);
+    assignReference(context.globalObject, parent.globalObject);
     assignReference(base, nullptr);
-    if (leafOutcome.kind == OUTCOME_FINISH) return RUN_GOES_ON;
-    // The leaf failed, as a pushed one would have: in a frame of its own above the member.
-    if (pushFrame(context, *own, descendInto(*own, objectChild, REFERENCE_VALUE)) == nullptr) {
-        if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, member);
-        context.lastFailure = FAIL_NOT_MADE;
-        return reportRuntimeError(context, member);
-    }
-    context.lastFailure = leafOutcome.reason;
-    return reportRuntimeError(context, leafOutcome.node);
+    return RUN_GOES_ON;
 }
 
 int32_t runFrames(EvalContext &context, Value *&result) {
@@ -541,9 +601,9 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 context.lastFailure = leafOutcome.reason;
                 return reportRuntimeError(context, leafOutcome.node);
             }
-            if (outcome.scope == SCOPE_INHERIT && memberOfLeafRunsInPlace(context, outcome)) {
-                EvalFrame *own = nullptr;  // the member's frame, when it takes one after all
-                int32_t status = runMemberOfLeaf(context, *frame, outcome, own);
+            if (int32_t length = outcome.scope == SCOPE_INHERIT ? memberChainInPlace(context, outcome) : 0) {
+                EvalFrame *own = nullptr;  // the top member's frame, when some take theirs after all
+                int32_t status = runMemberChain(context, *frame, outcome, length, own);
                 if (status != RUN_GOES_ON) return status;
                 if (own != nullptr) {
                     frame = own;

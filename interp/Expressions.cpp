@@ -463,15 +463,13 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
 
 }  // namespace
 
-SyntaxNode *textMemberName(SyntaxNode *member, Value *base) {
+Value *answerTextMember(SyntaxNode *member, Value *base, bool referenceMode, SyntaxNode *&nameChild) {
     // finishMemberBase's questions, in its order, for a base that is there.
-    SyntaxNode *nameChild = member->firstChild()->nextSibling();
+    nameChild = member->firstChild()->nextSibling();
     if (nameChild == nullptr || !base->isObject() || memberNameOf(member->kind == KIND_DOT, nameChild) != MEMBER_BY_TEXT)
         return nullptr;
-    return nameChild;
+    return referenceMode ? base : readMemberByText(asObject(base), nameChild);
 }
-
-Value *readTextMember(Value *base, SyntaxNode *nameChild) { return readMemberByText(asObject(base), nameChild); }
 
 Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *objectChild = frame.node->firstChild();

@@ -311,13 +311,12 @@ Value *lookupInFrameScopes(EvalFrame &frame, const char *name);
 // The call's locals, then its this, then its arguments: the first store that answers.
 Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int32_t op, bool create);
 
-// The name child of a member whose object child handed up base, when its frame would
-// answer at once: base is an object and the name is text (o.name, o["name"], o[0]).
-// Null for every other member, which then goes on in its frame.
-SyntaxNode *textMemberName(SyntaxNode *member, Value *base);
-// Such a member's value, exactly what its frame hands up in value mode (never null). In
-// reference mode the frame hands up base and the name child.
-Value *readTextMember(Value *base, SyntaxNode *nameChild);
+// What a member whose object child handed up base answers at once, where its frame
+// would: base is an object and the name is text (o.name, o["name"], o[0]). In value
+// mode the member's value, exactly what its frame hands up (never null); in reference
+// mode base itself, which the frame hands up with the name child (nameChild). Null for
+// every other member, which then goes on in its frame.
+Value *answerTextMember(SyntaxNode *member, Value *base, bool referenceMode, SyntaxNode *&nameChild);
 
 // A string or number in operand1 becomes a String object of its text with a
 // "length", which replaces it there. Null when memory is refused.
