@@ -167,9 +167,6 @@ Outcome handleIdentifier(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
 
 // Member access: object.name and object[key].
 
-// A string or number read as an object becomes a String object of its text with a
-// "length", so numbers get the String methods too. The wrapper replaces operand1.
-
 namespace {
 
 // The constructor a wrapper is given: the global String when it is a function. Read
@@ -205,6 +202,8 @@ ObjectValue *wrapWith(EvalFrame &frame, FunctionObject *stringConstructor) {
 
 }  // namespace
 
+// A string or number read as an object becomes a String object of its text with a
+// "length", so numbers get the String methods too. The wrapper replaces operand1.
 ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
     return wrapWith(frame, stringConstructorOf(context));
 }
@@ -288,10 +287,8 @@ Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
     return finishWith(frame, found != nullptr ? found : sharedNull());
 }
 
-// A function's member read to choose its object, when the member is a call's callee:
-// the call would read the same object by the same name again at once (neither object
-// is the host's, and nothing runs in between), so it takes the method read here
-// (every Math call). False, and nothing handed on, for any other reference.
+// The call below when the member is its callee and no method has been handed on to it
+// yet, else null.
 EvalFrame *callTakingMethod(EvalFrame &frame) {
     EvalFrame *below = frameBelow(frame);
     if (below == nullptr || below->node->kind != KIND_CALL || below->node->firstChild() != frame.node ||
@@ -299,6 +296,11 @@ EvalFrame *callTakingMethod(EvalFrame &frame) {
         return nullptr;
     return below;
 }
+
+// A function's member read to choose its object, when the member is a call's callee:
+// the call would read the same object by the same name again at once (neither object
+// is the host's, and nothing runs in between), so it takes the method read here
+// (every Math call). False, and nothing handed on, for any other reference.
 bool handOnToCall(EvalFrame &frame, Value *method) {
     EvalFrame *call = callTakingMethod(frame);
     if (call == nullptr) return false;
