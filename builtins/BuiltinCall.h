@@ -19,6 +19,9 @@ struct BuiltinCall {
     ObjectValue *arguments;  // the call's arguments in order; may be null
     int32_t methodCode;
     Script **scriptOut;      // eval hands the Script to run back through this; null on entry
+    // The receiver is a string that stands for the String object its wrapper would be:
+    // a String method called on a string runs on the string itself.
+    bool receiverUnwrapped = false;
 };
 
 using BuiltinMethod = Value *(*)(BuiltinCall &call);

@@ -19,6 +19,7 @@
 #include "front/KindCodes.h"
 #include "front/Parser.h"
 #include "front/Script.h"
+#include "front/SyntaxNode.h"
 #include "host/HostCatalogue.h"
 #include "host/HostClasses.h"
 #include "host/HostObject.h"
@@ -172,6 +173,17 @@ constexpr DispatchTable dispatchTable =
     joinMethodRows(hostMemberRows, coreMemberRows, stringMemberRows, mathMemberRows, dateMemberRows);
 static_assert(dispatchTable.eachCodeOnce, "a method code is out of range or comes twice");
 
+// Whether a built-in's this is a string standing for its String wrapper. A call gives
+// a built-in a string as this only for a String method of a string, run without the
+// wrapper (interp/Expressions.cpp), whether the body runs in the call's frame or in
+// one of its own above it; a host's this for a context of its own, whose bottom frame
+// is the body, stands for nothing else.
+bool runsOnUnwrappedString(EvalFrame &frame) {
+    if (frame.thisObject == nullptr || !frame.thisObject->isString()) return false;
+    EvalFrame *caller = frame.node != nullptr && frame.node->kind == KIND_CALL ? &frame : frameBelow(frame);
+    return caller != nullptr && caller->node != nullptr && caller->node->kind == KIND_CALL;
+}
+
 }  // namespace
 
 const BuiltinRow *builtinRow(int32_t code) {
@@ -185,6 +197,7 @@ Value *callBuiltin(EvalContext &context, EvalFrame &frame, Script **scriptOut) {
     const BuiltinRow *row = builtinRow(code);
     if (row == nullptr || row->handler == nullptr) return nullptr;
     BuiltinCall call{&context, frame.thisObject, asObject(frame.arguments), code, scriptOut};
+    call.receiverUnwrapped = runsOnUnwrappedString(frame);
     return row->handler(call);
 }
 

@@ -28,11 +28,14 @@ TextSpan firstChunkOf(StringValue *value) {
     return {chunk->text, chunk->length};
 }
 
-// The receiver's inner value when it is a string; the methods that work on positions
-// need it, and a receiver of any other kind gives them nothing to work on.
+// The receiver's inner value when it is a string, or the string a call runs on in
+// place of its wrapper; the methods that work on positions need it, and a receiver of
+// any other kind gives them nothing to work on.
 StringValue *receiverString(const BuiltinCall &call) {
     Value *receiver = call.receiver;
-    if (receiver == nullptr || !receiver->isObject()) return nullptr;
+    if (receiver == nullptr) return nullptr;
+    if (call.receiverUnwrapped) return static_cast<StringValue *>(receiver);
+    if (!receiver->isObject()) return nullptr;
     Value *inner = static_cast<ObjectValue *>(receiver)->inner;
     if (inner == nullptr || !inner->isString()) return nullptr;
     return static_cast<StringValue *>(inner);

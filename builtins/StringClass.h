@@ -3,7 +3,9 @@
 // and the method handlers themselves, one row each.
 // Positions are byte offsets into a string's first chunk; nothing reads past it. The
 // methods that need the receiver's string value (charAt, indexOf, lastIndexOf,
-// substring) yield no value without one; the others work on any receiver's text.
+// substring) yield no value without one; the others work on any receiver's text. A
+// string the call runs on in place of its wrapper (BuiltinCall) is its own string
+// value.
 // Case conversion maps ASCII letters only, whatever locale the process runs in.
 #pragma once
 #include <cstddef>

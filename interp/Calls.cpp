@@ -164,7 +164,12 @@ Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned)
     if (returned == callee) {
         // A member callee handed up its receiver and the member's name or key.
         if (frame.operand1 == nullptr) return failAtNode(callee, FAIL_MISSING_VALUE);
-        if (frame.operand1->isString() && wrapPrimitive(context, frame) == nullptr) return failAt(frame, FAIL_NOT_MADE);
+        if (frame.operand1->isString()) {
+            // A String method comes with the method it read, and runs on the string
+            // itself (handleMember).
+            if (frame.heldValue != nullptr) return descendInto(frame, argumentList, REFERENCE_VALUE);
+            if (wrapPrimitive(context, frame) == nullptr) return failAt(frame, FAIL_NOT_MADE);
+        }
         Value *receiver = frame.operand1;
         if (!receiver->isObject()) return failAt(frame, FAIL_NOT_AN_OBJECT);
         // A function's member hands on the method it read already (handleMember).

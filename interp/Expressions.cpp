@@ -167,17 +167,20 @@ Outcome handleIdentifier(EvalContext &context, EvalFrame &frame, SyntaxNode *) {
 
 // Member access: object.name and object[key].
 
-// A string or number read as an object becomes a String object of its text with a
-// "length", so numbers get the String methods too. The wrapper replaces operand1.
-ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
-    Value *primitive = frame.operand1;
-    // At every member read of a string: the name's index is known, so it is not
-    // looked up again.
+namespace {
+
+// The constructor a wrapper is given: the global String when it is a function. Read
+// once for each wrapper, at every member of a string: the name's index is known, so
+// it is not looked up again.
+FunctionObject *stringConstructorOf(EvalContext &context) {
     Value *constructor = context.globalObject != nullptr
                              ? context.globalObject->getKnownProperty("String", JS_NAME_STRING, nullptr)
                              : nullptr;
-    FunctionObject *stringConstructor =
-        constructor != nullptr && constructor->isFunction() ? asFunction(constructor) : nullptr;
+    return constructor != nullptr && constructor->isFunction() ? asFunction(constructor) : nullptr;
+}
+
+ObjectValue *wrapWith(EvalFrame &frame, FunctionObject *stringConstructor) {
+    Value *primitive = frame.operand1;
     // Made bare and then given its constructor: the String constructor's own filling
     // would store a length of 0 that the text's length replaces at once below.
     ObjectValue *wrapper = newObject(nullptr, nullptr);
@@ -195,6 +198,14 @@ ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
     Value *length = newNumber(double(static_cast<StringValue *>(text)->length()));
     if (length != nullptr && wrapper->appendHeld("length", length) == nullptr) releaseUnheld(length);
     return wrapper;
+}
+
+}  // namespace
+
+// A string or number read as an object becomes a String object of its text with a
+// "length", so numbers get the String methods too. The wrapper replaces operand1.
+ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame) {
+    return wrapWith(frame, stringConstructorOf(context));
 }
 
 namespace {
@@ -280,17 +291,47 @@ Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
     return finishWith(frame, readMemberByText(object, nameChild));
 }
 
+// The call below when the member is its callee and no method has been handed on to it
+// yet, else null.
+EvalFrame *callTakingMethod(EvalFrame &frame) {
+    EvalFrame *below = frameBelow(frame);
+    if (below == nullptr || below->node->kind != KIND_CALL || below->node->firstChild() != frame.node ||
+        below->heldValue != nullptr)
+        return nullptr;
+    return below;
+}
+
 // A function's member read to choose its object, when the member is a call's callee:
 // the call would read the same object by the same name again at once (neither object
 // is the host's, and nothing runs in between), so it takes the method read here
 // (every Math call). False, and nothing handed on, for any other reference.
 bool handOnToCall(EvalFrame &frame, Value *method) {
-    EvalFrame *below = frameBelow(frame);
-    if (below == nullptr || below->node->kind != KIND_CALL || below->node->firstChild() != frame.node ||
-        below->heldValue != nullptr)
-        return false;
-    assignReference(below->heldValue, method);
+    EvalFrame *call = callTakingMethod(frame);
+    if (call == nullptr) return false;
+    assignReference(call->heldValue, method);
     return true;
+}
+
+// A string's member named by a dot, when the member is a call's callee and reads one
+// of the String methods: the call takes the method read here and runs it on the string
+// itself, without a wrapper. Those methods read nothing of their receiver but its
+// text, which the string gives as its wrapper would (the String class turns no text
+// its own way); any other method, which may keep or hand back its this, gets the
+// wrapper. The read is the wrapper's: its own slots hold only "length", and its
+// constructor's prototype answers the rest without a host in between, so reading that
+// here and again on a wrapper after all changes nothing. False when the member is
+// left to the wrapper.
+bool handOnStringMethod(EvalFrame &frame, FunctionObject *stringConstructor, SyntaxNode *nameChild) {
+    if (!frame.referenceMode || stringConstructor == nullptr || frame.node->kind != KIND_DOT ||
+        nameChild == nullptr || nameChild->kind != KIND_IDENTIFIER || callTakingMethod(frame) == nullptr)
+        return false;
+    ObjectValue *prototype = stringConstructor->prototype();
+    if (prototype == nullptr || prototype != engine.classObjectTable[JS_TYPE_STRING]) return false;
+    const char *name = nameChild->text != nullptr ? nameChild->text : "";
+    if (isText(name, "length")) return false;
+    int32_t nameIndex = nameIndexOf(nameChild);
+    Value *method = prototype->getKnownProperty(name, nameIndex, nullptr);
+    return method != nullptr && method == prototype->getPredefined(nameIndex) && handOnToCall(frame, method);
 }
 
 // A function's member named by text (every Math call): its own properties are asked,
@@ -412,7 +453,10 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
         if (isDot && !frame.referenceMode && value->isString() && nameChild != nullptr &&
             nameChild->kind == KIND_IDENTIFIER && nameIndexOf(nameChild) == JS_NAME_LENGTH)
             return finishWithNew(frame, newNumber(double(static_cast<StringValue *>(value)->length())));
-        base = wrapPrimitive(context, frame);
+        FunctionObject *stringConstructor = stringConstructorOf(context);
+        if (value->isString() && handOnStringMethod(frame, stringConstructor, nameChild))
+            return finishReference(frame, value, nameChild);
+        base = wrapWith(frame, stringConstructor);
         if (base == nullptr) return failAt(frame, FAIL_NOT_MADE);
     } else if (value->isFunction()) {
         FunctionObject *function = asFunction(value);

@@ -581,6 +581,34 @@ TEST_F(Scripts, AStringsLengthReadsAsItsWrappersLength) {
     runCases(cases, std::size(cases));
 }
 
+// A String method called on a string runs on the string itself, without its wrapper:
+// what it answers, where it is found and what any other method sees as this stay as
+// they were with the wrapper.
+TEST_F(Scripts, AStringMethodOfAStringAnswersAsOnItsWrapper) {
+    const ScriptCase cases[] = {
+        {"s = 'abcabc'; s.charAt(1) + s.indexOf('c') + s.lastIndexOf('a') + s.substring(4, 1) + s.toUpperCase() +\n"
+         "s.split('b').length + 'ab'.bold() + 'ab'.anchor('x')", DONE, "'b23bcaABCABC3<B>ab</B><A NAME=x>ab</A>'", {}},
+        {"'' + 'abc'.fontcolor() + 'abc'.fontcolor('red') + 'abc'.charAt() + 'abc'.indexOf()", DONE,
+         "'undefined<FONT COLOR=red>abc</FONT>undefinedundefined'", {}},
+        {"s = 'abc'; t = s.toUpperCase(); s + t + s.substring(1).toUpperCase().lastIndexOf('C')", DONE, "'abcABC1'", {}},
+        {"'abc'.toString() + 'abc'.valueOf() + 'abc'.eval('1+2')", DONE, "'abcundefined3'", {}},
+        {"k = 'charAt'; 'abc'[k](2) + 'abc'['substring'](1)", DONE, "'cbc'", {}},
+        // Found elsewhere than under its own name, or under its name on a String object.
+        {"String.prototype.cut = 'x'.substring; 'abcd'.cut(2)", DONE, "'cd'", {}},
+        {"String.prototype.charAt = 0; 'abc'.charAt(1)", DONE, "'b'", {}},
+        {"o = new String('q'); o.k = 'abc'.charAt; o.k(0) + o.charAt(0)", DONE, "'qq'", {}},
+        {"f = 'abc'.charAt; f(1)", DONE, nullptr, {}},
+        {"String = null; 'abc'.charAt(1) + 'abc'.toUpperCase()", DONE, "'bABC'", {}},
+        {"function F() { this.s = 'hey'; this.t = this.s.toUpperCase() } f = new F(); f.t", DONE, "'HEY'", {}},
+        // Calls that pause between their member, their arguments and the method.
+        {"s = 'abc'; n = 0; for (i = 0; i < 5000; i++) n += s.indexOf('c') + s.charAt(i % 3).length +\n"
+         "s.substring(i % 3).length; n", DONE, "25001", {}},
+        {"'abc'.length()", FAILED, nullptr, {"1001 \"abc\".length()"}},
+        {"'abc'.nosuch(1)", FAILED, nullptr, {"1001 \"abc\".nosuch(1)"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 // A member named by a string literal is read and stored as the same name after a dot
 // is, and its node keeps a slot cache as an identifier does: the cache must answer for
 // the object it was filled on only, and never past a change of the object's slots.
