@@ -61,6 +61,14 @@ private:
     int32_t type = -1;
 };
 
+// The shared method or constructor object of a method or constructor code; null for
+// a code below the method codes, or while the tables are not filled.
+inline Value *sharedObjectOfCode(int32_t code) {
+    if (code < CONSTRUCTOR_CODE_BASE) return methodObject(code);
+    int32_t index = code - CONSTRUCTOR_CODE_BASE;
+    return index < JS_TYPE_COUNT ? engine.constructorTable[index] : nullptr;
+}
+
 // The handle of a value that is a host object, else 0.
 inline int32_t hostHandleOf(Value *value) {
     return value != nullptr && value->isHost() ? static_cast<HostObject *>(value)->hostHandle : 0;
