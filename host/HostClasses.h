@@ -113,6 +113,8 @@ public:
 
     Value *getPredefined(int32_t nameIndex) override;
     Value *getProperty(const char *name) override;  // a digit name is a position first
+    // A digit name read through a cache would find an own property before the member.
+    Value *getKnownProperty(const char *name, int32_t, SlotCache *) override { return getProperty(name); }
     Value *findNamed(const char *name, int32_t nameIndex) override;
     Value *putPredefined(int32_t nameIndex, Value *value, int32_t op) override;
 
