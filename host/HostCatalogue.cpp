@@ -334,8 +334,9 @@ constexpr WindowName windowNameOf(size_t nameIndex) {
     uint8_t position = rowPositions[JS_TYPE_WINDOW][nameIndex];
     if (position != 0) {
         const CatalogueRow &row = windowRows[position - 1];
-        bool classObject = row.kind == METHOD || row.kind == CONSTRUCTOR;
-        return classObject ? WindowName{WINDOW_NAME_CLASS_ROW, row.code} : WindowName{WINDOW_NAME_ROW, NO_CODE};
+        if (row.kind == METHOD || row.kind == CONSTRUCTOR) return WindowName{WINDOW_NAME_CLASS_ROW, row.code};
+        if (row.kind == FIXED && row.code != FIXED_CLOSED) return WindowName{WINDOW_NAME_FIXED_ROW, row.code};
+        return WindowName{WINDOW_NAME_ROW, row.code};
     }
     for (const PredefinedMethodRow &method : objectMethodRows)
         if (size_t(method.nameIndex) == nameIndex) return WindowName{WINDOW_NAME_OBJECT_METHOD, method.methodCode};

@@ -76,11 +76,12 @@ enum WindowNameKind : uint8_t {
     WINDOW_NAME_OWN,            // nothing predefined: the own property answers
     WINDOW_NAME_OBJECT_METHOD,  // no row, a method every object answers: read as it, written as own
     WINDOW_NAME_CLASS_ROW,      // a method or constructor row: read as its shared object
-    WINDOW_NAME_ROW,            // any other row: read and written as the row says
+    WINDOW_NAME_FIXED_ROW,      // the window itself or the shared null
+    WINDOW_NAME_ROW,            // any other row (the closed state, what the host holds)
 };
 struct WindowName {
     WindowNameKind kind;
-    int16_t code;  // the method or constructor code of the first two kinds
+    int16_t code;  // the row's code (the object method's for WINDOW_NAME_OBJECT_METHOD)
 };
 extern const std::array<WindowName, JS_NAME_COUNT> windowNames;
 

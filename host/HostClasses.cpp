@@ -196,21 +196,20 @@ Value *HostWindow::getKnownProperty(const char *name, int32_t nameIndex, SlotCac
     const WindowName &known = windowNames[size_t(nameIndex)];
     if (known.kind == WINDOW_NAME_OWN) {
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
-    } else if (known.kind != WINDOW_NAME_ROW) {
+    } else if (known.kind == WINDOW_NAME_OBJECT_METHOD || known.kind == WINDOW_NAME_CLASS_ROW) {
         // What getPredefined answers for the name; null leaves the read to it.
         if (Value *shared = sharedObjectOfCode(known.code)) return shared;
-    } else {
-        return readRow(name, nameIndex, cache);
+    } else if (known.kind == WINDOW_NAME_FIXED_ROW) {
+        return readFixed(name, nameIndex, cache, known.code);
     }
+    // The closed state and what the host holds are asked of the host on every read.
     return searchTyped(name, nameIndex, cache);
 }
 
-__attribute__((noinline)) Value *HostWindow::readRow(const char *name, int32_t nameIndex, SlotCache *cache) {
-    // The window itself and the shared null are the row's own answer; the closed
-    // state and what the host holds are asked of the host each time.
-    const CatalogueRow *row = findCatalogueRow(JS_TYPE_WINDOW, nameIndex);
-    if (row->kind == PROPERTY_FIXED && row->code != FIXED_CLOSED)
-        if (Value *fixed = HostObject::fixedValue(row->code)) return fixed;
+// Apart from the fast paths: a call here makes the caller keep its registers.
+__attribute__((noinline)) Value *HostWindow::readFixed(const char *name, int32_t nameIndex, SlotCache *cache,
+                                                       int16_t which) {
+    if (Value *fixed = HostObject::fixedValue(which)) return fixed;
     return searchTyped(name, nameIndex, cache);
 }
 

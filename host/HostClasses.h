@@ -63,8 +63,8 @@ protected:
     Value *fixedValue(int16_t which) override;
 
 private:
-    // getKnownProperty for a name of a row that is not answered at once.
-    Value *readRow(const char *name, int32_t nameIndex, SlotCache *cache);
+    // getKnownProperty for the window itself or the shared null.
+    Value *readFixed(const char *name, int32_t nameIndex, SlotCache *cache, int16_t which);
 };
 
 class HostDocument final : public HostObjectWithFields<DOCUMENT_FIELD_COUNT> {
