@@ -5,6 +5,7 @@
 
 #include "core/Engine.h"
 #include "core/NameTable.h"
+#include "core/ObjectValue.h"
 #include "core/RowTable.h"
 
 namespace {
@@ -329,7 +330,29 @@ constexpr RowPositions catalogueRowPositions() {
 }
 constexpr RowPositions rowPositions = catalogueRowPositions();
 
+constexpr WindowName windowNameOf(size_t nameIndex) {
+    uint8_t position = rowPositions[JS_TYPE_WINDOW][nameIndex];
+    if (position != 0) {
+        const CatalogueRow &row = windowRows[position - 1];
+        if (row.kind == METHOD || row.kind == CONSTRUCTOR) return WindowName{WINDOW_NAME_CLASS_ROW, row.code};
+        if (row.kind == FIXED && row.code != FIXED_CLOSED) return WindowName{WINDOW_NAME_FIXED_ROW, row.code};
+        return WindowName{WINDOW_NAME_ROW, row.code};
+    }
+    for (const PredefinedMethodRow &method : objectMethodRows)
+        if (size_t(method.nameIndex) == nameIndex) return WindowName{WINDOW_NAME_OBJECT_METHOD, method.methodCode};
+    return WindowName{WINDOW_NAME_OWN, NO_CODE};
+}
+
+constexpr std::array<WindowName, JS_NAME_COUNT> windowNameTable() {
+    static_assert(NAME_COUNT == JS_NAME_COUNT, "the window's names are indexed by every name index");
+    std::array<WindowName, JS_NAME_COUNT> names{};
+    for (size_t nameIndex = 0; nameIndex < names.size(); ++nameIndex) names[nameIndex] = windowNameOf(nameIndex);
+    return names;
+}
+
 }  // namespace
+
+constexpr std::array<WindowName, JS_NAME_COUNT> windowNames = windowNameTable();
 
 Catalogue catalogueOf(int32_t typeNumber) {
     if (typeNumber < 0 || typeNumber >= JS_TYPE_COUNT) return Catalogue{nullptr, 0};

@@ -7,6 +7,7 @@
 // predefined there. Host read and host write (host/HostObject.cpp) are the only code
 // that interprets the tables.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -67,6 +68,22 @@ Catalogue catalogueOf(int32_t typeNumber);
 
 // The row of a name in the table of a type number, or null.
 const CatalogueRow *findCatalogueRow(int32_t typeNumber, int32_t nameIndex);
+
+// What a read or write of a name on the window meets first, by name index: every
+// global name a page reads or writes is asked of the window first, so this is one
+// index, made from the window's table and the names every object answers.
+enum WindowNameKind : uint8_t {
+    WINDOW_NAME_OWN,            // nothing predefined: the own property answers
+    WINDOW_NAME_OBJECT_METHOD,  // no row, a method every object answers: read as it, written as own
+    WINDOW_NAME_CLASS_ROW,      // a method or constructor row: read as its shared object
+    WINDOW_NAME_FIXED_ROW,      // the window itself or the shared null
+    WINDOW_NAME_ROW,            // any other row (the closed state, what the host holds)
+};
+struct WindowName {
+    WindowNameKind kind;
+    int16_t code;  // the row's code (the object method's for WINDOW_NAME_OBJECT_METHOD)
+};
+extern const std::array<WindowName, JS_NAME_COUNT> windowNames;
 
 // A script function stored into one of these event properties of one of these types
 // reaches the host as a handler copy of itself.

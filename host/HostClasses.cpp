@@ -191,6 +191,40 @@ Value *HostWindow::fixedValue(int16_t which) {
     return sharedBoolean(closed);
 }
 
+Value *HostWindow::getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) {
+    if (nameIndex < 0 || nameIndex >= JS_NAME_COUNT) return readTyped(name, nameIndex, cache);
+    const WindowName &known = windowNames[size_t(nameIndex)];
+    if (known.kind == WINDOW_NAME_OWN) {
+        if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
+    } else if (known.kind == WINDOW_NAME_OBJECT_METHOD || known.kind == WINDOW_NAME_CLASS_ROW) {
+        // What getPredefined answers for the name; null leaves the read to it.
+        if (Value *shared = sharedObjectOfCode(known.code)) return shared;
+    } else if (known.kind == WINDOW_NAME_FIXED_ROW) {
+        return readFixed(name, nameIndex, cache, known.code);
+    }
+    // The closed state and what the host holds are asked of the host on every read.
+    return searchTyped(name, nameIndex, cache);
+}
+
+// Apart from the fast paths: a call here makes the caller keep its registers.
+__attribute__((noinline)) Value *HostWindow::readFixed(const char *name, int32_t nameIndex, SlotCache *cache,
+                                                       int16_t which) {
+    if (Value *fixed = HostObject::fixedValue(which)) return fixed;
+    return searchTyped(name, nameIndex, cache);
+}
+
+Value *HostWindow::putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                                    bool create) {
+    // Only a name with a row can be written to the host; any other is an own property.
+    bool own = nameIndex == -1;
+    if (nameIndex >= 0 && nameIndex < JS_NAME_COUNT) {
+        WindowNameKind kind = windowNames[size_t(nameIndex)].kind;
+        own = kind == WINDOW_NAME_OWN || kind == WINDOW_NAME_OBJECT_METHOD;
+    }
+    if (own) return writeNamed(name, cache, value, op, create);
+    return writeTyped(name, nameIndex, cache, value, op, create);
+}
+
 Value *HostWindow::findNamed(const char *name, int32_t nameIndex) {
     PathStep step(namePath, this);
     if (!step.entered) return nullptr;

@@ -49,19 +49,22 @@ public:
     // frames.
     Value *findNamed(const char *name, int32_t nameIndex) override;
     // A window's reads and writes are TypedObject's, and every global variable is one:
-    // a name already looked up is not looked up again.
-    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
-        return readTyped(name, nameIndex, cache);
-    }
+    // a name already looked up is not looked up again. A name that the window's table
+    // lacks hides nothing but the names every object answers, so its cached slot
+    // answers at once; a method, a constructor, the window itself and the shared null
+    // are answered from the row; what the host holds is asked of it on every read.
+    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override;
     Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
-                            bool create) override {
-        return writeTyped(name, nameIndex, cache, value, op, create);
-    }
+                            bool create) override;
 
     bool closed = false;  // the host's last answer to the closed query
 
 protected:
     Value *fixedValue(int16_t which) override;
+
+private:
+    // getKnownProperty for the window itself or the shared null.
+    Value *readFixed(const char *name, int32_t nameIndex, SlotCache *cache, int16_t which);
 };
 
 class HostDocument final : public HostObjectWithFields<DOCUMENT_FIELD_COUNT> {
@@ -110,6 +113,8 @@ public:
 
     Value *getPredefined(int32_t nameIndex) override;
     Value *getProperty(const char *name) override;  // a digit name is a position first
+    // A digit name read through a cache would find an own property before the member.
+    Value *getKnownProperty(const char *name, int32_t, SlotCache *) override { return getProperty(name); }
     Value *findNamed(const char *name, int32_t nameIndex) override;
     Value *putPredefined(int32_t nameIndex, Value *value, int32_t op) override;
 

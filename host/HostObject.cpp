@@ -8,12 +8,6 @@
 
 namespace {
 
-Value *constructorObject(int32_t constructorCode) {
-    int32_t index = constructorCode - CONSTRUCTOR_CODE_BASE;
-    if (index < 0 || index >= JS_TYPE_COUNT) return nullptr;
-    return engine.constructorTable[index];
-}
-
 // What the host receives for a value stored into an event property: a handler copy of
 // the function it is or wraps, so that the host can run it as a handler of its own;
 // anything else reaches the host as no object at all.
@@ -66,8 +60,7 @@ Value *HostObject::getPredefined(int32_t nameIndex) {
     PropertyDescriptor descriptor;
     if (!describeProperty(nameIndex, descriptor)) return ObjectValue::getPredefined(nameIndex);
     if (descriptor.immediate != nullptr) return descriptor.immediate;
-    if (descriptor.methodCode >= CONSTRUCTOR_CODE_BASE) return constructorObject(descriptor.methodCode);
-    if (descriptor.methodCode >= METHOD_CODE_BASE) return methodObject(descriptor.methodCode);
+    if (descriptor.methodCode >= METHOD_CODE_BASE) return sharedObjectOfCode(descriptor.methodCode);
     if (descriptor.objectValued)
         return engine.host.getObject != nullptr ? engine.host.getObject(hostHandle, nameIndex, type) : nullptr;
     return readHostValue(nameIndex);

@@ -37,6 +37,15 @@ public:
     // The one table-driven answer for every class: false when the name is not in the
     // class's table. The window's "closed" asks the host each time.
     bool describeProperty(int32_t nameIndex, PropertyDescriptor &descriptor) final;
+    // getProperty and putProperty with the name's index as the reader found it, and
+    // its slot cache: a page's code reads its forms and their elements in loops.
+    Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override {
+        return readTyped(name, nameIndex, cache);
+    }
+    Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
+                            bool create) override {
+        return writeTyped(name, nameIndex, cache, value, op, create);
+    }
 
     // What hostGetValue answers for a property of this object: a copy of the text, a
     // number (the host's signed 32-bit answer), the shared null when the host answers
@@ -60,6 +69,14 @@ protected:
 private:
     int32_t type = -1;
 };
+
+// The shared method or constructor object of a method or constructor code; null for
+// a code below the method codes, or while the tables are not filled.
+inline Value *sharedObjectOfCode(int32_t code) {
+    if (code < CONSTRUCTOR_CODE_BASE) return methodObject(code);
+    int32_t index = code - CONSTRUCTOR_CODE_BASE;
+    return index < JS_TYPE_COUNT ? engine.constructorTable[index] : nullptr;
+}
 
 // The handle of a value that is a host object, else 0.
 inline int32_t hostHandleOf(Value *value) {

@@ -874,6 +874,39 @@ TEST_F(HostScriptTest, ScriptsReadAndWriteThroughTheHost) {
     }
 }
 
+TEST_F(HostScriptTest, LaterPassesOfALoopReadAndWriteHostObjectsAsTheFirstDid) {
+    // From the second pass on, each name is read and written through the slot cache
+    // the first pass left, and a predefined name must still hide the own property the
+    // write made. The host holds "name" (24) and "length" (97) of the window and the
+    // text field's "value" (65).
+    struct Case { const char *source; const char *finalText; size_t hostReads, hostWrites; };
+    const Case cases[] = {
+        {"var s = ''; for (var i = 0; i < 3; i++) { name = i; s = s + name } s", "'mainmainmain'", 3, 3},
+        {"var s = 0; for (var i = 0; i < 3; i++) { length = i; s = s + (length == null) } s", "3", 3, 0},
+        {"var s = 0; for (var i = 0; i < 3; i++) { hash = i; s = s + hash } s", "3", 0, 0},
+        {"var s = 0; for (var i = 0; i < 3; i++) { Math = i; s = s + Math.floor(1.5) } s", "3", 0, 0},
+        {"var s = ''; for (var i = 0; i < 3; i++) { valueOf = i; s = s + typeof valueOf } s",
+         "'functionfunctionfunction'", 0, 0},
+        {"var s = 0; for (var i = 0; i < 3; i++) { self = i; s = s + (self == window) } s", "3", 0, 0},
+        {"var s = ''; for (var i = 0; i < 3; i++) { alert = i; s = s + typeof alert } s",
+         "'functionfunctionfunction'", 0, 0},
+        {"var s = ''; for (var i = 0; i < 3; i++) { login.user.value = i; s = s + login.user.value } s",
+         "'typedtypedtyped'", 3, 3},
+        {"var s = 0; for (var i = 0; i < 3; i++) { document.mark = i; s = s + document.mark } s", "3", 0, 0},
+        {"var s = 0; for (var i = 0; i < 3; i++) { document.forms = i; s = s + document.forms.length } s", "3", 0, 0},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.source);
+        host().valueReads.clear();
+        host().writes.clear();
+        testhost::ScriptRun run = testhost::runScript(row.source, window);
+        EXPECT_EQ(run.reports, std::vector<std::string>{});
+        EXPECT_EQ(run.finalText, row.finalText);
+        EXPECT_EQ(host().readsOf(24) + host().readsOf(97) + host().readsOf(65), row.hostReads);
+        EXPECT_EQ(host().writes.size(), row.hostWrites);
+    }
+}
+
 TEST_F(HostScriptTest, AnEventHandlerAssignedInAScriptReachesTheHost) {
     host().writes.clear();
     testhost::ScriptRun run = testhost::runScript(
