@@ -83,27 +83,51 @@ Value *assignKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCa
     return nullptr;
 }
 
-Value *resolveKnown(const char *name, int32_t nameIndex, SlotCache *cache, EvalFrame &frame, Value *globalObject) {
+// resolveKnown past the with objects, for a name read in a call's body.
+[[gnu::always_inline]] inline Value *resolveInCall(const char *name, int32_t nameIndex, SlotCache *cache,
+                                                   EvalFrame &frame, Value *globalObject) {
+    // A parameter read again: without variables of the call in front of them, the
+    // arguments (always an arguments object) answer first, at the kept position.
+    if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION && frame.locals == nullptr && frame.arguments != nullptr)
+        if (Value *argument = argumentUpTo(static_cast<ArrayObject *>(frame.arguments), name, cache->position))
+            return argument;
+    Value *found = lookupKnown(frame, name, nameIndex, cache);
+    if (found == nullptr && globalObject != nullptr) found = globalObject->getKnownProperty(name, nameIndex, cache);
+    return found != nullptr ? found : sharedNull();
+}
+
+// resolveKnown once no with object has answered: a call's scopes, or top-level code's
+// this (when it is not the global object), then the global object.
+[[gnu::always_inline]] inline Value *resolvePastWith(const char *name, int32_t nameIndex, SlotCache *cache,
+                                                     EvalFrame &frame, Value *globalObject) {
+    if (frame.function != nullptr) return resolveInCall(name, nameIndex, cache, frame, globalObject);
+    Value *found = nullptr;
+    if (frame.thisObject != nullptr && frame.thisObject != globalObject)
+        found = frame.thisObject->getKnownProperty(name, nameIndex, cache);
+    if (found == nullptr && globalObject != nullptr) found = globalObject->getKnownProperty(name, nameIndex, cache);
+    // Deliberate: an undeclared name reads as null, so its typeof is "null".
+    return found != nullptr ? found : sharedNull();
+}
+
+// resolveKnown with with objects in effect.
+[[gnu::noinline]] Value *resolveThroughWith(const char *name, int32_t nameIndex, SlotCache *cache, EvalFrame &frame,
+                                            Value *globalObject);
+
+// Inline in each reader; a read under with goes on out of line at once.
+[[gnu::always_inline]] inline Value *resolveKnown(const char *name, int32_t nameIndex, SlotCache *cache,
+                                                  EvalFrame &frame, Value *globalObject) {
+    if (frame.withObject != nullptr) return resolveThroughWith(name, nameIndex, cache, frame, globalObject);
+    return resolvePastWith(name, nameIndex, cache, frame, globalObject);
+}
+
+Value *resolveThroughWith(const char *name, int32_t nameIndex, SlotCache *cache, EvalFrame &frame,
+                          Value *globalObject) {
     // Every distinct `with` object on the stack is asked once, innermost first. The
     // frames of one with body share its object; a called body starts without one, so
     // the walk stops at the call.
     for (EvalFrame *run = &frame; run != nullptr && run->withObject != nullptr; run = run->outerWithFrame)
         if (Value *found = run->withObject->getKnownProperty(name, nameIndex, cache)) return found;
-    Value *found = nullptr;
-    if (frame.function != nullptr) {
-        // A parameter read again: without variables of the call in front of them, the
-        // arguments (always an arguments object) answer first, at the kept position.
-        if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION && frame.locals == nullptr &&
-            frame.arguments != nullptr)
-            if (Value *argument = argumentUpTo(static_cast<ArrayObject *>(frame.arguments), name, cache->position))
-                return argument;
-        found = lookupKnown(frame, name, nameIndex, cache);
-    }
-    else if (frame.thisObject != nullptr && frame.thisObject != globalObject)
-        found = frame.thisObject->getKnownProperty(name, nameIndex, cache);
-    if (found == nullptr && globalObject != nullptr) found = globalObject->getKnownProperty(name, nameIndex, cache);
-    // Deliberate: an undeclared name reads as null, so its typeof is "null".
-    return found != nullptr ? found : sharedNull();
+    return resolvePastWith(name, nameIndex, cache, frame, globalObject);
 }
 
 Value *assignKnown(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op, EvalFrame &frame,
