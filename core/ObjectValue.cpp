@@ -606,21 +606,13 @@ const char *keyName(Value *key, char (&buffer)[INTEGER_TEXT_SIZE]) {
 
 }  // namespace
 
-Value *ObjectValue::getByValue(Value *key) {
+Value *ObjectValue::getByKeyText(Value *key) {
     char buffer[INTEGER_TEXT_SIZE];
-    if (key != nullptr && key->isNumber()) {
-        int32_t index = key->toInteger();
-        if (index >= 0) return getElement(index);
-    }
     return getProperty(keyName(key, buffer));
 }
 
-Value *ObjectValue::putByValue(Value *key, Value *value, int32_t op, bool create) {
+Value *ObjectValue::putByKeyText(Value *key, Value *value, int32_t op, bool create) {
     char buffer[INTEGER_TEXT_SIZE];
-    if (key != nullptr && key->isNumber()) {
-        int32_t index = key->toInteger();
-        if (index >= 0) return putElement(index, value, op, create);
-    }
     return putProperty(keyName(key, buffer), value, op, create);
 }
 

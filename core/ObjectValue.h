@@ -164,9 +164,22 @@ public:
     Value *lastPropertyName();
 
     // Reads and writes by a name given as a value: a number by its integer in decimal,
-    // anything else by its text.
-    Value *getByValue(Value *key);
-    Value *putByValue(Value *key, Value *value, int32_t op, bool create);
+    // anything else by its text. A number key, the index of nearly every a[i], goes to
+    // the element inline.
+    Value *getByValue(Value *key) {
+        if (key != nullptr && key->isNumber()) {
+            int32_t index = static_cast<NumberValue *>(key)->toInteger();
+            if (index >= 0) return getElement(index);
+        }
+        return getByKeyText(key);
+    }
+    Value *putByValue(Value *key, Value *value, int32_t op, bool create) {
+        if (key != nullptr && key->isNumber()) {
+            int32_t index = static_cast<NumberValue *>(key)->toInteger();
+            if (index >= 0) return putElement(index, value, op, create);
+        }
+        return putByKeyText(key, value, op, create);
+    }
     // The same for a key whose integer is index >= 0. A class that keeps elements
     // answers them by the number; the others read and write by its decimal text.
     virtual Value *getElement(int32_t index);
@@ -198,6 +211,10 @@ public:
 
 protected:
     ~ObjectValue() override;
+
+    // getByValue and putByValue for a key that is no index: by its text.
+    Value *getByKeyText(Value *key);
+    Value *putByKeyText(Value *key, Value *value, int32_t op, bool create);
 
     // The first slot of the name and its 1-based position (0 when there is none).
     PropertySlot *findSlot(const char *name, int32_t &position);

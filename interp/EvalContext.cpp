@@ -261,14 +261,9 @@ inline bool isMember(const SyntaxNode *node) {
     return 0;
 }
 
-// memberChainLength, with a single member's answer inline.
+// memberChainLength, asked only of a member: every other descent passes at once.
 [[gnu::always_inline]] inline int32_t memberChainInPlace(const EvalContext &context, const Outcome &outcome) {
-    SyntaxNode *node = outcome.node;
-    if (!isMember(node)) return 0;
-    SyntaxNode *objectChild = node->firstChild();
-    if (objectChild == nullptr) return 0;
-    if (isLeaf(objectChild)) return context.stepBudget > 2 && poolHolds(2) ? 1 : 0;
-    return isMember(objectChild) ? memberChainLength(context, node) : 0;
+    return isMember(outcome.node) ? memberChainLength(context, outcome.node) : 0;
 }
 
 // A run enters the top frame fresh. After a pause that frame was just pushed and
@@ -448,6 +443,24 @@ SyntaxNode *reportedNode(EvalFrame &frame) {
            scopeRequest.thisObject == frame.thisObject && scopeRequest.locals == frame.locals;
 }
 
+// A push that could not be made ends the run at the frame it was to go above: as a
+// limit when one was reached (the call depth, or memory refused), else as a run-time
+// error.
+int32_t failedPush(EvalContext &context, const EvalFrame &parent) {
+    if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, parent.node);
+    context.lastFailure = FAIL_NOT_MADE;
+    return reportRuntimeError(context, parent.node);
+}
+
+// A leaf that failed in place gets the frame the descent would have pushed it in,
+// above parent, so that the failing frame is on top as it would have been; then its
+// failure is reported.
+int32_t failedLeaf(EvalContext &context, EvalFrame &parent, const Outcome &descent, const Outcome &leafOutcome) {
+    if (pushFrame(context, parent, descent) == nullptr) return failedPush(context, parent);
+    context.lastFailure = leafOutcome.reason;
+    return reportRuntimeError(context, leafOutcome.node);
+}
+
 // What runMemberChain answers when the run goes on; no status of a run is 0.
 constexpr int32_t RUN_GOES_ON = 0;
 
@@ -462,12 +475,7 @@ EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcom
         Outcome push = level == 0 ? outcome : descendInto(*below, members[level], REFERENCE_VALUE);
         EvalFrame *frame = pushInherited(context, *below, push);
         if (frame == nullptr) {
-            if (engine.limitReached != LIMIT_NONE) {
-                status = stopAtLimit(context, below->node);
-            } else {
-                context.lastFailure = FAIL_NOT_MADE;
-                status = reportRuntimeError(context, below->node);
-            }
+            status = failedPush(context, *below);
             return nullptr;
         }
         below = frame;
@@ -503,13 +511,7 @@ EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcom
         members[length - 1]->memberTakesFrame = true;
         own = pushChainFrames(context, parent, outcome, members, length - 1, status);
         if (own == nullptr || leafOutcome.kind == OUTCOME_FINISH) return status;
-        if (pushFrame(context, *own, descendInto(*own, leaf, REFERENCE_VALUE)) == nullptr) {
-            if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, own->node);
-            context.lastFailure = FAIL_NOT_MADE;
-            return reportRuntimeError(context, own->node);
-        }
-        context.lastFailure = leafOutcome.reason;
-        return reportRuntimeError(context, leafOutcome.node);
+        return failedLeaf(context, *own, descendInto(*own, leaf, REFERENCE_VALUE), leafOutcome);
     }
     Value *base = nullptr;  // counted
     assignReference(base, leafOutcome.value);
@@ -593,13 +595,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                     continue;
                 }
                 releaseUnheld(finishedValue(leafOutcome));
-                if (pushFrame(context, *frame, outcome) == nullptr) {
-                    if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
-                    context.lastFailure = FAIL_NOT_MADE;
-                    return reportRuntimeError(context, frame->node);
-                }
-                context.lastFailure = leafOutcome.reason;
-                return reportRuntimeError(context, leafOutcome.node);
+                return failedLeaf(context, *frame, outcome, leafOutcome);
             }
             if (int32_t length = outcome.scope == SCOPE_INHERIT ? memberChainInPlace(context, outcome) : 0) {
                 EvalFrame *own = nullptr;  // the top member's frame, when some take theirs after all
@@ -631,11 +627,7 @@ int32_t runFrames(EvalContext &context, Value *&result) {
             }
             EvalFrame *child = __builtin_expect(outcome.scope == SCOPE_INHERIT, 1) ? pushInherited(context, *frame, outcome)
                                                                                   : pushFrame(context, *frame, outcome);
-            if (child == nullptr) {
-                if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, frame->node);
-                context.lastFailure = FAIL_NOT_MADE;
-                return reportRuntimeError(context, frame->node);
-            }
+            if (child == nullptr) return failedPush(context, *frame);
             // One push is one step, so a pause always falls between two frames and
             // the frame just pushed is the one a resumed run enters.
             if (--context.stepBudget <= 0) return STATUS_PAUSED;

@@ -268,23 +268,6 @@ MemberName memberNameOf(bool isDot, const SyntaxNode *nameChild) {
 // (each Math call): a name that does not start like one costs no strcmp.
 bool isText(const char *name, const char *expected) { return name[0] == expected[0] && strcmp(name, expected) == 0; }
 
-// A member by a key value, as getByValue and putByValue take it: a number key, the
-// index of nearly every a[i], goes to the element at once.
-inline Value *readByKey(ObjectValue *object, Value *key) {
-    if (key->isNumber()) {
-        int32_t index = static_cast<NumberValue *>(key)->toInteger();
-        if (index >= 0) return object->getElement(index);
-    }
-    return object->getByValue(key);
-}
-inline Value *writeByKey(ObjectValue *object, Value *key, Value *value, int32_t op, bool create) {
-    if (key->isNumber()) {
-        int32_t index = static_cast<NumberValue *>(key)->toInteger();
-        if (index >= 0) return object->putElement(index, value, op, create);
-    }
-    return object->putByValue(key, value, op, create);
-}
-
 inline Value *readByText(ObjectValue *object, SyntaxNode *nameChild) {
     return object->getKnownProperty(nameChild->text, nameIndexOf(nameChild), memberCache(nameChild));
 }
@@ -403,7 +386,7 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
     } else {
         lookup = asObject(base);
         if (!frame.referenceMode) {
-            found = readByKey(lookup, key);
+            found = lookup->getByValue(key);
             foundAt = lastFoundPosition();
         }
     }
@@ -447,7 +430,7 @@ Outcome finishVariableMember(EvalContext &context, EvalFrame &frame, Value *base
     if (object == nullptr || key == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
     Value *found = nullptr;
     if (object->isObject()) {
-        found = readByKey(asObject(object), key);
+        found = asObject(object)->getByValue(key);
     } else if (object->isFunction() && key->isNumber() && frame.arguments != nullptr) {
         // A function indexing itself by number reads its arguments: [0] is the first.
         int64_t position = int64_t(key->toInteger()) + 1;
@@ -873,7 +856,7 @@ const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
             stored = asObject(object)->putProperty(storedName(frame.nameNode, buffer), value, op, create);
         } else {
             if (frame.operand2 == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
-            stored = writeByKey(asObject(object), frame.operand2, value, op, create);
+            stored = asObject(object)->putByValue(frame.operand2, value, op, create);
         }
     }
     if (stored == nullptr) return failAt(frame, FAIL_NOT_STORED);
