@@ -120,6 +120,10 @@ public:
     bool isObject() override { return true; }
     StringValue *typeName() override;
     Value *callable() override;
+    Value *cachedRead(int32_t, const SlotCache *cache) override {
+        PropertySlot *slot = answeringSlot(cache);
+        return slot != nullptr ? slot->value : nullptr;
+    }
 
     Value *getPredefined(int32_t nameIndex) override;
     Value *getProperty(const char *name) override;

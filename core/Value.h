@@ -73,6 +73,10 @@ public:
     virtual Value *putKnownProperty(const char *name, int32_t, SlotCache *, Value *value, int32_t op, bool create) {
         return putProperty(name, value, op, create);
     }
+    // What getKnownProperty answers for the name when the cache holds the slot that
+    // answers it before anything else the class, a prototype or a host could be asked:
+    // a read that does nothing but answer. Null when that is not sure.
+    virtual Value *cachedRead(int32_t, const SlotCache *) { return nullptr; }
     virtual const char *hostName() { return nullptr; }
     virtual void initFromConstructor(int32_t, ObjectValue *) {}
     virtual int32_t typeNumber() { return -1; }

@@ -10,9 +10,15 @@
 
 struct Script;
 
+// atOnceSize before the node is first asked, and for a node that is no such operator
+// (or that once met a value it does not compute).
+constexpr uint8_t AT_ONCE_UNKNOWN = 0;
+constexpr uint8_t AT_ONCE_NEVER   = 1;
+
 class SyntaxNode final : public TreeNode {
 public:
-    SyntaxNode(int32_t kind, char *text) : kind(int16_t(kind)), text(text), slotCache{0, {nullptr}} {}
+    SyntaxNode(int32_t kind, char *text)
+        : kind(int16_t(kind)), atOnceDepth(0), atOnceMisses(0), text(text), slotCache{0, {nullptr}} {}
     // A heap node's block is larger than the record: it comes from allocateMemory,
     // which counts the block by the heap's own size of it.
     static void operator delete(void *block) { freeMemory(block); }
@@ -32,6 +38,13 @@ public:
     // A member whose object was once no object answered at once (a string, a
     // function): it is read in a frame of its own from then on, where such reads go.
     bool memberTakesFrame = false;
+    // An operator of numbers over number literals and names, which the loop may
+    // evaluate at once (interp/Expressions.cpp, atOnceShape): the pushes of its
+    // subtree, or one of the marks below; the operators on its longest path; and the
+    // times it was left to its frames after all.
+    uint8_t atOnceSize = AT_ONCE_UNKNOWN;
+    uint8_t atOnceDepth : 4;
+    uint8_t atOnceMisses : 4;
     char *text;  // null for kinds without text; else right behind the record
     // A literal's number and an identifier's slot cache (core/SlotCache.h) share
     // their place: no node is both.

@@ -266,6 +266,20 @@ inline bool isMember(const SyntaxNode *node) {
     return isMember(outcome.node) ? memberChainLength(context, outcome.node) : 0;
 }
 
+// evaluateAtOnce where the loop would push the subtree's frames and run its leaves in
+// place: in value mode, every push inside the slice, a pooled frame for each operator
+// open at once and one more that a leaf would find. Its pushes are counted. Null leaves
+// the node to its frames (memory refused for the value included: the run then stops
+// at the node's frame).
+[[gnu::noinline]] Value *atOnceValue(EvalContext &context, EvalFrame &frame, const Outcome &outcome) {
+    int32_t depth = 0;
+    int32_t size = atOnceShape(outcome.node, depth);
+    if (size == 0 || context.stepBudget <= size || pushedMode(frame, outcome) || !poolHolds(depth + 1)) return nullptr;
+    Value *value = evaluateAtOnce(outcome.node, frame, context.globalObject);
+    if (value != nullptr) context.stepBudget -= size;
+    return value;
+}
+
 // A run enters the top frame fresh. After a pause that frame was just pushed and
 // holds nothing yet; after an error it is the failing frame, whose half-done work
 // would otherwise be taken for the results of its children.
@@ -597,6 +611,13 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 releaseUnheld(finishedValue(leafOutcome));
                 return failedLeaf(context, *frame, outcome, leafOutcome);
             }
+            if (outcome.scope == SCOPE_INHERIT && outcome.node->atOnceSize != AT_ONCE_NEVER)
+                if (Value *value = atOnceValue(context, *frame, outcome)) {
+                    assignReference(context.globalObject, frame->globalObject);
+                    deliverOperand(frame, value);
+                    returned = outcome.node;
+                    continue;
+                }
             if (int32_t length = outcome.scope == SCOPE_INHERIT ? memberChainInPlace(context, outcome) : 0) {
                 EvalFrame *own = nullptr;  // the top member's frame, when some take theirs after all
                 int32_t status = runMemberChain(context, *frame, outcome, length, own);

@@ -158,6 +158,34 @@ Value *resolveIdentifier(SyntaxNode *identifier, EvalFrame &frame, Value *global
     return resolveKnown(identifier->text, nameIndexOf(identifier), &identifier->slotCache, frame, globalObject);
 }
 
+namespace {
+
+// resolveIdentifier for a read that does nothing but answer: a call's locals and
+// arguments, then the global object's slot that the name's cache holds, where
+// resolveKnown would ask those; null wherever it would ask anything else (a with
+// object, a this object, a host, a search of the global object).
+Value *resolveWithoutEffect(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject) {
+    if (frame.withObject != nullptr) return nullptr;
+    const char *name = identifier->text;
+    int32_t nameIndex = nameIndexOf(identifier);
+    SlotCache *cache = &identifier->slotCache;
+    if (frame.function != nullptr) {
+        if (cache->serial == SLOT_CACHE_POSITION && frame.locals == nullptr && frame.arguments != nullptr)
+            if (Value *argument = argumentUpTo(static_cast<ArrayObject *>(frame.arguments), name, cache->position))
+                return argument;
+        if (Value *locals = frame.locals)
+            if (Value *found = locals->getKnownProperty(name, nameIndex, cache)) return found;
+        if (Value *arguments = frame.arguments)
+            if (Value *found = arguments->getKnownProperty(name, nameIndex, cache)) return found;
+        if (frame.thisObject != nullptr) return nullptr;
+    } else if (frame.thisObject != nullptr && frame.thisObject != globalObject) {
+        return nullptr;
+    }
+    return globalObject != nullptr ? globalObject->cachedRead(nameIndex, cache) : nullptr;
+}
+
+}  // namespace
+
 Value *assignName(const char *name, Value *value, int32_t op, EvalFrame &frame, Value *globalObject) {
     return assignKnown(name, NAME_NOT_LOOKED_UP, nullptr, value, op, frame, globalObject);
 }
@@ -784,6 +812,125 @@ Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) 
     if (returned->parentNode() == frame.node)
         if (SyntaxNode *next = returned->nextSibling()) return descendInto(frame, next);
     return finishComparison(frame, row);
+}
+
+// Operators of numbers evaluated at once: the subtree of a number operator or a
+// comparison over number literals, names and number operators, whose names read
+// without effect (resolveWithoutEffect) and whose values are all numbers, gives what
+// its frames would give, and the walk through them does nothing else a host or a
+// script could see. So where all its pushes fit the slice, the loop counts them and
+// takes its value from here; anything else met on the way (a value that is no number,
+// a NaN, an operation without a number, a name read that could have an effect, such as
+// one whose slot no read has cached yet) leaves it to its frames, then, and from the
+// few times on from then.
+
+namespace {
+
+// The largest subtree and the deepest chain of operators taken: the walk keeps one
+// number per node on its stack.
+constexpr int32_t AT_ONCE_SIZE_LIMIT = 32;
+constexpr int32_t AT_ONCE_DEPTH_LIMIT = 8;  // kept in four bits of the node
+// A node left to its frames this many times stays with them.
+constexpr int32_t AT_ONCE_MISS_LIMIT = 4;
+
+// The walk did not compute the node this time.
+[[gnu::noinline, gnu::cold]] Value *missAtOnce(SyntaxNode *root) {
+    if (++root->atOnceMisses >= AT_ONCE_MISS_LIMIT) root->atOnceSize = AT_ONCE_NEVER;
+    return nullptr;
+}
+
+bool isNumberLiteralKind(int32_t kind) {
+    return kind == KIND_NUMBER || kind == KIND_OCTAL_NUMBER || kind == KIND_HEX_NUMBER || kind == KIND_FLOAT_NUMBER;
+}
+
+// Whether the node is an operator the walk computes: a number operator with exactly the
+// children its frame uses, or (at the root only) a comparison of two.
+bool computesAtOnce(const SyntaxNode *node, bool isRoot) {
+    int32_t kind = node->kind;
+    if (kind < 0 || kind >= KIND_TABLE_SIZE) return false;
+    NodeHandler handler = handlerTable[size_t(kind)];
+    size_t children = childrenUpTo(node, 3);
+    if (handler == handleComparison) return isRoot && children == 2;
+    if (handler != handleNumberOperator || numberOperations[size_t(kind)].arithmetic == ARITH_NONE) return false;
+    return children == (numberOperations[size_t(kind)].fromZero ? 1u : 2u);
+}
+
+// Asked once per node: walks the subtree in order, without recursion.
+[[gnu::noinline, gnu::cold]] void shapeAtOnce(SyntaxNode *root) {
+    root->atOnceSize = AT_ONCE_NEVER;
+    if (!computesAtOnce(root, true)) return;
+    int32_t size = 0;
+    int32_t depth = 1;
+    int32_t deepest = 1;
+    SyntaxNode *node = root;
+    for (;;) {
+        if (++size > AT_ONCE_SIZE_LIMIT) return;
+        bool leaf = node->kind == KIND_IDENTIFIER || isNumberLiteralKind(node->kind);
+        if (!leaf) {
+            if (node != root && !computesAtOnce(node, false)) return;
+            if (node != root && ++depth > AT_ONCE_DEPTH_LIMIT) return;
+            deepest = depth > deepest ? depth : deepest;
+            node = node->firstChild();
+            continue;
+        }
+        // Up to the first node with a sibling still to walk.
+        while (node != root && node->nextSibling() == nullptr) {
+            node = node->parentNode();
+            if (node != root) --depth;
+        }
+        if (node == root) break;
+        node = node->nextSibling();
+    }
+    root->atOnceSize = uint8_t(size);
+    root->atOnceDepth = uint8_t(deepest) & 15u;
+}
+
+// The number a leaf of such a subtree gives, false when it gives none.
+inline bool leafNumber(SyntaxNode *leaf, EvalFrame &frame, Value *globalObject, double &number) {
+    if (leaf->kind != KIND_IDENTIFIER) {
+        number = literalNumber(leaf);
+        return true;
+    }
+    Value *value = resolveWithoutEffect(leaf, frame, globalObject);
+    if (value == nullptr || !value->isNumber() || static_cast<NumberValue *>(value)->notANumber) return false;
+    number = static_cast<NumberValue *>(value)->value;
+    return true;
+}
+
+}  // namespace
+
+int32_t atOnceShape(SyntaxNode *node, int32_t &depth) {
+    if (node->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(node);
+    depth = node->atOnceDepth;
+    return node->atOnceSize == AT_ONCE_NEVER ? 0 : node->atOnceSize;
+}
+
+Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
+    double stack[AT_ONCE_SIZE_LIMIT];
+    int32_t height = 0;
+    SyntaxNode *node = root;
+    for (;;) {
+        // Down the first children to a leaf, then up through every operator whose
+        // children are done, to the next sibling to walk.
+        while (node->kind != KIND_IDENTIFIER && !isNumberLiteralKind(node->kind)) node = node->firstChild();
+        if (!leafNumber(node, frame, globalObject, stack[height])) break;
+        ++height;
+        while (node->nextSibling() == nullptr) {
+            node = node->parentNode();
+            int32_t kind = node->kind;
+            // A comparison is only ever the root, and the root is never walked past.
+            if (const ComparisonRow *row = comparisonRow(kind))
+                return sharedBoolean(accepts(*row, numberOrder(stack[0], stack[1])));
+            const NumberOperation &operation = numberOperations[size_t(kind)];
+            double right = stack[--height];
+            double left = operation.fromZero ? 0.0 : stack[--height];
+            if (!computeArithmetic(operation.arithmetic, left, right, stack[height])) return missAtOnce(root);
+            ++height;
+            if (node == root) return newNumber(stack[0]);
+        }
+        node = node->nextSibling();
+    }
+    return missAtOnce(root);
 }
 
 Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {

@@ -318,6 +318,15 @@ Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int
 // every other member, which then goes on in its frame.
 Value *answerTextMember(SyntaxNode *member, Value *base, bool referenceMode, SyntaxNode *&nameChild);
 
+// Operators of numbers evaluated at once (Expressions.cpp). The pushes of the node's
+// subtree, and in depth the operator frames its walk would have open at most, when the
+// node is an operator whose subtree evaluateAtOnce may compute; else 0.
+int32_t atOnceShape(SyntaxNode *node, int32_t &depth);
+// The value of such a subtree in the frame's scopes, exactly what its frames would hand
+// up (a fresh number or a shared truth value), when its reads have no effect and its
+// values are numbers; else null, and the node is left to its frames from then on.
+Value *evaluateAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject);
+
 // A string or number in operand1 becomes a String object of its text with a
 // "length", which replaces it there. Null when memory is refused.
 ObjectValue *wrapPrimitive(EvalContext &context, EvalFrame &frame);

@@ -884,6 +884,7 @@ TEST_F(HostScriptTest, LaterPassesOfALoopReadAndWriteHostObjectsAsTheFirstDid) {
         {"var s = ''; for (var i = 0; i < 3; i++) { name = i; s = s + name } s", "'mainmainmain'", 3, 3},
         {"var s = 0; for (var i = 0; i < 3; i++) { length = i; s = s + (length == null) } s", "3", 3, 0},
         {"var s = 0; for (var i = 0; i < 3; i++) { hash = i; s = s + hash } s", "3", 0, 0},
+        {"var s = 0; for (var i = 0; i < 3; i++) s = s + (length * 2 + i); s", "3", 3, 0},
         {"var s = 0; for (var i = 0; i < 3; i++) { Math = i; s = s + Math.floor(1.5) } s", "3", 0, 0},
         {"var s = ''; for (var i = 0; i < 3; i++) { valueOf = i; s = s + typeof valueOf } s",
          "'functionfunctionfunction'", 0, 0},

@@ -99,6 +99,25 @@ TEST_F(EvalContexts, TheBudgetPausesAtTheEightThousandthPush) {
     }
 }
 
+TEST_F(EvalContexts, AnOperatorOfNumbersCountsEachOfItsPushes) {
+    // The definition, the statements, then the call: its frame, the argument list and
+    // its two literals, the body, the return, and "i - j * 2", five pushes, which are
+    // the 7996th to 8000th with 7988 statements. The slice ends after the 8000th push,
+    // also where that falls inside the operator.
+    const struct {
+        int statements;
+        int32_t pauses;
+    } rows[] = {{7987, 0}, {7988, 1}, {7990, 1}, {7992, 1}, {7993, 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.statements);
+        std::string source = "function f(i, j) { return i - j * 2 }" + repeated("1;", row.statements) + "f(9, 3)";
+        ScriptRun run = runScript(source.c_str());
+        EXPECT_EQ(run.status, STATUS_FINISHED);
+        EXPECT_EQ(run.pauses, row.pauses);
+        EXPECT_EQ(run.finalText, "3");
+    }
+}
+
 TEST_F(EvalContexts, APausedRunEndsAsAnUninterruptedOne) {
     const char *loop = "while (i < end) { s += i * i % 7; i++ } s";
 
