@@ -196,20 +196,25 @@ Outcome handleCall(EvalContext &context, EvalFrame &frame, SyntaxNode *returned)
 
 namespace {
 
-// The argument's value is final: bind it and go on with the next argument.
-Outcome bindAndContinue(EvalFrame &frame, EvalFrame &callFrame, SyntaxNode *argument, Value *value) {
-    // The arguments are bound in order, one each, so the count so far gives the
-    // position and the parameter of the last one leads to this one's, without
-    // walking over the earlier ones again.
-    int32_t position = frame.argumentsBound + 1;
+// The next argument's value is final: it is bound. The arguments are bound in order,
+// one each, so the count so far gives the position and the parameter of the last one
+// leads to this one's, without walking over the earlier ones again.
+bool bindNext(EvalFrame &callFrame, int32_t &bound, SyntaxNode *&lastParameter, Value *value) {
+    int32_t position = bound + 1;
     FunctionObject *function = calledFunction(callFrame.heldValue);
     SyntaxNode *parameter = nullptr;
-    if (function != nullptr && (position == 1 || frame.lastParameter != nullptr))
-        parameter = function->parameterAfter(position == 1 ? nullptr : frame.lastParameter);
+    if (function != nullptr && (position == 1 || lastParameter != nullptr))
+        parameter = function->parameterAfter(position == 1 ? nullptr : lastParameter);
     const char *name = parameter != nullptr ? parameter->text : nullptr;
-    if (!bindArgument(callFrame, name, value)) return failAt(frame, FAIL_NOT_MADE);
-    frame.argumentsBound = position;
-    frame.lastParameter = parameter;
+    if (!bindArgument(callFrame, name, value)) return false;
+    bound = position;
+    lastParameter = parameter;
+    return true;
+}
+
+// The argument's value is final: bind it and go on with the next argument.
+Outcome bindAndContinue(EvalFrame &frame, EvalFrame &callFrame, SyntaxNode *argument, Value *value) {
+    if (!bindNext(callFrame, frame.argumentsBound, frame.lastParameter, value)) return failAt(frame, FAIL_NOT_MADE);
     SyntaxNode *next = argument->nextSibling();
     if (next == nullptr) return finishWith(frame, frame.operand1);
     clearFrame(&frame, false);
@@ -226,14 +231,25 @@ FunctionObject *convertingToString(Value *value) {
 
 }  // namespace
 
+bool convertsArguments(EvalFrame &callFrame) {
+    FunctionObject *function = calledFunction(callFrame.heldValue);
+    return function != nullptr && (function->methodCode == JS_METHOD_WRITE || function->methodCode == JS_METHOD_WRITELN);
+}
+
+bool bindArguments(EvalFrame &callFrame, Value *const *values, int32_t count) {
+    int32_t bound = 0;
+    SyntaxNode *lastParameter = nullptr;
+    for (int32_t i = 0; i < count; ++i)
+        if (!bindNext(callFrame, bound, lastParameter, values[i])) return false;
+    return true;
+}
+
 Outcome handleArgumentList(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     EvalFrame *callFrame = frameBelow(frame);
     if (callFrame == nullptr || callFrame->node != frame.node->parentNode()) return failAt(frame, FAIL_NO_CALL_FRAME);
 
     if (returned == nullptr) {
-        FunctionObject *function = calledFunction(callFrame->heldValue);
-        frame.convertArguments = function != nullptr &&
-                                 (function->methodCode == JS_METHOD_WRITE || function->methodCode == JS_METHOD_WRITELN);
+        frame.convertArguments = convertsArguments(*callFrame);
         SyntaxNode *first = frame.node->firstChild();
         if (first == nullptr) return finishWithout(frame);
         return descendInto(frame, first, REFERENCE_VALUE);

@@ -233,12 +233,9 @@ bool isLeaf(const SyntaxNode *node) { return node->kind >= 0 && node->kind < KIN
 // The longest chain of members run in place (head.next.next.owner.count is four).
 constexpr int32_t MEMBER_CHAIN_LIMIT = 8;
 
-// Whether at least count frames (one or more) are pooled.
-inline bool poolHolds(int32_t count) {
-    ListLink *free = engine.freeFrames;
-    for (int32_t i = 1; i < count && free != nullptr; ++i) free = free->next;
-    return free != nullptr;
-}
+// Whether at least count frames (one or more) are pooled: the pool's room is what it
+// lacks of its size, from JS_Init on.
+inline bool poolHolds(int32_t count) { return FRAME_POOL_SIZE - engine.framePoolRoom >= count; }
 
 inline bool isMember(const SyntaxNode *node) {
     return (node->kind == KIND_DOT || node->kind == KIND_INDEX) && !node->memberTakesFrame;
@@ -278,6 +275,39 @@ inline bool isMember(const SyntaxNode *node) {
     Value *value = evaluateAtOnce(outcome.node, frame, context.globalObject);
     if (value != nullptr) context.stepBudget -= size;
     return value;
+}
+
+// What the at-once paths answer when the run goes on; no status of a run is 0.
+constexpr int32_t RUN_GOES_ON = 0;
+
+// A push that could not be made ends the run at the frame it was to go above: as a
+// limit when one was reached (the call depth, or memory refused), else as a run-time
+// error.
+int32_t failedPush(EvalContext &context, const EvalFrame &parent) {
+    if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, parent.node);
+    context.lastFailure = FAIL_NOT_MADE;
+    return reportRuntimeError(context, parent.node);
+}
+
+
+// The argument list of the call in frame bound at once (argumentsAtOnce, bindArguments)
+// where the loop would push its frame and run its arguments in place or at once, as
+// atOnceValue has it. Its pushes are counted and the last argument's value goes to the
+// call, as the list's frame would hand it up. False leaves the list to its frames;
+// true with status RUN_GOES_ON, or what the run ends with when memory is refused.
+[[gnu::noinline]] bool bindsAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &outcome, int32_t &status) {
+    int32_t depth = 0;
+    int32_t size = atOnceShape(outcome.node, depth);
+    if (size == 0 || context.stepBudget <= size || !poolHolds(depth + 1) || convertsArguments(frame)) return false;
+    Value *values[AT_ONCE_ARGUMENT_LIMIT];
+    int32_t count = argumentsAtOnce(outcome.node, frame, context.globalObject, values);
+    if (count < 0) return false;
+    context.stepBudget -= size;
+    bool bound = bindArguments(frame, values, count);
+    if (bound && count > 0) deliverOperand(&frame, values[count - 1]);
+    for (int32_t i = 0; i < count; ++i) assignReference(values[i], nullptr);
+    status = bound ? RUN_GOES_ON : failedPush(context, frame);
+    return true;
 }
 
 // A run enters the top frame fresh. After a pause that frame was just pushed and
@@ -457,14 +487,6 @@ SyntaxNode *reportedNode(EvalFrame &frame) {
            scopeRequest.thisObject == frame.thisObject && scopeRequest.locals == frame.locals;
 }
 
-// A push that could not be made ends the run at the frame it was to go above: as a
-// limit when one was reached (the call depth, or memory refused), else as a run-time
-// error.
-int32_t failedPush(EvalContext &context, const EvalFrame &parent) {
-    if (engine.limitReached != LIMIT_NONE) return stopAtLimit(context, parent.node);
-    context.lastFailure = FAIL_NOT_MADE;
-    return reportRuntimeError(context, parent.node);
-}
 
 // A leaf that failed in place gets the frame the descent would have pushed it in,
 // above parent, so that the failing frame is on top as it would have been; then its
@@ -474,9 +496,6 @@ int32_t failedLeaf(EvalContext &context, EvalFrame &parent, const Outcome &desce
     context.lastFailure = leafOutcome.reason;
     return reportRuntimeError(context, leafOutcome.node);
 }
-
-// What runMemberChain answers when the run goes on; no status of a run is 0.
-constexpr int32_t RUN_GOES_ON = 0;
 
 // The members of a chain from the outermost (0) on take their frames after all, each
 // above the one before it as the loop would have pushed them, down to the one at last;
@@ -611,13 +630,22 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 releaseUnheld(finishedValue(leafOutcome));
                 return failedLeaf(context, *frame, outcome, leafOutcome);
             }
-            if (outcome.scope == SCOPE_INHERIT && outcome.node->atOnceSize != AT_ONCE_NEVER)
-                if (Value *value = atOnceValue(context, *frame, outcome)) {
+            if (outcome.scope == SCOPE_INHERIT && outcome.node->atOnceSize != AT_ONCE_NEVER) {
+                if (outcome.node->kind == KIND_COMMA) {
+                    int32_t status = RUN_GOES_ON;
+                    if (bindsAtOnce(context, *frame, outcome, status)) {
+                        if (status != RUN_GOES_ON) return status;
+                        assignReference(context.globalObject, frame->globalObject);
+                        returned = outcome.node;
+                        continue;
+                    }
+                } else if (Value *value = atOnceValue(context, *frame, outcome)) {
                     assignReference(context.globalObject, frame->globalObject);
                     deliverOperand(frame, value);
                     returned = outcome.node;
                     continue;
                 }
+            }
             if (int32_t length = outcome.scope == SCOPE_INHERIT ? memberChainInPlace(context, outcome) : 0) {
                 EvalFrame *own = nullptr;  // the top member's frame, when some take theirs after all
                 int32_t status = runMemberChain(context, *frame, outcome, length, own);

@@ -829,7 +829,7 @@ namespace {
 // The largest subtree and the deepest chain of operators taken: the walk keeps one
 // number per node on its stack.
 constexpr int32_t AT_ONCE_SIZE_LIMIT = 32;
-constexpr int32_t AT_ONCE_DEPTH_LIMIT = 8;  // kept in four bits of the node
+constexpr int32_t AT_ONCE_DEPTH_LIMIT = 8;  // kept in four bits of the node, with an argument list's frame
 // A node left to its frames this many times stays with them.
 constexpr int32_t AT_ONCE_MISS_LIMIT = 4;
 
@@ -855,9 +855,46 @@ bool computesAtOnce(const SyntaxNode *node, bool isRoot) {
     return children == (numberOperations[size_t(kind)].fromZero ? 1u : 2u);
 }
 
+// Values an argument list evaluated at once may hold: each argument a leaf that reads
+// without effect or an operator of numbers.
+bool isArgumentLeafKind(int32_t kind) {
+    return kind == KIND_IDENTIFIER || isNumberLiteralKind(kind) || kind == KIND_STRING || kind == KIND_NULL ||
+           kind == KIND_TRUE || kind == KIND_FALSE || kind == KIND_THIS;
+}
+
+void shapeAtOnce(SyntaxNode *root);
+
+// An argument list: its own push, and each argument's. Its frame is open while each
+// argument runs.
+void shapeArgumentsAtOnce(SyntaxNode *list) {
+    int32_t size = 1;
+    int32_t deepest = 1;
+    int32_t count = 0;
+    for (SyntaxNode *argument = list->firstChild(); argument != nullptr; argument = argument->nextSibling()) {
+        if (++count > AT_ONCE_ARGUMENT_LIMIT) return;
+        if (isArgumentLeafKind(argument->kind)) {
+            ++size;
+            continue;
+        }
+        if (argument->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(argument);
+        if (argument->atOnceSize == AT_ONCE_NEVER) return;
+        size += argument->atOnceSize;
+        deepest = 1 + argument->atOnceDepth > deepest ? 1 + argument->atOnceDepth : deepest;
+    }
+    if (size > 2 * AT_ONCE_SIZE_LIMIT) return;
+    list->atOnceSize = uint8_t(size);
+    list->atOnceDepth = uint8_t(deepest) & 15u;
+}
+
 // Asked once per node: walks the subtree in order, without recursion.
 [[gnu::noinline, gnu::cold]] void shapeAtOnce(SyntaxNode *root) {
     root->atOnceSize = AT_ONCE_NEVER;
+    SyntaxNode *parent = root->parentNode();
+    if (root->kind == KIND_COMMA && parent != nullptr && parent->kind == KIND_CALL) {
+        if (parent->firstChild() != nullptr && parent->firstChild()->nextSibling() == root)
+            shapeArgumentsAtOnce(root);
+        return;
+    }
     if (!computesAtOnce(root, true)) return;
     int32_t size = 0;
     int32_t depth = 1;
@@ -931,6 +968,41 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
         node = node->nextSibling();
     }
     return missAtOnce(root);
+}
+
+namespace {
+
+// An argument's value as its frame, or the leaf run in place, would give it; null when
+// it is left to the frames.
+Value *argumentAtOnce(SyntaxNode *argument, EvalFrame &frame, Value *globalObject) {
+    switch (argument->kind) {
+    case KIND_IDENTIFIER: return resolveWithoutEffect(argument, frame, globalObject);
+    case KIND_STRING: return newString(argument->text);
+    case KIND_NULL: return sharedNull();
+    case KIND_TRUE: return sharedBoolean(true);
+    case KIND_FALSE: return sharedBoolean(false);
+    case KIND_THIS: return frame.thisObject != nullptr ? frame.thisObject : globalObject;
+    default:
+        if (isNumberLiteralKind(argument->kind)) return newNumber(literalNumber(argument));
+        return argument->atOnceSize != AT_ONCE_NEVER ? evaluateAtOnce(argument, frame, globalObject) : nullptr;
+    }
+}
+
+}  // namespace
+
+int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject, Value **values) {
+    int32_t count = 0;
+    for (SyntaxNode *argument = list->firstChild(); argument != nullptr; argument = argument->nextSibling()) {
+        values[count] = nullptr;
+        assignReference(values[count], argumentAtOnce(argument, frame, globalObject));
+        if (values[count] == nullptr) {
+            while (count > 0) assignReference(values[--count], nullptr);
+            missAtOnce(list);
+            return -1;
+        }
+        ++count;
+    }
+    return count;
 }
 
 Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {

@@ -319,9 +319,21 @@ Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int
 Value *answerTextMember(SyntaxNode *member, Value *base, bool referenceMode, SyntaxNode *&nameChild);
 
 // Operators of numbers evaluated at once (Expressions.cpp). The pushes of the node's
-// subtree, and in depth the operator frames its walk would have open at most, when the
-// node is an operator whose subtree evaluateAtOnce may compute; else 0.
+// subtree, and in depth the frames its walk would have open at most, when the node is
+// an operator whose subtree evaluateAtOnce may compute, or an argument list that
+// argumentsAtOnce may; else 0.
 int32_t atOnceShape(SyntaxNode *node, int32_t &depth);
+// The most arguments an argument list evaluated at once may have.
+constexpr int32_t AT_ONCE_ARGUMENT_LIMIT = 8;
+// The values of such an argument list's arguments in the frame's scopes, in order and
+// counted in values, as their frames would give them, when their reads have no effect
+// and each operator among them computes: their number. Else -1, with nothing held.
+int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject, Value **values);
+// Binds values into the call frame's prepared arguments as its argument list would,
+// one by one; false when memory is refused. Not for write and writeln, whose argument
+// list converts objects (convertsArguments).
+bool bindArguments(EvalFrame &callFrame, Value *const *values, int32_t count);
+bool convertsArguments(EvalFrame &callFrame);
 // The value of such a subtree in the frame's scopes, exactly what its frames would hand
 // up (a fresh number or a shared truth value), when its reads have no effect and its
 // values are numbers; else null, and the node is left to its frames from then on.

@@ -117,6 +117,21 @@ TEST_F(Scripts, OperatorsOfNumbersAnswerAsTheirFramesDo) {
     runCases(cases, std::size(cases));
 }
 
+// Argument lists of such operators and of leaves are bound at once in the same way.
+TEST_F(Scripts, ArgumentListsBindAsTheirFramesDo) {
+    const ScriptCase cases[] = {
+        {"function f(a, b, c) { return '' + a + b + c } f(1, 'x', n0 - 1) + f(null, false, 0x10)", DONE,
+         "'1x-1nullfalse16'", {}},
+        {"function g(a, b) { return '' + a + b } g(1) + '/' + g(1, 2, 3)", DONE, "'1null/12'", {}},
+        {"function k(a) { return k.arguments.length * 10 + k.arguments[2] } k(1, 2, 3)", DONE, "33", {}},
+        {"function h(t) { return t == window } h(this)", TRUE_, "true", {}},
+        {"s = 'q'; function f(a, b) { return a + b } f(s + 1, -n0) + f(1, 2)", DONE, "'q103'", {}},
+        {"function r(a) { return a * 2 } t = 0; for (i = 0; i < 10; i++) t = t + r(i) + r(1); t", DONE, "110", {}},
+        {"nofn(1, 2)", FAILED, nullptr, {"1001 nofn(1,2)"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 TEST_F(Scripts, IncrementsAnswerTheOldOrTheNewValue) {
     const ScriptCase cases[] = {
         {"x = 7; x++", DONE, "7", {}},
