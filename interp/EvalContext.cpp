@@ -518,10 +518,11 @@ EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcom
 
 // A chain memberChainInPlace let through: the leaf runs in the parent's frame, then
 // each member from the innermost out is answered at once where its frame would answer
-// at once (a text member of an object), the base held meanwhile as that frame would
-// hold it, and the value it reads is the next one's base: the outermost delivers its
-// value to the parent, or in reference mode the base and the name, as its frame would
-// hand them up. A member that its frame would answer in any other way takes its frame
+// at once (a text member of an object, or a function's method that the call below
+// takes), the base held meanwhile as that frame would hold it, and the value it reads
+// is the next one's base: the outermost delivers its value to the parent, or in
+// reference mode the base (the method's object) and the name, as its frame would hand
+// them up. A member that its frame would answer in any other way takes its frame
 // after all, with the members outside it (own: the top of them), its base delivered
 // there as its object child would have delivered it, and goes on as if that child had
 // just returned. RUN_GOES_ON, else what the run ends with.
@@ -553,6 +554,17 @@ EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcom
         bool reference = level == 0 && pushedMode(parent, outcome);
         SyntaxNode *nameChild = nullptr;
         Value *found = answerTextMember(member, base, reference, nameChild);
+        Value *object = nullptr;
+        if (found == nullptr && reference && answerFunctionCallee(member, base, parent, nameChild, object)) {
+            // The call has the method; the object it came from is handed up.
+            if (engine.limitReached != LIMIT_NONE) {
+                assignReference(base, nullptr);
+                return stopAtLimit(context, member);
+            }
+            deliverOperand(&parent, object);
+            parent.nameNode = nameChild;
+            break;
+        }
         if (found == nullptr) {
             member->memberTakesFrame = true;
             own = pushChainFrames(context, parent, outcome, members, level, status);

@@ -550,6 +550,29 @@ Value *answerTextMember(SyntaxNode *member, Value *base, bool referenceMode, Syn
     return referenceMode ? base : readMemberByText(asObject(base), nameChild);
 }
 
+bool answerFunctionCallee(SyntaxNode *member, Value *base, EvalFrame &callFrame, SyntaxNode *&nameChild,
+                          Value *&object) {
+    // finishOtherMember's questions for a function, in its order, where they lead to
+    // finishFunctionMember; callTakingMethod's for the frame below.
+    nameChild = member->firstChild()->nextSibling();
+    if (nameChild == nullptr || member->kind != KIND_DOT || nameChild->kind != KIND_IDENTIFIER || !base->isFunction())
+        return false;
+    SyntaxNode *call = callFrame.node;
+    if (call->kind != KIND_CALL || call->firstChild() != member || callFrame.heldValue != nullptr) return false;
+    FunctionObject *function = asFunction(base);
+    ObjectValue *prototype = function->prototype();
+    if (prototype == nullptr || (function == callFrame.function && callFrame.arguments != nullptr)) return false;
+    const char *name = nameChild->text != nullptr ? nameChild->text : "";
+    if (isText(name, "prototype") || isText(name, "arguments") || nameIndexOf(nameChild) == JS_NAME_LENGTH)
+        return false;
+    ObjectValue *lookup = function->ownProperties;
+    Value *found = lookup != nullptr ? readByText(lookup, nameChild) : nullptr;
+    if (found == nullptr && (found = readByText(prototype, nameChild)) != nullptr) lookup = prototype;
+    if (found != nullptr) assignReference(callFrame.heldValue, found);
+    object = lookup;
+    return true;
+}
+
 Outcome handleMember(EvalContext &context, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *objectChild = frame.node->firstChild();
     if (returned == nullptr) return descendInto(frame, objectChild, REFERENCE_VALUE);

@@ -317,6 +317,13 @@ Value *assignInFrameScopes(EvalFrame &frame, const char *name, Value *value, int
 // mode base itself, which the frame hands up with the name child (nameChild). Null for
 // every other member, which then goes on in its frame.
 Value *answerTextMember(SyntaxNode *member, Value *base, bool referenceMode, SyntaxNode *&nameChild);
+// The same for a function's member named by a dot (Math.floor) that is the callee of
+// callFrame, the frame below it, in reference mode, where its frame would read the
+// method for the call and hand up the object it was read from: the call takes the
+// method, object is that object (null when neither had it), true. False for every
+// other member, which then goes on in its frame.
+bool answerFunctionCallee(SyntaxNode *member, Value *base, EvalFrame &callFrame, SyntaxNode *&nameChild,
+                          Value *&object);
 
 // Operators of numbers evaluated at once (Expressions.cpp). The pushes of the node's
 // subtree, and in depth the frames its walk would have open at most, when the node is

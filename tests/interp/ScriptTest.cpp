@@ -132,6 +132,18 @@ TEST_F(Scripts, ArgumentListsBindAsTheirFramesDo) {
     runCases(cases, std::size(cases));
 }
 
+// A function's method called through a dot: the call takes what the member read.
+TEST_F(Scripts, AFunctionsMethodIsCalledWithTheObjectItWasReadFrom) {
+    const ScriptCase cases[] = {
+        {"function h(a) { return a * 3 } function f() {} f.g = h; f.g(2) + Math.max(3, 9)", DONE, "15", {}},
+        {"function h(a) { return a * 3 } function sf(n) { sf.k = h; return sf.k(n) } sf(4)", DONE, "12", {}},
+        {"Math.nosuch(1)", FAILED, nullptr, {"1001 Math.nosuch"}},
+        {"function f() {} f.length(1)", FAILED, nullptr, {"1001 f.length(1)"}},
+        {"Math.PI(1)", FAILED, nullptr, {"1001 Math.PI(1)"}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 TEST_F(Scripts, IncrementsAnswerTheOldOrTheNewValue) {
     const ScriptCase cases[] = {
         {"x = 7; x++", DONE, "7", {}},
