@@ -966,6 +966,17 @@ int32_t atOnceShape(SyntaxNode *node, int32_t &depth) {
 }
 
 Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
+    // The usual shape, an operator of two leaves (n - 1, i < end), without the walk.
+    if (root->atOnceSize == 3 && root->atOnceDepth == 1) {
+        SyntaxNode *left = root->firstChild();
+        double x, y;
+        if (!leafNumber(left, frame, globalObject, x) || !leafNumber(left->nextSibling(), frame, globalObject, y))
+            return missAtOnce(root);
+        if (const ComparisonRow *row = comparisonRow(root->kind)) return sharedBoolean(accepts(*row, numberOrder(x, y)));
+        double result;
+        if (!computeArithmetic(numberOperations[size_t(root->kind)].arithmetic, x, y, result)) return missAtOnce(root);
+        return newNumber(result);
+    }
     double stack[AT_ONCE_SIZE_LIMIT];
     int32_t height = 0;
     SyntaxNode *node = root;

@@ -92,26 +92,29 @@ TEST_F(Scripts, CompoundAssignmentConvertsByTheOldValue) {
 }
 
 // Operators of numbers over literals and names are computed at once where every read
-// is sure to do nothing but answer; whatever else they meet is left to their frames.
-// Each row is read by both ways, or once each way, and must give what the frames give.
+// is sure to do nothing but answer (a call's arguments, a variable read before);
+// whatever else they meet is left to their frames. Each row must give what the frames
+// give; most read parameters, which are computed at once from the first pass on.
 TEST_F(Scripts, OperatorsOfNumbersAnswerAsTheirFramesDo) {
     const ScriptCase cases[] = {
-        {"a = 7; b = 2; a - b * 3 + -a % b", DONE, "0", {}},
-        {"a = 7; b = 2; (a << b) + (a >>> 1) * 100 + (-a >> 1) * 1000 + (a ^ b) * 10000", DONE, "46328", {}},
-        {"a = 1; b = 2; '' + (a < b) + (a >= b) + (a == 1) + (a != 1)", DONE, "'truefalsetruefalse'", {}},
+        {"function f(a, b) { return a - b * 3 + -a % b } f(7, 2)", DONE, "0", {}},
+        {"function f(a, b) { return (a << b) + (a >>> 1) * 100 + (-a >> 1) * 1000 + (a ^ b) * 10000 } f(7, 2)", DONE,
+         "46328", {}},
+        {"function f(a, b) { return '' + (a < b) + (a >= b) + (a == 1) + (a != 1) } f(1, 2)", DONE,
+         "'truefalsetruefalse'", {}},
         // A text, a NaN cell, a zero divisor, an unmarked NaN double, a truth value, null.
-        {"s = 'x'; a = 1; (s + a) + (a + s)", DONE, "'x11x'", {}},
-        {"n = 7 / 0; '' + (n != n) + (n < 1) + (n + 1)", DONE, "'truefalseNaN'", {}},
-        {"z = 0; b = 2; b / z + 1", DONE, "NaN", {}},
-        {"big = 1e308; '' + (big * 10 - big * 10)", DONE, "'-1.#IND'", {}},
-        {"t = true; t + 1", DONE, "2", {}},
-        {"nothere * 2 + undef * 1", DONE, "-2147483648", {}},  // undefined has the no-number mark
+        {"function f(s, a) { return (s + a) + (a + s) } f('x', 1)", DONE, "'x11x'", {}},
+        {"function f(n) { return '' + (n != n) + (n < 1) + (n + 1) } f(7 / 0)", DONE, "'truefalseNaN'", {}},
+        {"function f(b, z) { return b / z + 1 } f(2, 0)", DONE, "NaN", {}},
+        {"function f(big) { return '' + (big * 10 - big * 10) } f(1e308)", DONE, "'-1.#IND'", {}},
+        {"function f(t) { return t + 1 } f(true)", DONE, "2", {}},
+        {"function f(u) { return nothere * 2 + u * 1 } f(undef)", DONE, "-2147483648", {}},  // undefined has the no-number mark
         // One node met with numbers, then a text, then numbers again.
         {"function add(x, y) { return x + y } add(1, 2) + add('a', 2) + add(3, 4)", DONE, "'3a27'", {}},
         // Who answers a name first: the call's this, its variables and arguments, a with object.
         {"x = 1; function m() { return x + 1 } o.m = m; m() + m() + o.m() * 10", DONE, "64", {}},
         {"x = 100; function g(x) { var y = x * 2; return y - x } g(5)", DONE, "5", {}},
-        {"x = 1; with (o) r = x * 2; r", DONE, "10", {}},
+        {"x = 1; r = 0; for (i = 0; i < 2; i++) with (o) r = r + x * 2; r", DONE, "20", {}},
         {"q = 0; for (i = 0; i < 20; i++) q = q + i * 3 - i % 4; q", DONE, "540", {}},
     };
     runCases(cases, std::size(cases));
