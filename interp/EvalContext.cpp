@@ -263,20 +263,6 @@ inline bool isMember(const SyntaxNode *node) {
     return isMember(outcome.node) ? memberChainLength(context, outcome.node) : 0;
 }
 
-// evaluateAtOnce where the loop would push the subtree's frames and run its leaves in
-// place: in value mode, every push inside the slice, a pooled frame for each operator
-// open at once and one more that a leaf would find. Its pushes are counted. Null leaves
-// the node to its frames (memory refused for the value included: the run then stops
-// at the node's frame).
-[[gnu::noinline]] Value *atOnceValue(EvalContext &context, EvalFrame &frame, const Outcome &outcome) {
-    int32_t depth = 0;
-    int32_t size = atOnceShape(outcome.node, depth);
-    if (size == 0 || context.stepBudget <= size || pushedMode(frame, outcome) || !poolHolds(depth + 1)) return nullptr;
-    Value *value = evaluateAtOnce(outcome.node, frame, context.globalObject);
-    if (value != nullptr) context.stepBudget -= size;
-    return value;
-}
-
 // What the at-once paths answer when the run goes on; no status of a run is 0.
 constexpr int32_t RUN_GOES_ON = 0;
 
@@ -289,25 +275,67 @@ int32_t failedPush(EvalContext &context, const EvalFrame &parent) {
     return reportRuntimeError(context, parent.node);
 }
 
+// A node the at-once paths take (atOnceShape), where the loop would push its frames and
+// run its leaves in place: in value mode, every push inside the slice, a pooled frame
+// for each frame its walk would have open and one more that a leaf would find. Its
+// pushes are counted and the run goes on as after them. An operator's value goes to
+// the frame (evaluateAtOnce). An argument list's values are bound into the call in the
+// frame, the last one handed up to it as the list's frame would (argumentsAtOnce,
+// bindArguments). A return's value goes to the call its unwinding reaches, as the
+// return's frame would unwind (handleReturn), and that call's frame is the frame from
+// then on. The turn names the frame visited next and the node it is visited with; no
+// frame leaves the node to its frames, nothing done (memory refused for a value
+// included: the run then stops in the node's frame); a status other than RUN_GOES_ON
+// is what the run ends with.
+struct AtOnceTurn {
+    EvalFrame *frame = nullptr;
+    SyntaxNode *returned = nullptr;
+    int32_t status = RUN_GOES_ON;
+};
 
-// The argument list of the call in frame bound at once (argumentsAtOnce, bindArguments)
-// where the loop would push its frame and run its arguments in place or at once, as
-// atOnceValue has it. Its pushes are counted and the last argument's value goes to the
-// call, as the list's frame would hand it up. False leaves the list to its frames;
-// true with status RUN_GOES_ON, or what the run ends with when memory is refused.
-[[gnu::noinline]] bool bindsAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &outcome, int32_t &status) {
+[[gnu::noinline]] AtOnceTurn runAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &outcome) {
+    AtOnceTurn turn;
+    SyntaxNode *node = outcome.node;
     int32_t depth = 0;
-    int32_t size = atOnceShape(outcome.node, depth);
-    if (size == 0 || context.stepBudget <= size || !poolHolds(depth + 1) || convertsArguments(frame)) return false;
-    Value *values[AT_ONCE_ARGUMENT_LIMIT];
-    int32_t count = argumentsAtOnce(outcome.node, frame, context.globalObject, values);
-    if (count < 0) return false;
-    context.stepBudget -= size;
-    bool bound = bindArguments(frame, values, count);
-    if (bound && count > 0) deliverOperand(&frame, values[count - 1]);
-    for (int32_t i = 0; i < count; ++i) assignReference(values[i], nullptr);
-    status = bound ? RUN_GOES_ON : failedPush(context, frame);
-    return true;
+    int32_t size = atOnceShape(node, depth);
+    if (size == 0 || context.stepBudget <= size || pushedMode(frame, outcome) || !poolHolds(depth + 1)) return turn;
+    Value *global = context.globalObject;
+    if (node->kind == KIND_COMMA) {
+        if (convertsArguments(frame)) return turn;
+        Value *values[AT_ONCE_ARGUMENT_LIMIT];
+        int32_t count = argumentsAtOnce(node, frame, global, values);
+        if (count < 0) return turn;
+        context.stepBudget -= size;
+        bool bound = bindArguments(frame, values, count);
+        if (bound && count > 0) deliverOperand(&frame, values[count - 1]);
+        for (int32_t i = 0; i < count; ++i) assignReference(values[i], nullptr);
+        if (!bound) turn.status = failedPush(context, frame);
+    } else if (node->kind == KIND_RETURN) {
+        Value *value = nullptr;  // counted while the frames that hold it are released
+        if (SyntaxNode *child = node->firstChild()) {
+            assignReference(value, valueAtOnce(child, frame, global));
+            if (value == nullptr) return turn;
+        }
+        context.stepBudget -= size;
+        SyntaxNode *lastDiscarded;
+        EvalFrame *top = discardFramesUntil(context, UNWIND_TO_CALL, lastDiscarded);
+        clearFrame(top, false);
+        pushOperand(top, value);
+        assignReference(value, nullptr);
+        turn.frame = top;
+        // Nothing discarded: the return's own frame would have been the last.
+        turn.returned = stopsUnwinding(*top, UNWIND_TO_CALL) || lastDiscarded == nullptr ? node : lastDiscarded;
+        return turn;
+    } else {
+        Value *value = evaluateAtOnce(node, frame, global);
+        if (value == nullptr) return turn;
+        context.stepBudget -= size;
+        deliverOperand(&frame, value);
+    }
+    assignReference(context.globalObject, frame.globalObject);
+    turn.frame = &frame;
+    turn.returned = node;
+    return turn;
 }
 
 // A run enters the top frame fresh. After a pause that frame was just pushed and
@@ -643,18 +671,11 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 return failedLeaf(context, *frame, outcome, leafOutcome);
             }
             if (outcome.scope == SCOPE_INHERIT && outcome.node->atOnceSize != AT_ONCE_NEVER) {
-                if (outcome.node->kind == KIND_COMMA) {
-                    int32_t status = RUN_GOES_ON;
-                    if (bindsAtOnce(context, *frame, outcome, status)) {
-                        if (status != RUN_GOES_ON) return status;
-                        assignReference(context.globalObject, frame->globalObject);
-                        returned = outcome.node;
-                        continue;
-                    }
-                } else if (Value *value = atOnceValue(context, *frame, outcome)) {
-                    assignReference(context.globalObject, frame->globalObject);
-                    deliverOperand(frame, value);
-                    returned = outcome.node;
+                AtOnceTurn turn = runAtOnce(context, *frame, outcome);
+                if (turn.status != RUN_GOES_ON) return turn.status;
+                if (turn.frame != nullptr) {
+                    frame = turn.frame;
+                    returned = turn.returned;
                     continue;
                 }
             }

@@ -909,9 +909,34 @@ void shapeArgumentsAtOnce(SyntaxNode *list) {
     list->atOnceDepth = uint8_t(deepest) & 15u;
 }
 
+// A return of nothing, of a leaf or of an operator of numbers: its own push and its
+// value's. Its frame is open while the value is made.
+void shapeReturnAtOnce(SyntaxNode *statement) {
+    SyntaxNode *value = statement->firstChild();
+    if (value == nullptr) {
+        statement->atOnceSize = 1;
+        statement->atOnceDepth = 1;
+        return;
+    }
+    if (value->nextSibling() != nullptr) return;
+    if (isArgumentLeafKind(value->kind)) {
+        statement->atOnceSize = 2;
+        statement->atOnceDepth = 1;
+        return;
+    }
+    if (value->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(value);
+    if (value->atOnceSize == AT_ONCE_NEVER) return;
+    statement->atOnceSize = uint8_t(1 + value->atOnceSize);
+    statement->atOnceDepth = uint8_t(1 + value->atOnceDepth) & 15u;
+}
+
 // Asked once per node: walks the subtree in order, without recursion.
 [[gnu::noinline, gnu::cold]] void shapeAtOnce(SyntaxNode *root) {
     root->atOnceSize = AT_ONCE_NEVER;
+    if (root->kind == KIND_RETURN) {
+        shapeReturnAtOnce(root);
+        return;
+    }
     SyntaxNode *parent = root->parentNode();
     if (root->kind == KIND_COMMA && parent != nullptr && parent->kind == KIND_CALL) {
         if (parent->firstChild() != nullptr && parent->firstChild()->nextSibling() == root)
@@ -1004,11 +1029,7 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
     return missAtOnce(root);
 }
 
-namespace {
-
-// An argument's value as its frame, or the leaf run in place, would give it; null when
-// it is left to the frames.
-Value *argumentAtOnce(SyntaxNode *argument, EvalFrame &frame, Value *globalObject) {
+Value *valueAtOnce(SyntaxNode *argument, EvalFrame &frame, Value *globalObject) {
     switch (argument->kind) {
     case KIND_IDENTIFIER: return resolveWithoutEffect(argument, frame, globalObject);
     case KIND_STRING: return newString(argument->text);
@@ -1022,13 +1043,11 @@ Value *argumentAtOnce(SyntaxNode *argument, EvalFrame &frame, Value *globalObjec
     }
 }
 
-}  // namespace
-
 int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject, Value **values) {
     int32_t count = 0;
     for (SyntaxNode *argument = list->firstChild(); argument != nullptr; argument = argument->nextSibling()) {
         values[count] = nullptr;
-        assignReference(values[count], argumentAtOnce(argument, frame, globalObject));
+        assignReference(values[count], valueAtOnce(argument, frame, globalObject));
         if (values[count] == nullptr) {
             while (count > 0) assignReference(values[--count], nullptr);
             missAtOnce(list);

@@ -327,11 +327,15 @@ bool answerFunctionCallee(SyntaxNode *member, Value *base, EvalFrame &callFrame,
 
 // Operators of numbers evaluated at once (Expressions.cpp). The pushes of the node's
 // subtree, and in depth the frames its walk would have open at most, when the node is
-// an operator whose subtree evaluateAtOnce may compute, or an argument list that
-// argumentsAtOnce may; else 0.
+// an operator whose subtree evaluateAtOnce may compute, an argument list that
+// argumentsAtOnce may, or a return of nothing or of what valueAtOnce may give; else 0.
 int32_t atOnceShape(SyntaxNode *node, int32_t &depth);
 // The most arguments an argument list evaluated at once may have.
 constexpr int32_t AT_ONCE_ARGUMENT_LIMIT = 8;
+// The value of a leaf that reads without effect (a name read as evaluateAtOnce reads
+// it, a literal, null, true, false, this) or of an operator evaluateAtOnce computes, as
+// its frame would give it; null when it is left to its frames.
+Value *valueAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject);
 // The values of such an argument list's arguments in the frame's scopes, in order and
 // counted in values, as their frames would give them, when their reads have no effect
 // and each operator among them computes: their number. Else -1, with nothing held.

@@ -103,7 +103,7 @@ TEST_F(EvalContexts, AnOperatorOfNumbersCountsEachOfItsPushes) {
     // The definition, the statements, then the call: its frame, the argument list and
     // its two literals, the body, the return, and "i - j * 2", five pushes, which are
     // the 7996th to 8000th with 7988 statements. The slice ends after the 8000th push,
-    // also where that falls inside the operator.
+    // also where that falls inside the return or its operator.
     const struct {
         int statements;
         int32_t pauses;

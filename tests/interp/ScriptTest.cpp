@@ -135,6 +135,19 @@ TEST_F(Scripts, ArgumentListsBindAsTheirFramesDo) {
     runCases(cases, std::size(cases));
 }
 
+// A return of nothing, a leaf or such an operator unwinds as its frame would.
+TEST_F(Scripts, AReturnReachesItsCallThroughEveryFrameBetween) {
+    const ScriptCase cases[] = {
+        {"function a(x) { with (x) { while (1) { return 7 } } } a(o) + a(o)", DONE, "14", {}},
+        {"function b() { return } typeof b()", DONE, "'undefined'", {}},
+        {"function c(n) { if (n < 1) return n; return c(n - 1) + 1 } c(5)", DONE, "5", {}},
+        {"function e(s) { return s } e('x') + e(this == window) + e(null)", DONE, "'xtruenull'", {}},
+        {"function T() { this.v = 3; return 7 } t = new T(); t.v", DONE, "3", {}},
+        {"function f(i) { for (;;) { if (i > 2) return i * 10; i++ } } f(0) + f(5)", DONE, "80", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 // A function's method called through a dot: the call takes what the member read.
 TEST_F(Scripts, AFunctionsMethodIsCalledWithTheObjectItWasReadFrom) {
     const ScriptCase cases[] = {
