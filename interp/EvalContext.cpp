@@ -293,6 +293,65 @@ struct AtOnceTurn {
     int32_t status = RUN_GOES_ON;
 };
 
+// A return's value (counted by the caller until this lets go of it) goes to the call
+// its unwinding reaches from the frame on top, as handleReturn hands it over from the
+// return's own frame; notDiscarded is the node of the last frame that unwinding would
+// have discarded when none of the frames on the stack is.
+AtOnceTurn unwindReturn(EvalContext &context, SyntaxNode *returnNode, Value *&value, SyntaxNode *notDiscarded) {
+    AtOnceTurn turn;
+    SyntaxNode *lastDiscarded;
+    EvalFrame *top = discardFramesUntil(context, UNWIND_TO_CALL, lastDiscarded);
+    clearFrame(top, false);
+    pushOperand(top, value);
+    assignReference(value, nullptr);
+    turn.frame = top;
+    if (lastDiscarded == nullptr) lastDiscarded = notDiscarded;
+    turn.returned = stopsUnwinding(*top, UNWIND_TO_CALL) ? returnNode : lastDiscarded;
+    return turn;
+}
+
+// An if whose condition valueAtOnce gives and whose chosen branch is none or a return
+// that runAtOnce takes: the if's frame would have finished without a value, or been
+// discarded by the return's unwinding. A miss when the branch is another statement.
+AtOnceTurn ifAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *node, int32_t size) {
+    AtOnceTurn turn;
+    SyntaxNode *condition = node->firstChild();
+    Value *truth = nullptr;  // counted, as the if's frame holds it
+    assignReference(truth, valueAtOnce(condition, frame, context.globalObject));
+    if (truth == nullptr) return turn;
+    SyntaxNode *branch = condition->nextSibling();
+    if (!truth->toBoolean()) {
+        SyntaxNode *elseNode = branch->nextSibling();
+        branch = elseNode != nullptr ? elseNode->firstChild() : nullptr;
+    }
+    int32_t branchDepth = 0;
+    int32_t branchSize = branch == nullptr ? 0
+                         : branch->kind == KIND_RETURN ? atOnceShape(branch, branchDepth) : -1;
+    bool takesBranch = branch == nullptr || branchSize > 0;
+    if (!takesBranch || context.stepBudget <= size + branchSize || !poolHolds(1 + branchDepth + 1)) {
+        assignReference(truth, nullptr);
+        if (!takesBranch) missAtOnce(node);
+        return turn;
+    }
+    Value *value = nullptr;  // counted
+    if (SyntaxNode *returnValue = branch != nullptr ? branch->firstChild() : nullptr) {
+        assignReference(value, valueAtOnce(returnValue, frame, context.globalObject));
+        if (value == nullptr) {
+            assignReference(truth, nullptr);
+            missAtOnce(node);
+            return turn;
+        }
+    }
+    context.stepBudget -= size + branchSize;
+    assignReference(truth, nullptr);
+    if (branch != nullptr) return unwindReturn(context, branch, value, node);
+    // As the if's frame finishes without a value.
+    assignReference(context.globalObject, frame.globalObject);
+    turn.frame = &frame;
+    turn.returned = node;
+    return turn;
+}
+
 [[gnu::noinline]] AtOnceTurn runAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &outcome) {
     AtOnceTurn turn;
     SyntaxNode *node = outcome.node;
@@ -317,15 +376,9 @@ struct AtOnceTurn {
             if (value == nullptr) return turn;
         }
         context.stepBudget -= size;
-        SyntaxNode *lastDiscarded;
-        EvalFrame *top = discardFramesUntil(context, UNWIND_TO_CALL, lastDiscarded);
-        clearFrame(top, false);
-        pushOperand(top, value);
-        assignReference(value, nullptr);
-        turn.frame = top;
-        // Nothing discarded: the return's own frame would have been the last.
-        turn.returned = stopsUnwinding(*top, UNWIND_TO_CALL) || lastDiscarded == nullptr ? node : lastDiscarded;
-        return turn;
+        return unwindReturn(context, node, value, node);
+    } else if (node->kind == KIND_IF) {
+        return ifAtOnce(context, frame, node, size);
     } else {
         Value *value = evaluateAtOnce(node, frame, global);
         if (value == nullptr) return turn;

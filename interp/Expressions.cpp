@@ -853,14 +853,6 @@ namespace {
 // number per node on its stack.
 constexpr int32_t AT_ONCE_SIZE_LIMIT = 32;
 constexpr int32_t AT_ONCE_DEPTH_LIMIT = 8;  // kept in four bits of the node, with an argument list's frame
-// A node left to its frames this many times stays with them.
-constexpr int32_t AT_ONCE_MISS_LIMIT = 4;
-
-// The walk did not compute the node this time.
-[[gnu::noinline, gnu::cold]] Value *missAtOnce(SyntaxNode *root) {
-    if (++root->atOnceMisses >= AT_ONCE_MISS_LIMIT) root->atOnceSize = AT_ONCE_NEVER;
-    return nullptr;
-}
 
 bool isNumberLiteralKind(int32_t kind) {
     return kind == KIND_NUMBER || kind == KIND_OCTAL_NUMBER || kind == KIND_HEX_NUMBER || kind == KIND_FLOAT_NUMBER;
@@ -930,11 +922,38 @@ void shapeReturnAtOnce(SyntaxNode *statement) {
     statement->atOnceDepth = uint8_t(1 + value->atOnceDepth) & 15u;
 }
 
+// An if whose condition is a leaf that reads without effect or an operator of numbers:
+// its own push and its condition's; its branch is sized when it is chosen. Its frame
+// is open while the condition is made.
+void shapeIfAtOnce(SyntaxNode *statement) {
+    SyntaxNode *condition = statement->firstChild();
+    SyntaxNode *branch = condition != nullptr ? condition->nextSibling() : nullptr;
+    if (branch == nullptr) return;
+    SyntaxNode *elseNode = branch->nextSibling();
+    if (elseNode != nullptr && (elseNode->kind != KIND_ELSE || elseNode->nextSibling() != nullptr)) return;
+    int32_t size = 1;
+    int32_t depth = 1;
+    if (condition->kind != KIND_THIS && isArgumentLeafKind(condition->kind)) {
+        size = 2;
+    } else {
+        if (condition->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(condition);
+        if (condition->atOnceSize == AT_ONCE_NEVER) return;
+        size = 1 + condition->atOnceSize;
+        depth = 1 + condition->atOnceDepth;
+    }
+    statement->atOnceSize = uint8_t(size);
+    statement->atOnceDepth = uint8_t(depth) & 15u;
+}
+
 // Asked once per node: walks the subtree in order, without recursion.
 [[gnu::noinline, gnu::cold]] void shapeAtOnce(SyntaxNode *root) {
     root->atOnceSize = AT_ONCE_NEVER;
     if (root->kind == KIND_RETURN) {
         shapeReturnAtOnce(root);
+        return;
+    }
+    if (root->kind == KIND_IF) {
+        shapeIfAtOnce(root);
         return;
     }
     SyntaxNode *parent = root->parentNode();
@@ -983,6 +1002,14 @@ inline bool leafNumber(SyntaxNode *leaf, EvalFrame &frame, Value *globalObject, 
 }
 
 }  // namespace
+
+// A node left to its frames this many times stays with them.
+constexpr int32_t AT_ONCE_MISS_LIMIT = 4;
+
+Value *missAtOnce(SyntaxNode *node) {
+    if (++node->atOnceMisses >= AT_ONCE_MISS_LIMIT) node->atOnceSize = AT_ONCE_NEVER;
+    return nullptr;
+}
 
 int32_t atOnceShape(SyntaxNode *node, int32_t &depth) {
     if (node->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(node);

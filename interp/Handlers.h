@@ -328,8 +328,12 @@ bool answerFunctionCallee(SyntaxNode *member, Value *base, EvalFrame &callFrame,
 // Operators of numbers evaluated at once (Expressions.cpp). The pushes of the node's
 // subtree, and in depth the frames its walk would have open at most, when the node is
 // an operator whose subtree evaluateAtOnce may compute, an argument list that
-// argumentsAtOnce may, or a return of nothing or of what valueAtOnce may give; else 0.
+// argumentsAtOnce may, a return of nothing or of what valueAtOnce may give, or an if
+// whose condition valueAtOnce may give (its branch then sized as it is chosen); else 0.
 int32_t atOnceShape(SyntaxNode *node, int32_t &depth);
+// The node was left to its frames after all this time; after a few times, for good.
+// Answers null.
+Value *missAtOnce(SyntaxNode *node);
 // The most arguments an argument list evaluated at once may have.
 constexpr int32_t AT_ONCE_ARGUMENT_LIMIT = 8;
 // The value of a leaf that reads without effect (a name read as evaluateAtOnce reads

@@ -99,18 +99,32 @@ TEST_F(EvalContexts, TheBudgetPausesAtTheEightThousandthPush) {
     }
 }
 
-TEST_F(EvalContexts, AnOperatorOfNumbersCountsEachOfItsPushes) {
+TEST_F(EvalContexts, StatementsAndOperatorsRunAtOnceCountEachOfTheirPushes) {
     // The definition, the statements, then the call: its frame, the argument list and
-    // its two literals, the body, the return, and "i - j * 2", five pushes, which are
-    // the 7996th to 8000th with 7988 statements. The slice ends after the 8000th push,
-    // also where that falls inside the return or its operator.
+    // its two literals, the body, then the body's statement. "return i - j * 2" is six
+    // pushes, the 7995th to 8000th with 7988 statements; the if adds four before them
+    // (the if and "i > j"). The slice ends after the 8000th push, also where that
+    // falls inside a statement or an operator that runs at once.
     const struct {
+        const char *body;
         int statements;
         int32_t pauses;
-    } rows[] = {{7987, 0}, {7988, 1}, {7990, 1}, {7992, 1}, {7993, 1}};
+    } rows[] = {
+        {"return i - j * 2", 7987, 0},
+        {"return i - j * 2", 7988, 1},
+        {"return i - j * 2", 7990, 1},
+        {"return i - j * 2", 7992, 1},
+        {"return i - j * 2", 7993, 1},
+        {"if (i > j) return i - j * 2", 7983, 0},
+        {"if (i > j) return i - j * 2", 7984, 1},
+        {"if (i > j) return i - j * 2", 7986, 1},
+        {"if (i > j) return i - j * 2", 7990, 1},
+        {"if (i > j) return i - j * 2", 7993, 1},
+    };
     for (const auto &row : rows) {
-        SCOPED_TRACE(row.statements);
-        std::string source = "function f(i, j) { return i - j * 2 }" + repeated("1;", row.statements) + "f(9, 3)";
+        SCOPED_TRACE(std::string(row.body) + " after " + std::to_string(row.statements));
+        std::string source = std::string("function f(i, j) { ") + row.body + " }" + repeated("1;", row.statements) +
+                             "f(9, 3)";
         ScriptRun run = runScript(source.c_str());
         EXPECT_EQ(run.status, STATUS_FINISHED);
         EXPECT_EQ(run.pauses, row.pauses);

@@ -144,6 +144,12 @@ TEST_F(Scripts, AReturnReachesItsCallThroughEveryFrameBetween) {
         {"function e(s) { return s } e('x') + e(this == window) + e(null)", DONE, "'xtruenull'", {}},
         {"function T() { this.v = 3; return 7 } t = new T(); t.v", DONE, "3", {}},
         {"function f(i) { for (;;) { if (i > 2) return i * 10; i++ } } f(0) + f(5)", DONE, "80", {}},
+        // An if whose branch is none or such a return runs at once; any other branch
+        // leaves it to its frame, for good after a few times.
+        {"function g(n) { if (n > 0) return 1; else return -1 } g(3) * 10 + g(-3)", DONE, "9", {}},
+        {"function k(n) { if (n) return 'a'; else { return 'b' } } k(1) + k(0) + k(1) + k(0)", DONE, "'abab'", {}},
+        {"function h(n) { var r = 0; if (n > 0) { r = 5 } if (n < 0) return -1; return r }"
+         " h(1) + h(0) + h(1) + h(1) + h(1) + h(1) + h(-1)", DONE, "24", {}},
     };
     runCases(cases, std::size(cases));
 }
