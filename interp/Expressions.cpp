@@ -164,15 +164,26 @@ namespace {
 // arguments, then the global object's slot that the name's cache holds, where
 // resolveKnown would ask those; null wherever it would ask anything else (a with
 // object, a this object, a host, a search of the global object).
-Value *resolveWithoutEffect(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject) {
+[[gnu::noinline]] Value *resolveAnyWithoutEffect(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject);
+
+// Inline where at-once values read names: most are a call's parameters read again.
+[[gnu::always_inline]] inline Value *resolveWithoutEffect(SyntaxNode *identifier, EvalFrame &frame,
+                                                          Value *globalObject) {
+    const SlotCache &cache = identifier->slotCache;
+    if (cache.serial == SLOT_CACHE_POSITION && frame.function != nullptr && frame.withObject == nullptr &&
+        frame.locals == nullptr && frame.arguments != nullptr)
+        if (Value *argument =
+                argumentUpTo(static_cast<ArrayObject *>(frame.arguments), identifier->text, cache.position))
+            return argument;
+    return resolveAnyWithoutEffect(identifier, frame, globalObject);
+}
+
+Value *resolveAnyWithoutEffect(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject) {
     if (frame.withObject != nullptr) return nullptr;
     const char *name = identifier->text;
     int32_t nameIndex = nameIndexOf(identifier);
     SlotCache *cache = &identifier->slotCache;
     if (frame.function != nullptr) {
-        if (cache->serial == SLOT_CACHE_POSITION && frame.locals == nullptr && frame.arguments != nullptr)
-            if (Value *argument = argumentUpTo(static_cast<ArrayObject *>(frame.arguments), name, cache->position))
-                return argument;
         if (Value *locals = frame.locals)
             if (Value *found = locals->getKnownProperty(name, nameIndex, cache)) return found;
         if (Value *arguments = frame.arguments)
