@@ -275,18 +275,9 @@ int32_t failedPush(EvalContext &context, const EvalFrame &parent) {
     return reportRuntimeError(context, parent.node);
 }
 
-// A node the at-once paths take (atOnceShape), where the loop would push its frames and
-// run its leaves in place: in value mode, every push inside the slice, a pooled frame
-// for each frame its walk would have open and one more that a leaf would find. Its
-// pushes are counted and the run goes on as after them. An operator's value goes to
-// the frame (evaluateAtOnce). An argument list's values are bound into the call in the
-// frame, the last one handed up to it as the list's frame would (argumentsAtOnce,
-// bindArguments). A return's value goes to the call its unwinding reaches, as the
-// return's frame would unwind (handleReturn), and that call's frame is the frame from
-// then on. The turn names the frame visited next and the node it is visited with; no
-// frame leaves the node to its frames, nothing done (memory refused for a value
-// included: the run then stops in the node's frame); a status other than RUN_GOES_ON
-// is what the run ends with.
+// What runAtOnce did: the frame visited next and the node it is visited with, or no
+// frame when the node is left to its frames; a status other than RUN_GOES_ON is what
+// the run ends with.
 struct AtOnceTurn {
     EvalFrame *frame = nullptr;
     SyntaxNode *returned = nullptr;
@@ -352,6 +343,16 @@ AtOnceTurn ifAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *node, in
     return turn;
 }
 
+// A node the at-once paths take (atOnceShape), where the loop would push its frames and
+// run its leaves in place: in value mode, every push inside the slice, a pooled frame
+// for each frame its walk would have open and one more that a leaf would find. Its
+// pushes are counted and the run goes on as after them. An operator's value goes to
+// the frame (evaluateAtOnce). An argument list's values are bound into the call in the
+// frame, the last one handed up to it as the list's frame would (argumentsAtOnce,
+// bindArguments). A return's value goes to the call its unwinding reaches, as the
+// return's frame would unwind (handleReturn), and that call's frame is visited next.
+// An if goes as ifAtOnce says. Whatever is left to the frames is left with nothing
+// done (memory refused for a value included: the run then stops in the node's frame).
 [[gnu::noinline]] AtOnceTurn runAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &outcome) {
     AtOnceTurn turn;
     SyntaxNode *node = outcome.node;
@@ -567,7 +568,6 @@ SyntaxNode *reportedNode(EvalFrame &frame) {
            frame.callDepth < engine.limits.callDepth && scopeRequest.function->methodCode != METHOD_EVAL &&
            scopeRequest.thisObject == frame.thisObject && scopeRequest.locals == frame.locals;
 }
-
 
 // A leaf that failed in place gets the frame the descent would have pushed it in,
 // above parent, so that the failing frame is on top as it would have been; then its

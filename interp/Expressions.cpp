@@ -855,8 +855,8 @@ Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) 
 // script could see. So where all its pushes fit the slice, the loop counts them and
 // takes its value from here; anything else met on the way (a value that is no number,
 // a NaN, an operation without a number, a name read that could have an effect, such as
-// one whose slot no read has cached yet) leaves it to its frames, then, and from the
-// few times on from then.
+// one whose slot no read has cached yet) leaves it to its frames that time, and a node
+// left to them a few times stays with them.
 
 namespace {
 
@@ -944,7 +944,7 @@ void shapeIfAtOnce(SyntaxNode *statement) {
     if (elseNode != nullptr && (elseNode->kind != KIND_ELSE || elseNode->nextSibling() != nullptr)) return;
     int32_t size = 1;
     int32_t depth = 1;
-    if (condition->kind != KIND_THIS && isArgumentLeafKind(condition->kind)) {
+    if (isArgumentLeafKind(condition->kind)) {
         size = 2;
     } else {
         if (condition->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(condition);
@@ -1077,7 +1077,8 @@ Value *valueAtOnce(SyntaxNode *argument, EvalFrame &frame, Value *globalObject) 
     case KIND_THIS: return frame.thisObject != nullptr ? frame.thisObject : globalObject;
     default:
         if (isNumberLiteralKind(argument->kind)) return newNumber(literalNumber(argument));
-        return argument->atOnceSize != AT_ONCE_NEVER ? evaluateAtOnce(argument, frame, globalObject) : nullptr;
+        // An operator, shaped by the node that holds it.
+        return argument->atOnceSize > AT_ONCE_NEVER ? evaluateAtOnce(argument, frame, globalObject) : nullptr;
     }
 }
 
