@@ -178,7 +178,16 @@ public:
     // Whether it can be kept for the next call instead of freed, when nothing but its
     // slots' names would be lost by it: then keepAsSpare keeps it.
     bool keepable() const;
-    void keepAsSpare();
+    void keepAsSpare() {
+        // The oldest makes room: it is of a function no recent call has run.
+        if (spareArgumentCount == SPARE_ARGUMENTS_LIMIT) freeOldestSpare();
+        // The place is taken first: letting go of the values may release another.
+        spareArguments[spareArgumentCount++] = this;
+        // As the destructor would, in the same order: every value goes, the slots stay.
+        for (ListLink *link = properties.next; link != &properties; link = link->next)
+            assignReference(static_cast<PropertySlot *>(link)->value, nullptr);
+        leaveCollectables();
+    }
     // argumentUpTo: the name and its position passed readArgument's checks of the name
     // when the position was kept, so only the object's own are made again.
     Value *readKeptPosition(const char *name, int32_t position) {
@@ -208,6 +217,7 @@ private:
     PropertySlot *firstSlot() const { return static_cast<PropertySlot *>(properties.next); }
     // takeSpare past the latest: the latest first, as it ended last.
     [[gnu::noinline]] static ScriptArray *takeOlderSpare(const char *firstName);
+    [[gnu::noinline]] static void freeOldestSpare();
     // What a new object starts with; the slots, their names, the name marks and the
     // serial are the ones kept.
     void startAgain() {
@@ -306,21 +316,12 @@ bool ScriptArray::keepable() const {
     return true;
 }
 
-void ScriptArray::keepAsSpare() {
-    // The oldest makes room: it is of a function no recent call has run.
-    if (spareArgumentCount == SPARE_ARGUMENTS_LIMIT) {
-        ScriptArray *oldest = spareArguments[0];
-        for (int32_t i = 1; i < spareArgumentCount; ++i) spareArguments[i - 1] = spareArguments[i];
-        --spareArgumentCount;
-        oldest->joinCollectables();  // which the destructor leaves
-        delete oldest;
-    }
-    // The place is taken first: letting go of the values may release another.
-    spareArguments[spareArgumentCount++] = this;
-    // As the destructor would, in the same order: every value goes, the slots stay.
-    for (ListLink *link = properties.next; link != &properties; link = link->next)
-        assignReference(static_cast<PropertySlot *>(link)->value, nullptr);
-    leaveCollectables();
+void ScriptArray::freeOldestSpare() {
+    ScriptArray *oldest = spareArguments[0];
+    for (int32_t i = 1; i < spareArgumentCount; ++i) spareArguments[i - 1] = spareArguments[i];
+    --spareArgumentCount;
+    oldest->joinCollectables();  // which the destructor leaves
+    delete oldest;
 }
 
 ScriptArray *ScriptArray::takeOlderSpare(const char *firstName) {
