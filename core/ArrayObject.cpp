@@ -328,8 +328,9 @@ ScriptArray *ScriptArray::takeOlderSpare(const char *firstName) {
     for (int32_t i = spareArgumentCount - 2; i >= 0; --i) {
         ScriptArray *spare = spareArguments[i];
         if (!sameName(spare->firstSlot()->name, firstName)) continue;
-        for (int32_t j = i + 1; j < spareArgumentCount; ++j) spareArguments[j - 1] = spareArguments[j];
-        --spareArgumentCount;
+        // The latest takes its place instead of every newer one moving down: a few
+        // functions called in turn find theirs among the last few whatever the order.
+        spareArguments[i] = spareArguments[--spareArgumentCount];
         spare->startAgain();
         return spare;
     }
