@@ -248,14 +248,16 @@ private:
         // Only a name that starts with a digit, or the empty one, can be a digit name.
         if (nameIndex != -1 || constructor != nullptr || name == nullptr || name[0] == '\0' || isAsciiDigit(name[0]))
             return readArray(name, nameIndex, cache);
+        // A global name, asked here first on every read: no slot has a name that starts
+        // as it does, so neither a cache nor a walk can find one.
+        if (lacksName(name)) {
+            lastReadPosition = 0;
+            return nullptr;
+        }
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
         // Further out, the search's index by name answers sooner than a walk.
         if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION && cache->position < INDEXED_LENGTH)
             if (Value *found = readUpTo(name, cache->position)) return found;
-        if (lacksName(name)) {  // a global name, asked here first on every read
-            lastReadPosition = 0;
-            return nullptr;
-        }
         Value *found = searchOwn(name, cache);
         if (found != nullptr && cache != nullptr) {
             cache->serial = SLOT_CACHE_POSITION;
