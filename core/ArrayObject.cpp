@@ -191,7 +191,8 @@ public:
     // argumentUpTo: the name and its position passed readArgument's checks of the name
     // when the position was kept, so only the object's own are made again.
     Value *readKeptPosition(const char *name, int32_t position) {
-        if (elementCount != 0 || constructor != nullptr || position >= INDEXED_LENGTH) return nullptr;
+        // An arguments object never packs, so it has no elements apart from its slots.
+        if (constructor != nullptr || position >= INDEXED_LENGTH) return nullptr;
         return readUpTo(name, position);
     }
     static void freeSpares();
