@@ -67,8 +67,9 @@ bool bindNextArgument(ArrayObject *arguments, const char *name, Value *value);
 bool bindArgumentInto(Value *&prepared, const char *name, Value *value);
 // Slots kept from an earlier call and not bound again go.
 void endArguments(ArrayObject *arguments);
-// Lets go of a call's arguments object (counted in the field, or null), exactly as
-// assignReference(arguments, nullptr) would.
+// Lets go of a call's arguments object (one newArguments made, counted in the field,
+// or null) exactly as assignReference(arguments, nullptr) would; one that is kept for
+// the next call takes no turn in the release queue.
 void releaseArguments(Value *&arguments);
 // A parameter's read at the position the name's last read in an arguments object kept
 // (SLOT_CACHE_POSITION): what the object's own read answers when the name's first slot

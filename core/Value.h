@@ -121,8 +121,8 @@ void releaseValue(Value *value);
 // The values whose destruction waits for the outermost release (releaseValue), last
 // queued first, and whether that release is draining them now. A value that lets go of
 // what it holds without being destroyed (a call's arguments object kept for the next
-// call) does so while draining is set, when it was not, and then drains the queue:
-// what it let go of is destroyed in the order its own destruction would have caused.
+// call), where no release is draining, sets draining, lets go, drains the queue and
+// clears draining: what it let go of goes in the order its destruction would have set.
 struct ReleaseQueue {
     Value *pending = nullptr;
     bool draining = false;
