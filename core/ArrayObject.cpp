@@ -179,7 +179,8 @@ public:
     // slots' names would be lost by it: then keepAsSpare keeps it.
     bool keepable() const;
     void keepAsSpare() {
-        // The oldest makes room: it is of a function no recent call has run.
+        // The bottom one makes room: mostly of a function no recent call has run (one
+        // taken from below the latest leaves the latest in its place).
         if (spareArgumentCount == SPARE_ARGUMENTS_LIMIT) freeOldestSpare();
         // The place is taken first: letting go of the values may release another.
         spareArguments[spareArgumentCount++] = this;
