@@ -103,6 +103,16 @@ private:
     Value *&cell;
 };
 
+// Few: they serve the calls in progress at one moment, one for each function that the
+// innermost calls run through, and each keeps its block and its slots' blocks.
+constexpr int32_t SPARE_ARGUMENTS_LIMIT = 16;
+// A call with more arguments than this frees its object as before.
+constexpr int32_t SPARE_SLOT_LIMIT = 8;
+
+class ScriptArray;
+ScriptArray *spareArguments[SPARE_ARGUMENTS_LIMIT];
+int32_t spareArgumentCount = 0;
+
 // What newArray makes: script arrays and arguments objects. Its reads and writes are
 // ArrayObject's own, so a name already looked up is not looked up again, and an
 // element key is not read back from its digits. No predefined name begins with a
@@ -152,19 +162,50 @@ public:
         ObjectValue::dropReferences();
     }
     void destroy(int32_t flags) override {
-        if ((flags & DESTROY_FREE) != 0 && byPosition && becameSpare()) return;
+        if ((flags & DESTROY_FREE) != 0 && becameSpare()) return;
         ArrayObject::destroy(flags);
     }
 
-    static ScriptArray *takeSpare(const char *firstName);
+    // Inline: every call's first argument takes one, nearly always the latest kept.
+    static ScriptArray *takeSpare(const char *firstName) {
+        if (spareArgumentCount == 0) return nullptr;
+        ScriptArray *latest = spareArguments[spareArgumentCount - 1];
+        if (!sameName(latest->firstSlot()->name, firstName)) return takeOlderSpare(firstName);
+        --spareArgumentCount;
+        latest->startAgain();
+        return latest;
+    }
+    // Whether it can be kept for the next call instead of freed, when nothing but its
+    // slots' names would be lost by it: then keepAsSpare keeps it.
+    bool keepable() const;
+    void keepAsSpare() {
+        // The bottom one makes room: mostly of a function no recent call has run (one
+        // taken from below the latest leaves the latest in its place).
+        if (spareArgumentCount == SPARE_ARGUMENTS_LIMIT) freeOldestSpare();
+        // The place is taken first: letting go of the values may release another.
+        spareArguments[spareArgumentCount++] = this;
+        // As the destructor would, in the same order: every value goes, the slots stay.
+        for (ListLink *link = properties.next; link != &properties; link = link->next)
+            assignReference(static_cast<PropertySlot *>(link)->value, nullptr);
+        leaveCollectables();
+    }
     // argumentUpTo: the name and its position passed readArgument's checks of the name
     // when the position was kept, so only the object's own are made again.
     Value *readKeptPosition(const char *name, int32_t position) {
-        if (elementCount != 0 || constructor != nullptr || position >= INDEXED_LENGTH) return nullptr;
+        // An arguments object never packs, so it has no elements apart from its slots.
+        if (constructor != nullptr || position >= INDEXED_LENGTH) return nullptr;
         return readUpTo(name, position);
     }
     static void freeSpares();
-    bool bindNext(const char *name, Value *value);
+    // Inline as far as a kept slot of the name, where nearly every binding ends.
+    bool bindNext(const char *name, Value *value) {
+        PropertySlot *kept = nextKept;
+        const char *text = name != nullptr ? name : "";
+        if (kept == nullptr || value == nullptr || !sameName(kept->name, text)) return bindNewSlot(text, value);
+        assignReference(kept->value, value);
+        nextKept = kept->next != &properties ? static_cast<PropertySlot *>(kept->next) : nullptr;
+        return true;
+    }
     void endBinding() {
         if (nextKept != nullptr) dropKeptFrom(nextKept);
     }
@@ -175,6 +216,24 @@ protected:
     }
 
 private:
+    PropertySlot *firstSlot() const { return static_cast<PropertySlot *>(properties.next); }
+    // takeSpare past the latest: the latest first, as it ended last.
+    [[gnu::noinline]] static ScriptArray *takeOlderSpare(const char *firstName);
+    [[gnu::noinline]] static void freeOldestSpare();
+    // What a new object starts with; the slots, their names, the name marks and the
+    // serial are the ones kept.
+    void startAgain() {
+        count = 0;
+        colour = 0;
+        hostLetGo = false;
+        pendingRelease = nullptr;
+        length = 0;
+        listed = false;
+        nextKept = firstSlot();
+        joinCollectables();
+    }
+    // bindNext past a kept slot of the name.
+    [[gnu::noinline]] bool bindNewSlot(const char *text, Value *value);
     bool packs() const { return !listed && !byPosition && properties.isEmpty(); }
     // Apart from the read by name that every use of a parameter makes, so that one
     // stays short.
@@ -191,14 +250,16 @@ private:
         // Only a name that starts with a digit, or the empty one, can be a digit name.
         if (nameIndex != -1 || constructor != nullptr || name == nullptr || name[0] == '\0' || isAsciiDigit(name[0]))
             return readArray(name, nameIndex, cache);
+        // A global name, asked here first on every read: no slot has a name that starts
+        // as it does, so neither a cache nor a walk can find one.
+        if (lacksName(name)) {
+            lastReadPosition = 0;
+            return nullptr;
+        }
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
         // Further out, the search's index by name answers sooner than a walk.
         if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION && cache->position < INDEXED_LENGTH)
             if (Value *found = readUpTo(name, cache->position)) return found;
-        if (lacksName(name)) {  // a global name, asked here first on every read
-            lastReadPosition = 0;
-            return nullptr;
-        }
         Value *found = searchOwn(name, cache);
         if (found != nullptr && cache != nullptr) {
             cache->serial = SLOT_CACHE_POSITION;
@@ -226,9 +287,12 @@ private:
     bool growElements();
     void dropElements();
 
-    // Kept for the next call instead of freed, when nothing but its slots' names
-    // would be lost by it; true when it now is.
-    bool becameSpare();
+    // Kept for the next call instead of freed when it is keepable; true when it now is.
+    bool becameSpare() {
+        if (!keepable()) return false;
+        keepAsSpare();
+        return true;
+    }
     // The slot and every one after it go; caches of them must not find them.
     void dropKeptFrom(PropertySlot *first);
 
@@ -241,60 +305,37 @@ private:
     PropertySlot *nextKept = nullptr;
 };
 
-// Few: they serve the calls in progress at one moment, one for each function that the
-// innermost calls run through, and each keeps its block and its slots' blocks.
-constexpr int32_t SPARE_ARGUMENTS_LIMIT = 16;
-// A call with more arguments than this frees its object as before.
-constexpr int32_t SPARE_SLOT_LIMIT = 8;
 
-ScriptArray *spareArguments[SPARE_ARGUMENTS_LIMIT];
-int32_t spareArgumentCount = 0;
-
-bool ScriptArray::becameSpare() {
+bool ScriptArray::keepable() const {
     // Under AddressSanitizer a freed arguments object stays freed, so that a use after
     // the end of its call is still reported.
     if (KEPT_BLOCKS_POISONED) return false;
     // Without slots (the cycle collector has taken them) there is nothing to match.
-    if (heldByHost || spreadMark != 0 || index != nullptr || constructor != nullptr || inner != nullptr ||
-        elements != nullptr || properties.isEmpty())
+    if (!byPosition || heldByHost || spreadMark != 0 || index != nullptr || constructor != nullptr ||
+        inner != nullptr || elements != nullptr || properties.isEmpty())
         return false;
     int32_t slots = 0;
-    for (ListLink *link = properties.next; link != &properties; link = link->next)
+    for (const ListLink *link = properties.next; link != &properties; link = link->next)
         if (++slots > SPARE_SLOT_LIMIT) return false;
-    // The oldest makes room: it is of a function no recent call has run.
-    if (spareArgumentCount == SPARE_ARGUMENTS_LIMIT) {
-        ScriptArray *oldest = spareArguments[0];
-        for (int32_t i = 1; i < spareArgumentCount; ++i) spareArguments[i - 1] = spareArguments[i];
-        --spareArgumentCount;
-        oldest->joinCollectables();  // which the destructor leaves
-        delete oldest;
-    }
-    // The place is taken first: letting go of the values may release another.
-    spareArguments[spareArgumentCount++] = this;
-    // As the destructor would, in the same order: every value goes, the slots stay.
-    for (ListLink *link = properties.next; link != &properties; link = link->next)
-        assignReference(static_cast<PropertySlot *>(link)->value, nullptr);
-    leaveCollectables();
     return true;
 }
 
-ScriptArray *ScriptArray::takeSpare(const char *firstName) {
-    // The latest first: it is the one of the call that has just ended.
-    for (int32_t i = spareArgumentCount - 1; i >= 0; --i) {
+void ScriptArray::freeOldestSpare() {
+    ScriptArray *oldest = spareArguments[0];
+    for (int32_t i = 1; i < spareArgumentCount; ++i) spareArguments[i - 1] = spareArguments[i];
+    --spareArgumentCount;
+    oldest->joinCollectables();  // which the destructor leaves
+    delete oldest;
+}
+
+ScriptArray *ScriptArray::takeOlderSpare(const char *firstName) {
+    for (int32_t i = spareArgumentCount - 2; i >= 0; --i) {
         ScriptArray *spare = spareArguments[i];
-        if (!sameName(static_cast<PropertySlot *>(spare->properties.next)->name, firstName)) continue;
-        for (int32_t j = i + 1; j < spareArgumentCount; ++j) spareArguments[j - 1] = spareArguments[j];
-        --spareArgumentCount;
-        // What a new object starts with; the slots, their names, the name marks and
-        // the serial are the ones kept.
-        spare->count = 0;
-        spare->colour = 0;
-        spare->hostLetGo = false;
-        spare->pendingRelease = nullptr;
-        spare->length = 0;
-        spare->listed = false;
-        spare->nextKept = static_cast<PropertySlot *>(spare->properties.next);
-        spare->joinCollectables();
+        if (!sameName(spare->firstSlot()->name, firstName)) continue;
+        // The latest takes its place instead of every newer one moving down: a few
+        // functions called in turn find theirs among the last few whatever the order.
+        spareArguments[i] = spareArguments[--spareArgumentCount];
+        spare->startAgain();
         return spare;
     }
     return nullptr;
@@ -308,17 +349,9 @@ void ScriptArray::freeSpares() {
     }
 }
 
-bool ScriptArray::bindNext(const char *name, Value *value) {
+bool ScriptArray::bindNewSlot(const char *text, Value *value) {
     if (value == nullptr) return false;  // a slot always holds a value
-    const char *text = name != nullptr ? name : "";
-    if (PropertySlot *kept = nextKept) {
-        if (sameName(kept->name, text)) {
-            assignReference(kept->value, value);
-            nextKept = kept->next != &properties ? static_cast<PropertySlot *>(kept->next) : nullptr;
-            return true;
-        }
-        dropKeptFrom(kept);
-    }
+    if (nextKept != nullptr) dropKeptFrom(nextKept);
     // Never packed: all its properties are in the list.
     return appendHeldToList(text, value) != nullptr;
 }
@@ -473,16 +506,50 @@ BlockPool arrayBlocks(sizeof(ScriptArray));
 
 ArrayObject *newArray() { return new (std::nothrow) ScriptArray; }
 
-ArrayObject *newArguments(const char *firstName) {
+namespace {
+
+inline ScriptArray *makeArguments(const char *firstName) {
     if (ScriptArray *spare = ScriptArray::takeSpare(firstName != nullptr ? firstName : "")) return spare;
-    ArrayObject *arguments = new (std::nothrow) ScriptArray;
+    ScriptArray *arguments = new (std::nothrow) ScriptArray;
     // Digit names select by position, so f[0] is the first argument whatever its name.
     if (arguments != nullptr) arguments->byPosition = true;
     return arguments;
 }
 
+}  // namespace
+
+ArrayObject *newArguments(const char *firstName) { return makeArguments(firstName); }
+
 bool bindNextArgument(ArrayObject *arguments, const char *name, Value *value) {
     return static_cast<ScriptArray *>(arguments)->bindNext(name, value);
+}
+
+bool bindArgumentInto(Value *&prepared, const char *name, Value *value) {
+    if (prepared == nullptr) {
+        ScriptArray *arguments = makeArguments(name);
+        if (arguments == nullptr) return false;
+        assignReference(prepared, arguments);
+    }
+    return static_cast<ScriptArray *>(prepared)->bindNext(name, value);
+}
+
+void releaseArguments(Value *&arguments) {
+    Value *old = arguments;
+    arguments = nullptr;
+    if (old == nullptr) return;
+    if (__builtin_expect(old->spreadMark != 0, 0)) noteSpreadStore(old);
+    if (--old->count != 0) return;
+    // What releaseValue comes to when nothing else is being destroyed and the object is
+    // kept, without its turn in the queue.
+    ScriptArray *kept = static_cast<ScriptArray *>(old);
+    if (releaseQueue.draining || !kept->keepable()) {
+        releaseValue(old);
+        return;
+    }
+    releaseQueue.draining = true;
+    kept->keepAsSpare();
+    if (releaseQueue.pending != nullptr) drainReleaseQueue();
+    releaseQueue.draining = false;
 }
 
 void endArguments(ArrayObject *arguments) { static_cast<ScriptArray *>(arguments)->endBinding(); }

@@ -62,8 +62,15 @@ ArrayObject *newArguments(const char *firstName);
 // The argument's value under the parameter's name (null: the empty name), the value
 // itself held as appendHeld does. False when memory is refused.
 bool bindNextArgument(ArrayObject *arguments, const char *name, Value *value);
+// bindNextArgument into the arguments object a call prepares in the field (counted),
+// which newArguments makes on the first argument. False when memory is refused.
+bool bindArgumentInto(Value *&prepared, const char *name, Value *value);
 // Slots kept from an earlier call and not bound again go.
 void endArguments(ArrayObject *arguments);
+// Lets go of a call's arguments object (one newArguments made, counted in the field,
+// or null) exactly as assignReference(arguments, nullptr) would; one that is kept for
+// the next call takes no turn in the release queue.
+void releaseArguments(Value *&arguments);
 // A parameter's read at the position the name's last read in an arguments object kept
 // (SLOT_CACHE_POSITION): what the object's own read answers when the name's first slot
 // lies at or before that position, else null, and then the own read is what answers.

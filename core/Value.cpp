@@ -21,6 +21,15 @@ void Value::destroy(int32_t flags) {
         this->~Value();
 }
 
+ReleaseQueue releaseQueue;
+
+void drainReleaseQueue() {
+    while (Value *next = releaseQueue.pending) {
+        releaseQueue.pending = next->pendingRelease;
+        next->destroy(DESTROY_FREE);
+    }
+}
+
 namespace {
 
 // The part of releaseValue that destroys: out of the way of the number cells, which
@@ -28,19 +37,13 @@ namespace {
 [[gnu::noinline]] void destroyReleased(Value *value) {
     // A destructor that lets go of its last count on another value lands back here:
     // queue that value and let the outermost call destroy it.
-    static Value *pending = nullptr;
-    static bool draining = false;
     if (value->spreadMark != 0) leaveSpreadCollection(value);
-    value->pendingRelease = pending;
-    pending = value;
-    if (draining) return;
-    draining = true;
-    while (pending != nullptr) {
-        Value *next = pending;
-        pending = next->pendingRelease;
-        next->destroy(DESTROY_FREE);
-    }
-    draining = false;
+    value->pendingRelease = releaseQueue.pending;
+    releaseQueue.pending = value;
+    if (releaseQueue.draining) return;
+    releaseQueue.draining = true;
+    drainReleaseQueue();
+    releaseQueue.draining = false;
 }
 
 }  // namespace

@@ -118,6 +118,19 @@ protected:
 // chain of any length is freed on a bounded machine stack.
 void releaseValue(Value *value);
 
+// The values whose destruction waits for the outermost release (releaseValue), last
+// queued first, and whether that release is draining them now. A value that lets go of
+// what it holds without being destroyed (a call's arguments object kept for the next
+// call), where no release is draining, sets draining, lets go, drains the queue and
+// clears draining: what it let go of goes in the order its destruction would have set.
+struct ReleaseQueue {
+    Value *pending = nullptr;
+    bool draining = false;
+};
+extern ReleaseQueue releaseQueue;
+// Destroys every queued value, and what their destruction queues, until none is left.
+void drainReleaseQueue();
+
 // A counted reference to a value that a collection spread over calls is weighing was
 // let go of: the value is alive for that collection (core/Cycles.h).
 __attribute__((cold)) void noteSpreadStore(Value *value);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/ArrayObject.h"
 #include "core/Cycles.h"
 #include "core/Engine.h"
 #include "core/ObjectValue.h"
@@ -33,7 +34,7 @@ uint64_t heapFrames = 0;
     assignReference(frame->operand2, nullptr);
     assignReference(frame->heldValue, nullptr);
     int32_t held = frame->heldScopes;
-    if (held & HOLD_ARGUMENTS) assignReference(frame->arguments, nullptr);
+    if (held & HOLD_ARGUMENTS) releaseArguments(frame->arguments);
     assignReference(frame->pendingArguments, nullptr);
     // Most frames share every scope of their parent and hold none of them.
     if (held != 0) {

@@ -196,19 +196,14 @@ void addParameter(FunctionObject *function, const char *name) {
     if (parameter != nullptr) parameter->appendTo(list);
 }
 
+// Only bindArgument fills the field.
 bool bindArgument(EvalFrame &frame, const char *name, Value *value) {
-    if (frame.pendingArguments == nullptr) {
-        ArrayObject *arguments = newArguments(name);
-        if (arguments == nullptr) return false;
-        assignReference(frame.pendingArguments, arguments);
-    }
-    // Only bindArgument fills the field.
-    return bindNextArgument(static_cast<ArrayObject *>(frame.pendingArguments), name, value);
+    return bindArgumentInto(frame.pendingArguments, name, value);
 }
 
 void activateArguments(EvalFrame &frame) {
     if (frame.pendingArguments != nullptr) endArguments(static_cast<ArrayObject *>(frame.pendingArguments));
-    if (frame.heldScopes & HOLD_ARGUMENTS) assignReference(frame.arguments, nullptr);
+    if (frame.heldScopes & HOLD_ARGUMENTS) releaseArguments(frame.arguments);
     frame.arguments = frame.pendingArguments;  // the count moves with it
     frame.heldScopes |= HOLD_ARGUMENTS;
     frame.pendingArguments = nullptr;

@@ -252,6 +252,68 @@ TEST_F(ArrayObjectProperties, AKeptArgumentsObjectShowsOnlyTheNextCallsArguments
     }
 }
 
+// Logs its destruction, so that a test sees in which order values go.
+class LoggedObject final : public ObjectValue {
+public:
+    LoggedObject(std::string *log, char mark) : log(log), mark(mark) {}
+    ~LoggedObject() override { *log += mark; }
+    std::string *log;
+    char mark;
+};
+
+// A call's arguments object let go of through releaseArguments, which skips the release
+// queue when it is kept, lets go of exactly what assignReference would, in the same
+// order: its arguments, each after what it holds was queued, last queued first.
+TEST_F(ArrayObjectProperties, ReleasingArgumentsGoesAsAnyReleaseWould) {
+    struct Row {
+        const char *label;
+        int32_t argumentCount;  // arguments A, B, C, ... each holding a child a, b, c, ...
+        int32_t alsoHeld;       // the argument the test holds too, or -1
+        bool objectHeld;        // the test holds the arguments object too
+    };
+    const Row rows[] = {
+        {"one",                      1,  -1, false},
+        {"two",                      2,  -1, false},
+        {"three, the middle held",   3,  1,  false},
+        {"more than are kept",       10, -1, false},
+        {"the object held elsewhere", 2, -1, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.label);
+        std::string logs[2];
+        for (int32_t way = 0; way < 2; ++way) {
+            std::string &log = logs[way];
+            Held extraArgument, extraObject;
+            Value *field = nullptr;
+            {
+                Held arguments(newArguments("p"));
+                ASSERT_NE(arguments.get(), nullptr);
+                for (int32_t i = 0; i < row.argumentCount; ++i) {
+                    LoggedObject *argument = new LoggedObject(&log, char('A' + i));
+                    argument->putProperty("child", new LoggedObject(&log, char('a' + i)), KIND_ASSIGN, true);
+                    ASSERT_TRUE(bindNextArgument(arguments.array(), i == 0 ? "p" : "q", argument));
+                    if (i == row.alsoHeld) extraArgument = argument;
+                }
+                endArguments(arguments.array());
+                assignReference(field, arguments.get());
+                if (row.objectHeld) extraObject = arguments.get();
+            }
+            if (way == 0)
+                releaseArguments(field);
+            else
+                assignReference(field, nullptr);
+            EXPECT_EQ(field, nullptr);
+            log += '|';
+            extraArgument = nullptr;
+            log += '|';
+            extraObject = nullptr;
+        }
+        EXPECT_EQ(logs[0], logs[1]);
+        // Something went at the end of the call unless the object is held elsewhere.
+        EXPECT_EQ(logs[0].find('|') == 0, row.objectHeld);
+    }
+}
+
 TEST_F(ArrayObjectProperties, PackedElementsReadAsSlotsWouldAtEveryChange) {
     // A script array keeps its elements apart from the list until something needs the
     // list; each row changes such an array in a way that must read exactly as the
