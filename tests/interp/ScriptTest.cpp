@@ -116,6 +116,11 @@ TEST_F(Scripts, OperatorsOfNumbersAnswerAsTheirFramesDo) {
         {"x = 100; function g(x) { var y = x * 2; return y - x } g(5)", DONE, "5", {}},
         {"x = 1; r = 0; for (i = 0; i < 2; i++) with (o) r = r + x * 2; r", DONE, "20", {}},
         {"q = 0; for (i = 0; i < 20; i++) q = q + i * 3 - i % 4; q", DONE, "540", {}},
+        // Past the largest subtree and the deepest chain taken: left to the frames.
+        {"function f(a) { return a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a }"
+         " f(1) + f(2)", DONE, "120", {}},
+        {"function f(a) { return -(-(-(-(-(-(-(-(-(-(a)))))))))) * (1 - (1 - (1 - (1 - (1 - (1 - (1 - (1 - a)))))))) }"
+         " f(3) + f(3)", DONE, "18", {}},
     };
     runCases(cases, std::size(cases));
 }
@@ -131,6 +136,8 @@ TEST_F(Scripts, ArgumentListsBindAsTheirFramesDo) {
         {"s = 'q'; function f(a, b) { return a + b } f(s + 1, -n0) + f(1, 2)", DONE, "'q103'", {}},
         {"function r(a) { return a * 2 } t = 0; for (i = 0; i < 10; i++) t = t + r(i) + r(1); t", DONE, "110", {}},
         {"nofn(1, 2)", FAILED, nullptr, {"1001 nofn(1,2)"}},
+        {"function n(a, b, c, d, e, f, g, h, i) { return a + i } n(1, 2, 3, 4, 5, 6, 7, 8, 9) + n(1, 2, 3, 4, 5, 6, 7, 8, 9)",
+         DONE, "20", {}},
     };
     runCases(cases, std::size(cases));
 }
