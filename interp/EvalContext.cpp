@@ -344,6 +344,41 @@ AtOnceTurn ifAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *node, in
     return turn;
 }
 
+// A store into a name of a value made at once: the store is the assignment's only
+// effect, made once as its frame makes it, and what it answers goes to the frame as the
+// assignment's frame would hand it up. A store that fails or meets a limit gets the
+// assignment's frame after all, holding the value, so that the run ends in it as it
+// would have.
+AtOnceTurn assignmentAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &outcome, int32_t size) {
+    AtOnceTurn turn;
+    SyntaxNode *node = outcome.node;
+    Value *value = nullptr;  // counted, as the assignment's frame holds it
+    if (storeValueAtOnce(node, frame, context.globalObject, value) == nullptr) return turn;
+    context.stepBudget -= size;
+    Value *stored = storeAtOnce(node, frame, context.globalObject, value);
+    if (__builtin_expect(stored == nullptr || engine.limitReached != LIMIT_NONE, 0)) {
+        releaseUnheld(stored);
+        EvalFrame *own = pushFrame(context, frame, outcome);
+        if (own != nullptr) assignReference(own->heldValue, value);
+        assignReference(value, nullptr);
+        if (own == nullptr) {
+            turn.status = failedPush(context, frame);
+        } else if (engine.limitReached != LIMIT_NONE) {
+            turn.status = stopAtLimit(context, node);
+        } else {
+            context.lastFailure = FAIL_NOT_STORED;
+            turn.status = reportRuntimeError(context, node);
+        }
+        return turn;
+    }
+    assignReference(context.globalObject, frame.globalObject);
+    deliverOperand(&frame, stored);
+    assignReference(value, nullptr);
+    turn.frame = &frame;
+    turn.returned = node;
+    return turn;
+}
+
 // A node the at-once paths take (atOnceShape), where the loop would push its frames and
 // run its leaves in place: in value mode, every push inside the slice, a pooled frame
 // for each frame its walk would have open and one more that a leaf would find. Its
@@ -381,6 +416,8 @@ AtOnceTurn ifAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *node, in
         return unwindReturn(context, node, value, node);
     } else if (node->kind == KIND_IF) {
         return ifAtOnce(context, frame, node, size);
+    } else if (handlerFor(node->kind) == handleAssignment) {
+        return assignmentAtOnce(context, frame, outcome, size);
     } else {
         Value *value = evaluateAtOnce(node, frame, global);
         if (value == nullptr) return turn;

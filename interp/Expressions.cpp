@@ -956,9 +956,38 @@ void shapeIfAtOnce(SyntaxNode *statement) {
     statement->atOnceDepth = uint8_t(depth) & 15u;
 }
 
+// A store into a name (x = v, x += v, x++) of a leaf or an operator of numbers: its own
+// push and its value's, the name being no push of its own. Its frame is open while the
+// value is made.
+void shapeAssignmentAtOnce(SyntaxNode *assignment) {
+    SyntaxNode *target = assignment->firstChild();
+    if (target == nullptr || target->kind != KIND_IDENTIFIER) return;
+    SyntaxNode *value = target->nextSibling();
+    if (hasFact(assignment->kind, FACT_STEP)) {
+        if (value != nullptr) return;
+        assignment->atOnceSize = 1;
+        assignment->atOnceDepth = 1;
+        return;
+    }
+    if (value == nullptr || value->nextSibling() != nullptr) return;
+    if (isArgumentLeafKind(value->kind)) {
+        assignment->atOnceSize = 2;
+        assignment->atOnceDepth = 1;
+        return;
+    }
+    if (value->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(value);
+    if (value->atOnceSize == AT_ONCE_NEVER) return;
+    assignment->atOnceSize = uint8_t(1 + value->atOnceSize);
+    assignment->atOnceDepth = uint8_t(1 + value->atOnceDepth) & 15u;
+}
+
 // Asked once per node: walks the subtree in order, without recursion.
 [[gnu::noinline, gnu::cold]] void shapeAtOnce(SyntaxNode *root) {
     root->atOnceSize = AT_ONCE_NEVER;
+    if (root->kind >= 0 && root->kind < KIND_TABLE_SIZE && handlerTable[size_t(root->kind)] == handleAssignment) {
+        shapeAssignmentAtOnce(root);
+        return;
+    }
     if (root->kind == KIND_RETURN) {
         shapeReturnAtOnce(root);
         return;
@@ -1095,6 +1124,24 @@ int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject,
         ++count;
     }
     return count;
+}
+
+Value *storeValueAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *&value) {
+    SyntaxNode *target = assignment->firstChild();
+    int32_t op = assignment->kind;
+    if (hasFact(op, FACT_STEP)) {
+        bool increments = op == KIND_INC || op == KIND_POST_INC;
+        assignReference(value, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
+    } else {
+        assignReference(value, valueAtOnce(target->nextSibling(), frame, globalObject));
+    }
+    return value;
+}
+
+Value *storeAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *value) {
+    SyntaxNode *target = assignment->firstChild();
+    return assignKnown(target->text, nameIndexOf(target), &target->slotCache, value, assignment->kind, frame,
+                       globalObject);
 }
 
 Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {

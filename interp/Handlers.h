@@ -328,8 +328,9 @@ bool answerFunctionCallee(SyntaxNode *member, Value *base, EvalFrame &callFrame,
 // Operators of numbers evaluated at once (Expressions.cpp). The pushes of the node's
 // subtree, and in depth the frames its walk would have open at most, when the node is
 // an operator whose subtree evaluateAtOnce may compute, an argument list that
-// argumentsAtOnce may, a return of nothing or of what valueAtOnce may give, or an if
-// whose condition valueAtOnce may give (its branch then sized as it is chosen); else 0.
+// argumentsAtOnce may, a return of nothing or of what valueAtOnce may give, an if
+// whose condition valueAtOnce may give (its branch then sized as it is chosen), or a
+// store into a name of what valueAtOnce may give; else 0.
 int32_t atOnceShape(SyntaxNode *node, int32_t &depth);
 // The node was left to its frames after all this time; after a few times, for good.
 // Answers null.
@@ -344,6 +345,12 @@ Value *valueAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject);
 // counted in values, as their frames would give them, when their reads have no effect
 // and each operator among them computes: their number. Else -1, with nothing held.
 int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject, Value **values);
+// An assignment to a name that atOnceShape took: the value it stores, as its frame
+// holds it (counted in value), from valueAtOnce or the step of an increment or
+// decrement; null when it is left to its frame. Then the store itself, exactly as the
+// frame makes it: what the store answers, null when nothing was stored.
+Value *storeValueAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *&value);
+Value *storeAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *value);
 // Binds values into the call frame's prepared arguments as its argument list would,
 // one by one; false when memory is refused. Not for write and writeln, whose argument
 // list converts objects (convertsArguments).
