@@ -173,6 +173,15 @@ constexpr DispatchTable dispatchTable =
     joinMethodRows(hostMemberRows, coreMemberRows, stringMemberRows, mathMemberRows, dateMemberRows);
 static_assert(dispatchTable.eachCodeOnce, "a method code is out of range or comes twice");
 
+// The codes of the String methods, the only handlers that ask whether their this is an
+// unwrapped string: every other call (each Math call among them) skips the question.
+constexpr std::array<bool, METHOD_COUNT> stringMethodCodes() {
+    std::array<bool, METHOD_COUNT> marked{};
+    for (const StringMemberRow &row : stringMemberRows) marked[size_t(row.code - METHOD_CODE_BASE)] = true;
+    return marked;
+}
+constexpr std::array<bool, METHOD_COUNT> isStringMethod = stringMethodCodes();
+
 // Whether a built-in's this is a string standing for its String wrapper. A call gives
 // a built-in a string as this only for a String method of a string, run without the
 // wrapper (interp/Expressions.cpp), whether the body runs in the call's frame or in
@@ -197,7 +206,7 @@ Value *callBuiltin(EvalContext &context, EvalFrame &frame, Script **scriptOut) {
     const BuiltinRow *row = builtinRow(code);
     if (row == nullptr || row->handler == nullptr) return nullptr;
     BuiltinCall call{&context, frame.thisObject, asObject(frame.arguments), code, scriptOut};
-    call.receiverUnwrapped = runsOnUnwrappedString(frame);
+    call.receiverUnwrapped = isStringMethod[size_t(code - METHOD_CODE_BASE)] && runsOnUnwrappedString(frame);
     return row->handler(call);
 }
 
