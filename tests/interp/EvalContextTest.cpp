@@ -354,6 +354,30 @@ TEST_F(EvalContexts, AnErrorIsReportedOnceAndTheFailingFrameCanBeEnteredAgain) {
     EXPECT_EQ(testhost::receivedReports().size(), 1u);
 }
 
+TEST_F(EvalContexts, AStoreThatFailsLeavesItsOwnFrameHoldingTheValue) {
+    // "zz += v" fails while zz does not exist; the store is made at once (v is a
+    // parameter), yet the frame of the assignment is the failing frame, holding the
+    // value, and the run goes on from it once zz exists.
+    TestGlobal global;
+    Held object(newObject());
+    putOnGlobal(global.get(), "h", object.get());
+    Context run("c = 1; function f(v) { c = c + 1; zz += v; return 3 } f(h); x = 2", numberGlobal(global, {}));
+    int32_t countBefore = object->count;
+    Value *cell = nullptr;
+    EXPECT_EQ(JS_Evaluate(run.context, &cell), REPORT_RUNTIME_ERROR);
+    EXPECT_EQ(reportTexts(), std::vector<std::string>{"1001 zz+=v"});
+    // The call's arguments and the assignment's frame hold it.
+    EXPECT_EQ(object->count, countBefore + 2);
+
+    putOnGlobal(global.get(), "zz", newString("a"));
+    EXPECT_EQ(JS_Evaluate(run.context, &cell), STATUS_FINISHED);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_STREQ(cell->toText(), "2");
+    testhost::releaseHostCount(cell);
+    EXPECT_EQ(global->getProperty("c")->toNumber(), 2);  // the statement before it ran once
+    EXPECT_EQ(object->count, countBefore);
+}
+
 TEST_F(EvalContexts, AContextWithoutFramesReportsTheEmptyText) {
     TestGlobal global;
     Held o(newObject());
