@@ -890,6 +890,34 @@ bool isArgumentLeafKind(int32_t kind) {
 
 void shapeAtOnce(SyntaxNode *root);
 
+// The pushes of a value valueAtOnce may give (a leaf that reads without effect, or an
+// operator of numbers) and the frames its walk would have open; false for any other.
+bool shapeOfValue(SyntaxNode *value, int32_t &size, int32_t &depth) {
+    if (isArgumentLeafKind(value->kind)) {
+        size = 1;
+        depth = 0;
+        return true;
+    }
+    if (value->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(value);
+    if (value->atOnceSize == AT_ONCE_NEVER) return false;
+    size = value->atOnceSize;
+    depth = value->atOnceDepth;
+    return true;
+}
+
+void keepShape(SyntaxNode *node, int32_t size, int32_t depth) {
+    node->atOnceSize = uint8_t(size);
+    node->atOnceDepth = uint8_t(depth) & 15u;
+}
+
+// A node of one push whose frame is open while its value (if any) is made: a return,
+// an if with its condition, a store into a name.
+void shapeOverValue(SyntaxNode *node, SyntaxNode *value) {
+    int32_t size = 0;
+    int32_t depth = 0;
+    if (value == nullptr || shapeOfValue(value, size, depth)) keepShape(node, 1 + size, 1 + depth);
+}
+
 // An argument list: its own push, and each argument's. Its frame is open while each
 // argument runs.
 void shapeArgumentsAtOnce(SyntaxNode *list) {
@@ -897,88 +925,41 @@ void shapeArgumentsAtOnce(SyntaxNode *list) {
     int32_t deepest = 1;
     int32_t count = 0;
     for (SyntaxNode *argument = list->firstChild(); argument != nullptr; argument = argument->nextSibling()) {
-        if (++count > AT_ONCE_ARGUMENT_LIMIT) return;
-        if (isArgumentLeafKind(argument->kind)) {
-            ++size;
-            continue;
-        }
-        if (argument->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(argument);
-        if (argument->atOnceSize == AT_ONCE_NEVER) return;
-        size += argument->atOnceSize;
-        deepest = 1 + argument->atOnceDepth > deepest ? 1 + argument->atOnceDepth : deepest;
+        int32_t argumentSize = 0;
+        int32_t depth = 0;
+        if (++count > AT_ONCE_ARGUMENT_LIMIT || !shapeOfValue(argument, argumentSize, depth)) return;
+        size += argumentSize;
+        deepest = 1 + depth > deepest ? 1 + depth : deepest;
     }
-    if (size > 2 * AT_ONCE_SIZE_LIMIT) return;
-    list->atOnceSize = uint8_t(size);
-    list->atOnceDepth = uint8_t(deepest) & 15u;
+    if (size <= 2 * AT_ONCE_SIZE_LIMIT) keepShape(list, size, deepest);
 }
 
-// A return of nothing, of a leaf or of an operator of numbers: its own push and its
-// value's. Its frame is open while the value is made.
+// A return of nothing, of a leaf or of an operator of numbers.
 void shapeReturnAtOnce(SyntaxNode *statement) {
     SyntaxNode *value = statement->firstChild();
-    if (value == nullptr) {
-        statement->atOnceSize = 1;
-        statement->atOnceDepth = 1;
-        return;
-    }
-    if (value->nextSibling() != nullptr) return;
-    if (isArgumentLeafKind(value->kind)) {
-        statement->atOnceSize = 2;
-        statement->atOnceDepth = 1;
-        return;
-    }
-    if (value->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(value);
-    if (value->atOnceSize == AT_ONCE_NEVER) return;
-    statement->atOnceSize = uint8_t(1 + value->atOnceSize);
-    statement->atOnceDepth = uint8_t(1 + value->atOnceDepth) & 15u;
+    if (value == nullptr || value->nextSibling() == nullptr) shapeOverValue(statement, value);
 }
 
-// An if whose condition is a leaf that reads without effect or an operator of numbers:
-// its own push and its condition's; its branch is sized when it is chosen. Its frame
-// is open while the condition is made.
+// An if whose condition is a leaf or an operator of numbers; its branch is sized when
+// it is chosen.
 void shapeIfAtOnce(SyntaxNode *statement) {
     SyntaxNode *condition = statement->firstChild();
     SyntaxNode *branch = condition != nullptr ? condition->nextSibling() : nullptr;
     if (branch == nullptr) return;
     SyntaxNode *elseNode = branch->nextSibling();
     if (elseNode != nullptr && (elseNode->kind != KIND_ELSE || elseNode->nextSibling() != nullptr)) return;
-    int32_t size = 1;
-    int32_t depth = 1;
-    if (isArgumentLeafKind(condition->kind)) {
-        size = 2;
-    } else {
-        if (condition->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(condition);
-        if (condition->atOnceSize == AT_ONCE_NEVER) return;
-        size = 1 + condition->atOnceSize;
-        depth = 1 + condition->atOnceDepth;
-    }
-    statement->atOnceSize = uint8_t(size);
-    statement->atOnceDepth = uint8_t(depth) & 15u;
+    shapeOverValue(statement, condition);
 }
 
-// A store into a name (x = v, x += v, x++) of a leaf or an operator of numbers: its own
-// push and its value's, the name being no push of its own. Its frame is open while the
-// value is made.
+// A store into a name (x = v, x += v, x++) of a leaf or an operator of numbers, the name
+// being no push of its own.
 void shapeAssignmentAtOnce(SyntaxNode *assignment) {
     SyntaxNode *target = assignment->firstChild();
     if (target == nullptr || target->kind != KIND_IDENTIFIER) return;
     SyntaxNode *value = target->nextSibling();
-    if (hasFact(assignment->kind, FACT_STEP)) {
-        if (value != nullptr) return;
-        assignment->atOnceSize = 1;
-        assignment->atOnceDepth = 1;
+    if (hasFact(assignment->kind, FACT_STEP) ? value != nullptr : value == nullptr || value->nextSibling() != nullptr)
         return;
-    }
-    if (value == nullptr || value->nextSibling() != nullptr) return;
-    if (isArgumentLeafKind(value->kind)) {
-        assignment->atOnceSize = 2;
-        assignment->atOnceDepth = 1;
-        return;
-    }
-    if (value->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(value);
-    if (value->atOnceSize == AT_ONCE_NEVER) return;
-    assignment->atOnceSize = uint8_t(1 + value->atOnceSize);
-    assignment->atOnceDepth = uint8_t(1 + value->atOnceDepth) & 15u;
+    shapeOverValue(assignment, value);
 }
 
 // Asked once per node: walks the subtree in order, without recursion.
@@ -1025,8 +1006,7 @@ void shapeAssignmentAtOnce(SyntaxNode *assignment) {
         if (node == root) break;
         node = node->nextSibling();
     }
-    root->atOnceSize = uint8_t(size);
-    root->atOnceDepth = uint8_t(deepest) & 15u;
+    keepShape(root, size, deepest);
 }
 
 // The number a leaf of such a subtree gives, false when it gives none.
