@@ -870,13 +870,15 @@ bool isNumberLiteralKind(int32_t kind) {
 }
 
 // Whether the node is an operator the walk computes: a number operator with exactly the
-// children its frame uses, or (at the root only) a comparison of two.
+// children its frame uses, a complement of one, or (at the root only) a comparison of
+// two.
 bool computesAtOnce(const SyntaxNode *node, bool isRoot) {
     int32_t kind = node->kind;
     if (kind < 0 || kind >= KIND_TABLE_SIZE) return false;
     NodeHandler handler = handlerTable[size_t(kind)];
     size_t children = childrenUpTo(node, 3);
     if (handler == handleComparison) return isRoot && children == 2;
+    if (kind == KIND_BITNOT) return children == 1;
     if (handler != handleNumberOperator || numberOperations[size_t(kind)].arithmetic == ARITH_NONE) return false;
     return children == (numberOperations[size_t(kind)].fromZero ? 1u : 2u);
 }
@@ -1064,6 +1066,12 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
             // A comparison is only ever the root, and the root is never walked past.
             if (const ComparisonRow *row = comparisonRow(kind))
                 return sharedBoolean(accepts(*row, numberOrder(stack[0], stack[1])));
+            if (kind == KIND_BITNOT) {
+                // complementOf for a number that is no NaN.
+                stack[height - 1] = double(~integerOf(stack[height - 1]));
+                if (node == root) return newNumber(stack[0]);
+                continue;
+            }
             const NumberOperation &operation = numberOperations[size_t(kind)];
             double right = stack[--height];
             double left = operation.fromZero ? 0.0 : stack[--height];

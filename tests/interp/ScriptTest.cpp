@@ -108,6 +108,9 @@ TEST_F(Scripts, OperatorsOfNumbersAnswerAsTheirFramesDo) {
         {"function f(b, z) { return b / z + 1 } f(2, 0)", DONE, "NaN", {}},
         {"function f(big) { return '' + (big * 10 - big * 10) } f(1e308)", DONE, "'-1.#IND'", {}},
         {"function f(t) { return t + 1 } f(true)", DONE, "2", {}},
+        {"function f(a, k) { return (~k & 15) + ~a * 2 } '' + f(5, 37) + f(7 / 0, 1) + f(2.7, -3.5)", DONE,
+         "'-2NaN-4'", {}},
+        {"function g(x) { return ~(x * 1e308 * 10 - x * 1e308 * 10) } g(1) + g(1)", DONE, "4294967294", {}},
         {"function f(u) { return nothere * 2 + u * 1 } f(undef)", DONE, "-2147483648", {}},  // undefined has the no-number mark
         // One node met with numbers, then a text, then numbers again.
         {"function add(x, y) { return x + y } add(1, 2) + add('a', 2) + add(3, 4)", DONE, "'3a27'", {}},
