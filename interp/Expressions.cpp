@@ -1114,24 +1114,6 @@ int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject,
     return count;
 }
 
-Value *storeValueAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *&value) {
-    SyntaxNode *target = assignment->firstChild();
-    int32_t op = assignment->kind;
-    if (hasFact(op, FACT_STEP)) {
-        bool increments = op == KIND_INC || op == KIND_POST_INC;
-        assignReference(value, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
-    } else {
-        assignReference(value, valueAtOnce(target->nextSibling(), frame, globalObject));
-    }
-    return value;
-}
-
-Value *storeAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *value) {
-    SyntaxNode *target = assignment->firstChild();
-    return assignKnown(target->text, nameIndexOf(target), &target->slotCache, value, assignment->kind, frame,
-                       globalObject);
-}
-
 Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     SyntaxNode *condition = frame.node->firstChild();
     if (returned == nullptr) return descendInto(frame, condition);
@@ -1165,6 +1147,11 @@ Outcome handleComma(EvalContext &context, EvalFrame &frame, SyntaxNode *returned
 // target is evaluated in reference mode.
 
 namespace {
+
+// What an increment or a decrement stores: it subtracts -1 or 1.
+Value *stepOf(int32_t op) {
+    return op == KIND_INC || op == KIND_POST_INC ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE];
+}
 
 // The name a member store uses. A literal index of another base than decimal is
 // stored under its number's text: a[0x10] = v stores "16" (a read of a[0x10] still
@@ -1220,8 +1207,7 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
             // Increments subtract -1, decrements 1; the store answers the old value
             // for the postfix forms and the new one for the prefix forms. The step is
             // the value to store at once: a name is stored in this same turn.
-            bool increments = op == KIND_INC || op == KIND_POST_INC;
-            assignReference(frame.heldValue, increments ? engine.shared[SHARED_MINUS_ONE] : engine.shared[SHARED_ONE]);
+            assignReference(frame.heldValue, stepOf(op));
             if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
         } else {
             // Exactly two children, the target and the value.
@@ -1236,4 +1222,21 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
         if (target->kind != KIND_IDENTIFIER) return descendInto(frame, target, REFERENCE_TARGET);
     }
     return finishAssignment(context, frame, op, target);
+}
+
+Value *storeValueAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *&value) {
+    SyntaxNode *target = assignment->firstChild();
+    int32_t op = assignment->kind;
+    if (hasFact(op, FACT_STEP)) {
+        assignReference(value, stepOf(op));
+    } else {
+        assignReference(value, valueAtOnce(target->nextSibling(), frame, globalObject));
+    }
+    return value;
+}
+
+Value *storeAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *value) {
+    SyntaxNode *target = assignment->firstChild();
+    return assignKnown(target->text, nameIndexOf(target), &target->slotCache, value, assignment->kind, frame,
+                       globalObject);
 }
