@@ -302,6 +302,15 @@ AtOnceTurn unwindReturn(EvalContext &context, SyntaxNode *returnNode, Value *&va
     return turn;
 }
 
+// The value of a return that atOnceShape took, counted in value (none for a bare
+// return); false when it is left to its frame.
+bool returnValueAtOnce(SyntaxNode *returnNode, EvalFrame &frame, Value *globalObject, Value *&value) {
+    SyntaxNode *child = returnNode->firstChild();
+    if (child == nullptr) return true;
+    assignReference(value, valueAtOnce(child, frame, globalObject));
+    return value != nullptr;
+}
+
 // An if whose condition valueAtOnce gives and whose chosen branch is none or a return
 // that runAtOnce takes: the if's frame would have finished without a value, or been
 // discarded by the return's unwinding. A miss when the branch is another statement.
@@ -326,13 +335,10 @@ AtOnceTurn ifAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *node, in
         return turn;
     }
     Value *value = nullptr;  // counted
-    if (SyntaxNode *returnValue = branch != nullptr ? branch->firstChild() : nullptr) {
-        assignReference(value, valueAtOnce(returnValue, frame, context.globalObject));
-        if (value == nullptr) {
-            assignReference(truth, nullptr);
-            missAtOnce(node);
-            return turn;
-        }
+    if (branch != nullptr && !returnValueAtOnce(branch, frame, context.globalObject, value)) {
+        assignReference(truth, nullptr);
+        missAtOnce(node);
+        return turn;
     }
     context.stepBudget -= size + branchSize;
     assignReference(truth, nullptr);
@@ -353,9 +359,10 @@ AtOnceTurn assignmentAtOnce(EvalContext &context, EvalFrame &frame, const Outcom
     AtOnceTurn turn;
     SyntaxNode *node = outcome.node;
     Value *value = nullptr;  // counted, as the assignment's frame holds it
-    if (storeValueAtOnce(node, frame, context.globalObject, value) == nullptr) return turn;
+    assignReference(value, storedValueAtOnce(node, frame, context.globalObject));
+    if (value == nullptr) return turn;
     context.stepBudget -= size;
-    Value *stored = storeAtOnce(node, frame, context.globalObject, value);
+    Value *stored = storeIntoName(node, frame, context.globalObject, value);
     if (__builtin_expect(stored == nullptr || engine.limitReached != LIMIT_NONE, 0)) {
         releaseUnheld(stored);
         EvalFrame *own = pushFrame(context, frame, outcome);
@@ -408,10 +415,7 @@ AtOnceTurn assignmentAtOnce(EvalContext &context, EvalFrame &frame, const Outcom
         if (!bound) turn.status = failedPush(context, frame);
     } else if (node->kind == KIND_RETURN) {
         Value *value = nullptr;  // counted while the frames that hold it are released
-        if (SyntaxNode *child = node->firstChild()) {
-            assignReference(value, valueAtOnce(child, frame, global));
-            if (value == nullptr) return turn;
-        }
+        if (!returnValueAtOnce(node, frame, global, value)) return turn;
         context.stepBudget -= size;
         return unwindReturn(context, node, value, node);
     } else if (node->kind == KIND_IF) {

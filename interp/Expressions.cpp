@@ -62,13 +62,28 @@ SlotCache *memberCache(SyntaxNode *node) {
 // identifier node keeps it), else NAME_NOT_LOOKED_UP; either way they answer the same.
 namespace {
 
-// Written out rather than a loop over the three, and inline in resolveKnown: every
-// name a call's body reads comes here.
-inline Value *lookupKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache) {
+// A call's locals, then its arguments. Written out rather than a loop, and inline in
+// resolveKnown: every name a call's body reads comes here.
+inline Value *lookupVariables(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache) {
     if (Value *locals = frame.locals)
         if (Value *found = locals->getKnownProperty(name, nameIndex, cache)) return found;
     if (Value *arguments = frame.arguments)
         if (Value *found = arguments->getKnownProperty(name, nameIndex, cache)) return found;
+    return nullptr;
+}
+
+// A parameter read again: without variables of the call in front of them, the
+// arguments (always an arguments object) answer first, at the kept position. Null when
+// the read is no such one, or the position does not answer.
+inline Value *parameterAtKeptPosition(const char *name, const SlotCache *cache, EvalFrame &frame) {
+    if (cache == nullptr || cache->serial != SLOT_CACHE_POSITION || frame.locals != nullptr || frame.arguments == nullptr)
+        return nullptr;
+    return argumentUpTo(static_cast<ArrayObject *>(frame.arguments), name, cache->position);
+}
+
+// lookupVariables, then the call's this.
+inline Value *lookupKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCache *cache) {
+    if (Value *found = lookupVariables(frame, name, nameIndex, cache)) return found;
     Value *thisObject = frame.thisObject;
     return thisObject != nullptr ? thisObject->getKnownProperty(name, nameIndex, cache) : nullptr;
 }
@@ -86,11 +101,7 @@ Value *assignKnown(EvalFrame &frame, const char *name, int32_t nameIndex, SlotCa
 // resolveKnown past the with objects, for a name read in a call's body.
 [[gnu::always_inline]] inline Value *resolveInCall(const char *name, int32_t nameIndex, SlotCache *cache,
                                                    EvalFrame &frame, Value *globalObject) {
-    // A parameter read again: without variables of the call in front of them, the
-    // arguments (always an arguments object) answer first, at the kept position.
-    if (cache != nullptr && cache->serial == SLOT_CACHE_POSITION && frame.locals == nullptr && frame.arguments != nullptr)
-        if (Value *argument = argumentUpTo(static_cast<ArrayObject *>(frame.arguments), name, cache->position))
-            return argument;
+    if (Value *argument = parameterAtKeptPosition(name, cache, frame)) return argument;
     Value *found = lookupKnown(frame, name, nameIndex, cache);
     if (found == nullptr && globalObject != nullptr) found = globalObject->getKnownProperty(name, nameIndex, cache);
     return found != nullptr ? found : sharedNull();
@@ -169,11 +180,8 @@ namespace {
 // Inline where at-once values read names: most are a call's parameters read again.
 [[gnu::always_inline]] inline Value *resolveWithoutEffect(SyntaxNode *identifier, EvalFrame &frame,
                                                           Value *globalObject) {
-    const SlotCache &cache = identifier->slotCache;
-    if (cache.serial == SLOT_CACHE_POSITION && frame.function != nullptr && frame.withObject == nullptr &&
-        frame.locals == nullptr && frame.arguments != nullptr)
-        if (Value *argument =
-                argumentUpTo(static_cast<ArrayObject *>(frame.arguments), identifier->text, cache.position))
+    if (frame.function != nullptr && frame.withObject == nullptr)
+        if (Value *argument = parameterAtKeptPosition(identifier->text, &identifier->slotCache, frame))
             return argument;
     return resolveAnyWithoutEffect(identifier, frame, globalObject);
 }
@@ -184,10 +192,7 @@ Value *resolveAnyWithoutEffect(SyntaxNode *identifier, EvalFrame &frame, Value *
     int32_t nameIndex = nameIndexOf(identifier);
     SlotCache *cache = &identifier->slotCache;
     if (frame.function != nullptr) {
-        if (Value *locals = frame.locals)
-            if (Value *found = locals->getKnownProperty(name, nameIndex, cache)) return found;
-        if (Value *arguments = frame.arguments)
-            if (Value *found = arguments->getKnownProperty(name, nameIndex, cache)) return found;
+        if (Value *found = lookupVariables(frame, name, nameIndex, cache)) return found;
         if (frame.thisObject != nullptr) return nullptr;
     } else if (frame.thisObject != nullptr && frame.thisObject != globalObject) {
         return nullptr;
@@ -337,14 +342,30 @@ Outcome finishReference(EvalFrame &frame, Value *object, SyntaxNode *nameNode) {
     return finishWith(frame, readMemberByText(object, nameChild));
 }
 
+// Whether the frame is a call whose callee is the member and which has no method
+// handed on to it yet.
+bool takesMethodOf(const EvalFrame *call, const SyntaxNode *member) {
+    return call != nullptr && call->node->kind == KIND_CALL && call->node->firstChild() == member &&
+           call->heldValue == nullptr;
+}
+
 // The call below when the member is its callee and no method has been handed on to it
 // yet, else null.
 EvalFrame *callTakingMethod(EvalFrame &frame) {
     EvalFrame *below = frameBelow(frame);
-    if (below == nullptr || below->node->kind != KIND_CALL || below->node->firstChild() != frame.node ||
-        below->heldValue != nullptr)
-        return nullptr;
-    return below;
+    return takesMethodOf(below, frame.node) ? below : nullptr;
+}
+
+// A function's member named by text: its own properties, then its prototype. The
+// object it was found in (the own properties when neither has it, which may be none),
+// the value in found (null when none has it).
+ObjectValue *readFunctionMember(FunctionObject *function, ObjectValue *prototype, SyntaxNode *nameChild,
+                                Value *&found) {
+    ObjectValue *lookup = function->ownProperties;
+    found = lookup != nullptr ? readByText(lookup, nameChild) : nullptr;
+    if (found == nullptr && prototype != nullptr && (found = readByText(prototype, nameChild)) != nullptr)
+        lookup = prototype;
+    return lookup;
 }
 
 // A function's member read to choose its object, when the member is a call's callee:
@@ -386,10 +407,8 @@ bool handOnStringMethod(EvalFrame &frame, FunctionObject *stringConstructor, Syn
 // the store or call it was made for reports the failure.
 [[gnu::noinline]] Outcome finishFunctionMember(EvalFrame &frame, FunctionObject *function, ObjectValue *prototype,
                                                SyntaxNode *nameChild) {
-    ObjectValue *lookup = function->ownProperties;
-    Value *found = lookup != nullptr ? readByText(lookup, nameChild) : nullptr;
-    if (found == nullptr && prototype != nullptr && (found = readByText(prototype, nameChild)) != nullptr)
-        lookup = prototype;
+    Value *found = nullptr;
+    ObjectValue *lookup = readFunctionMember(function, prototype, nameChild, found);
     if (frame.referenceMode) {
         // The member was read only to choose the object; a read value that nobody
         // holds (a class constant) is let go, unless the call takes it.
@@ -568,19 +587,16 @@ bool answerFunctionCallee(SyntaxNode *member, Value *base, EvalFrame &callFrame,
     nameChild = member->firstChild()->nextSibling();
     if (nameChild == nullptr || member->kind != KIND_DOT || nameChild->kind != KIND_IDENTIFIER || !base->isFunction())
         return false;
-    SyntaxNode *call = callFrame.node;
-    if (call->kind != KIND_CALL || call->firstChild() != member || callFrame.heldValue != nullptr) return false;
+    if (!takesMethodOf(&callFrame, member)) return false;
     FunctionObject *function = asFunction(base);
     ObjectValue *prototype = function->prototype();
     if (prototype == nullptr || (function == callFrame.function && callFrame.arguments != nullptr)) return false;
     const char *name = nameChild->text != nullptr ? nameChild->text : "";
     if (isText(name, "prototype") || isText(name, "arguments") || nameIndexOf(nameChild) == JS_NAME_LENGTH)
         return false;
-    ObjectValue *lookup = function->ownProperties;
-    Value *found = lookup != nullptr ? readByText(lookup, nameChild) : nullptr;
-    if (found == nullptr && (found = readByText(prototype, nameChild)) != nullptr) lookup = prototype;
+    Value *found = nullptr;
+    object = readFunctionMember(function, prototype, nameChild, found);
     if (found != nullptr) assignReference(callFrame.heldValue, found);
-    object = lookup;
     return true;
 }
 
@@ -1169,8 +1185,7 @@ const char *storedName(SyntaxNode *nameNode, char (&buffer)[68]) {
     bool create = op == KIND_ASSIGN;
     Value *stored = nullptr;
     if (target->kind == KIND_IDENTIFIER) {
-        stored = assignKnown(target->text, nameIndexOf(target), &target->slotCache, value, op, frame,
-                             context.globalObject);
+        stored = storeIntoName(frame.node, frame, context.globalObject, value);
     } else {
         Value *object = frame.operand1;
         if (object == nullptr) return failAt(frame, FAIL_MISSING_VALUE);
@@ -1224,18 +1239,13 @@ Outcome handleAssignment(EvalContext &context, EvalFrame &frame, SyntaxNode *ret
     return finishAssignment(context, frame, op, target);
 }
 
-Value *storeValueAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *&value) {
-    SyntaxNode *target = assignment->firstChild();
+Value *storedValueAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject) {
     int32_t op = assignment->kind;
-    if (hasFact(op, FACT_STEP)) {
-        assignReference(value, stepOf(op));
-    } else {
-        assignReference(value, valueAtOnce(target->nextSibling(), frame, globalObject));
-    }
-    return value;
+    if (hasFact(op, FACT_STEP)) return stepOf(op);
+    return valueAtOnce(assignment->firstChild()->nextSibling(), frame, globalObject);
 }
 
-Value *storeAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *value) {
+Value *storeIntoName(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *value) {
     SyntaxNode *target = assignment->firstChild();
     return assignKnown(target->text, nameIndexOf(target), &target->slotCache, value, assignment->kind, frame,
                        globalObject);

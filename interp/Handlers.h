@@ -345,12 +345,12 @@ Value *valueAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject);
 // counted in values, as their frames would give them, when their reads have no effect
 // and each operator among them computes: their number. Else -1, with nothing held.
 int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject, Value **values);
-// An assignment to a name that atOnceShape took: the value it stores, as its frame
-// holds it (counted in value), from valueAtOnce or the step of an increment or
-// decrement; null when it is left to its frame. Then the store itself, exactly as the
-// frame makes it: what the store answers, null when nothing was stored.
-Value *storeValueAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *&value);
-Value *storeAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *value);
+// An assignment to a name that atOnceShape took: the value it stores, from valueAtOnce
+// or the step of an increment or decrement; null when it is left to its frame.
+Value *storedValueAtOnce(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject);
+// The store of an assignment to a name (its frame's, and one made at once): what the
+// store answers, null when nothing was stored.
+Value *storeIntoName(SyntaxNode *assignment, EvalFrame &frame, Value *globalObject, Value *value);
 // Binds values into the call frame's prepared arguments as its argument list would,
 // one by one; false when memory is refused. Not for write and writeln, whose argument
 // list converts objects (convertsArguments).
