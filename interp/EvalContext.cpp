@@ -276,9 +276,9 @@ int32_t failedPush(EvalContext &context, const EvalFrame &parent) {
     return reportRuntimeError(context, parent.node);
 }
 
-// What runAtOnce did: the frame visited next and the node it is visited with, or no
-// frame when the node is left to its frames; a status other than RUN_GOES_ON is what
-// the run ends with.
+// What work in place or at once did: the frame visited next and the node it is visited
+// with, or no frame when the node is left to its frames; a status other than
+// RUN_GOES_ON is what the run ends with.
 struct AtOnceTurn {
     EvalFrame *frame = nullptr;
     SyntaxNode *returned = nullptr;
@@ -621,22 +621,25 @@ int32_t failedLeaf(EvalContext &context, EvalFrame &parent, const Outcome &desce
 }
 
 // The members of a chain from the outermost (0) on take their frames after all, each
-// above the one before it as the loop would have pushed them, down to the one at last;
-// that one gets the base. The top of those, or null when a frame could not be made
-// (the run's status is then in status).
-EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcome &outcome,
-                           SyntaxNode *const *members, int32_t last, int32_t &status) {
+// above the one before it as the loop would have pushed them, down to the one at last,
+// which gets the base and is visited next as if its object child had just returned;
+// when a frame cannot be made, the run ends.
+AtOnceTurn pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcome &outcome,
+                           SyntaxNode *const *members, int32_t last) {
+    AtOnceTurn turn;
     EvalFrame *below = &parent;
     for (int32_t level = 0; level <= last; ++level) {
         Outcome push = level == 0 ? outcome : descendInto(*below, members[level], REFERENCE_VALUE);
         EvalFrame *frame = pushInherited(context, *below, push);
         if (frame == nullptr) {
-            status = failedPush(context, *below);
-            return nullptr;
+            turn.status = failedPush(context, *below);
+            return turn;
         }
         below = frame;
     }
-    return below;
+    turn.frame = below;
+    turn.returned = below->node->firstChild();
+    return turn;
 }
 
 // A chain memberChainInPlace let through: the leaf runs in the parent's frame, then
@@ -648,9 +651,10 @@ EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcom
 // them up. A member that its frame would answer in any other way takes its frame
 // after all, with the members outside it (own: the top of them), its base delivered
 // there as its object child would have delivered it, and goes on as if that child had
-// just returned. RUN_GOES_ON, else what the run ends with.
-[[gnu::noinline]] int32_t runMemberChain(EvalContext &context, EvalFrame &parent, const Outcome &outcome,
-                                         int32_t length, EvalFrame *&own) {
+// just returned.
+[[gnu::noinline]] AtOnceTurn runMemberChain(EvalContext &context, EvalFrame &parent, const Outcome &outcome,
+                                            int32_t length) {
+    AtOnceTurn turn;
     SyntaxNode *members[MEMBER_CHAIN_LIMIT];
     members[0] = outcome.node;
     for (int32_t level = 1; level < length; ++level) members[level] = members[level - 1]->firstChild();
@@ -659,16 +663,17 @@ EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcom
     Outcome leafOutcome = leafTurn(context, parent, leaf, false);
     if (engine.limitReached != LIMIT_NONE) {
         releaseUnheld(finishedValue(leafOutcome));
-        return stopAtLimit(context, leaf);
+        turn.status = stopAtLimit(context, leaf);
+        return turn;
     }
-    int32_t status = RUN_GOES_ON;
     if (leafOutcome.kind != OUTCOME_FINISH || leafOutcome.value == nullptr) {
         // Whatever went wrong is met where a pushed leaf would have met it.
         releaseUnheld(finishedValue(leafOutcome));
         members[length - 1]->memberTakesFrame = true;
-        own = pushChainFrames(context, parent, outcome, members, length - 1, status);
-        if (own == nullptr || leafOutcome.kind == OUTCOME_FINISH) return status;
-        return failedLeaf(context, *own, descendInto(*own, leaf, REFERENCE_VALUE), leafOutcome);
+        turn = pushChainFrames(context, parent, outcome, members, length - 1);
+        if (turn.frame != nullptr && leafOutcome.kind != OUTCOME_FINISH)
+            turn.status = failedLeaf(context, *turn.frame, descendInto(*turn.frame, leaf, REFERENCE_VALUE), leafOutcome);
+        return turn;
     }
     Value *base = nullptr;  // counted
     assignReference(base, leafOutcome.value);
@@ -682,7 +687,8 @@ EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcom
             // The call has the method; the object it came from is handed up.
             if (engine.limitReached != LIMIT_NONE) {
                 assignReference(base, nullptr);
-                return stopAtLimit(context, member);
+                turn.status = stopAtLimit(context, member);
+                return turn;
             }
             deliverOperand(&parent, object);
             parent.nameNode = nameChild;
@@ -690,15 +696,16 @@ EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcom
         }
         if (found == nullptr) {
             member->memberTakesFrame = true;
-            own = pushChainFrames(context, parent, outcome, members, level, status);
-            if (own != nullptr) deliverOperand(own, base);
+            turn = pushChainFrames(context, parent, outcome, members, level);
+            if (turn.frame != nullptr) deliverOperand(turn.frame, base);
             assignReference(base, nullptr);
-            return status;
+            return turn;
         }
         if (engine.limitReached != LIMIT_NONE) {
             releaseUnheld(found);
             assignReference(base, nullptr);
-            return stopAtLimit(context, member);
+            turn.status = stopAtLimit(context, member);
+            return turn;
         }
         // As the loop finishes the member's frame: what it hands up goes below, then
         // the frame lets go of the base.
@@ -711,7 +718,9 @@ EvalFrame *pushChainFrames(EvalContext &context, EvalFrame &parent, const Outcom
     }
     assignReference(context.globalObject, parent.globalObject);
     assignReference(base, nullptr);
-    return RUN_GOES_ON;
+    turn.frame = &parent;
+    turn.returned = outcome.node;
+    return turn;
 }
 
 int32_t runFrames(EvalContext &context, Value *&result) {
@@ -765,26 +774,18 @@ int32_t runFrames(EvalContext &context, Value *&result) {
                 releaseUnheld(finishedValue(leafOutcome));
                 return failedLeaf(context, *frame, outcome, leafOutcome);
             }
-            if (outcome.scope == SCOPE_INHERIT && outcome.node->atOnceSize != AT_ONCE_NEVER) {
-                AtOnceTurn turn = runAtOnce(context, *frame, outcome);
+            if (outcome.scope == SCOPE_INHERIT) {
+                AtOnceTurn turn;
+                if (outcome.node->atOnceSize != AT_ONCE_NEVER) turn = runAtOnce(context, *frame, outcome);
+                if (turn.frame == nullptr && turn.status == RUN_GOES_ON)
+                    if (int32_t length = memberChainInPlace(context, outcome))
+                        turn = runMemberChain(context, *frame, outcome, length);
                 if (turn.status != RUN_GOES_ON) return turn.status;
                 if (turn.frame != nullptr) {
                     frame = turn.frame;
                     returned = turn.returned;
                     continue;
                 }
-            }
-            if (int32_t length = outcome.scope == SCOPE_INHERIT ? memberChainInPlace(context, outcome) : 0) {
-                EvalFrame *own = nullptr;  // the top member's frame, when some take theirs after all
-                int32_t status = runMemberChain(context, *frame, outcome, length, own);
-                if (status != RUN_GOES_ON) return status;
-                if (own != nullptr) {
-                    frame = own;
-                    returned = own->node->firstChild();
-                } else {
-                    returned = outcome.node;
-                }
-                continue;
             }
             if (outcome.scope == SCOPE_CALL && runsBuiltinInPlace(context, *frame, outcome)) {
                 --context.stepBudget;
