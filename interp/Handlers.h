@@ -358,7 +358,7 @@ bool bindArguments(EvalFrame &callFrame, Value *const *values, int32_t count);
 bool convertsArguments(EvalFrame &callFrame);
 // The value of such a subtree in the frame's scopes, exactly what its frames would hand
 // up (a fresh number or a shared truth value), when its reads have no effect and its
-// values are numbers; else null, and the node is left to its frames from then on.
+// values are numbers; else null, and the node is left to its frames (missAtOnce).
 Value *evaluateAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject);
 
 // A string or number in operand1 becomes a String object of its text with a
