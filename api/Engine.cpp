@@ -81,7 +81,7 @@ ObjectValue *prototypeOf(Value *constructor) { return static_cast<FunctionObject
 constexpr UpperLayerHooks upperLayerHooks = {looksNumeric, constructorCodeOf, prototypeOf, fillFromConstructor};
 
 int32_t handleOfHostObject(Value *value) { return hostHandleOf(value); }
-constexpr InterpreterHooks builtinAndHostHooks = {callBuiltin, handleOfHostObject};
+constexpr InterpreterHooks builtinAndHostHooks = {callBuiltin, handleOfHostObject, numberFunctionOf};
 
 template <class T>
 void destroyHeld(T *&value) {

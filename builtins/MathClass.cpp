@@ -1,6 +1,7 @@
 #include "builtins/MathClass.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "platform/Runtime.h"
 
@@ -23,11 +24,22 @@ constexpr double LARGE_DRAW_SCALE = 4.656612875245797e-10;
 // is free: the functions, read at every call, come first.
 constexpr bool namesApart() {
     for (const ClassConstantRow &constant : mathConstantRows)
-        for (const MemberRow &member : mathMemberRows)
+        for (const MathMemberRow &member : mathMemberRows)
             if (constant.nameIndex == member.nameIndex) return false;
     return true;
 }
 static_assert(namesApart(), "a Math name is both a constant and a function");
+
+// The rows lie in code order, one code after the other, so a code finds its row by
+// subtraction.
+constexpr bool codesInOrder() {
+    for (size_t i = 0; i < std::size(mathMemberRows); ++i)
+        if (mathMemberRows[i].code != mathMemberRows[0].code + int32_t(i)) return false;
+    return true;
+}
+static_assert(codesInOrder(), "the Math rows are not in code order");
+
+const MathMemberRow &mathRowOf(int32_t code) { return mathMemberRows[size_t(code - mathMemberRows[0].code)]; }
 
 }  // namespace
 
@@ -46,6 +58,25 @@ Value *MathClass::getKnownProperty(const char *name, int32_t nameIndex, SlotCach
 Value *NumberClass::getPredefined(int32_t nameIndex) {
     const ClassConstantRow *row = rowNamed<numberConstantRows>(nameIndex);
     return row != nullptr ? newConstant(*row) : nullptr;
+}
+
+Value *callMathFunction(BuiltinCall &call) {
+    const NumberFunction &function = mathRowOf(call.methodCode).function;
+    Value *first = givenArgument(call, 1);
+    Value *second = function.arity == 2 ? givenArgument(call, 2) : nullptr;
+    if (first == nullptr || (function.arity == 2 && second == nullptr)) return nullptr;
+    double x, y = 0;
+    if (!argumentNumber(first, x)) return first;
+    if (function.arity == 1) return newNumber(function.one(x));
+    if (!argumentNumber(second, y)) return second;
+    return newNumber(function.two(x, y));
+}
+
+const NumberFunction *numberFunctionOf(int32_t methodCode) {
+    int32_t first = mathMemberRows[0].code;
+    if (methodCode < first || methodCode >= first + int32_t(std::size(mathMemberRows))) return nullptr;
+    const NumberFunction &function = mathRowOf(methodCode).function;
+    return function.arity != 0 ? &function : nullptr;
 }
 
 Value *mathRandom(BuiltinCall &) {

@@ -13,6 +13,7 @@
 
 #include "builtins/BuiltinCall.h"
 #include "builtins/ClassObject.h"
+#include "interp/EvalContext.h"
 
 
 // A constant of a class object: getPredefined answers a new number of the value, or a
@@ -85,51 +86,42 @@ inline bool argumentNumber(Value *argument, double &number) {
     return true;
 }
 
-// The handler of each Math function is made from its C function, so that the
-// function's row below says everything about it; the function is called directly, and
-// the simplest (floor, fabs) become an instruction or two in their handler.
-// Argument 1 must be given; the null value is a number here and reads as 0, so
-// abs(null) is 0. A NaN argument is answered as the very value, not a copy: the
+// A Math member: its row as every class member has one, and the function of numbers
+// it computes (none for random). One handler serves them all, so that the function
+// stated in the row is the only place it is named; the interpreter's work at once
+// computes the same function from the same row.
+// Argument 1 must be given (and argument 2 for a function of two); the null value is
+// a number here and reads as 0, so abs(null) is 0. More are ignored. Deliberate:
+// max(1, 2, 3) is 2. A NaN argument is answered as the very value, not a copy: the
 // script sees the NaN it passed.
-template <double (*function)(double)>
-Value *mathOneArgument(BuiltinCall &call) {
-    Value *argument = givenArgument(call, 1);
-    if (argument == nullptr) return nullptr;
-    double x;
-    if (!argumentNumber(argument, x)) return argument;
-    return newNumber(function(x));
-}
-// Arguments 1 and 2 must be given (null reads as 0), more are ignored. Deliberate:
-// max(1, 2, 3) is 2.
-template <double (*function)(double, double)>
-Value *mathTwoArguments(BuiltinCall &call) {
-    Value *first = givenArgument(call, 1);
-    Value *second = givenArgument(call, 2);
-    if (first == nullptr || second == nullptr) return nullptr;
-    double x, y;
-    if (!argumentNumber(first, x)) return first;
-    if (!argumentNumber(second, y)) return second;
-    return newNumber(function(x, y));
-}
+struct MathMemberRow : MemberRow {
+    NumberFunction function;
+};
+
+Value *callMathFunction(BuiltinCall &call);
 Value *mathRandom(BuiltinCall &call);
 
 // The Math functions; getPredefined answers the method object of the code.
-inline constexpr MemberRow mathMemberRows[] = {
-    {"abs",    JS_NAME_ABS,    1047, mathOneArgument<std::fabs>},
-    {"acos",   JS_NAME_ACOS,   1048, mathOneArgument<std::acos>},
-    {"asin",   JS_NAME_ASIN,   1049, mathOneArgument<std::asin>},
-    {"atan",   JS_NAME_ATAN,   1050, mathOneArgument<std::atan>},
-    {"ceil",   JS_NAME_CEIL,   1051, mathOneArgument<std::ceil>},
-    {"cos",    JS_NAME_COS,    1052, mathOneArgument<std::cos>},
-    {"exp",    JS_NAME_EXP,    1053, mathOneArgument<std::exp>},
-    {"floor",  JS_NAME_FLOOR,  1054, mathOneArgument<std::floor>},
-    {"log",    JS_NAME_LOG,    1055, mathOneArgument<std::log>},
-    {"max",    JS_NAME_MAX,    1056, mathTwoArguments<largerNumber>},
-    {"min",    JS_NAME_MIN,    1057, mathTwoArguments<smallerNumber>},
-    {"pow",    JS_NAME_POW,    1058, mathTwoArguments<std::pow>},
-    {"random", JS_NAME_RANDOM, 1059, mathRandom},
-    {"round",  JS_NAME_ROUND,  1060, mathOneArgument<roundHalfUp>},
-    {"sin",    JS_NAME_SIN,    1061, mathOneArgument<std::sin>},
-    {"sqrt",   JS_NAME_SQRT,   1062, mathOneArgument<std::sqrt>},
-    {"tan",    JS_NAME_TAN,    1063, mathOneArgument<std::tan>},
+inline constexpr MathMemberRow mathMemberRows[] = {
+    {{"abs",    JS_NAME_ABS,    1047, callMathFunction}, {1, std::fabs}},
+    {{"acos",   JS_NAME_ACOS,   1048, callMathFunction}, {1, std::acos}},
+    {{"asin",   JS_NAME_ASIN,   1049, callMathFunction}, {1, std::asin}},
+    {{"atan",   JS_NAME_ATAN,   1050, callMathFunction}, {1, std::atan}},
+    {{"ceil",   JS_NAME_CEIL,   1051, callMathFunction}, {1, std::ceil}},
+    {{"cos",    JS_NAME_COS,    1052, callMathFunction}, {1, std::cos}},
+    {{"exp",    JS_NAME_EXP,    1053, callMathFunction}, {1, std::exp}},
+    {{"floor",  JS_NAME_FLOOR,  1054, callMathFunction}, {1, std::floor}},
+    {{"log",    JS_NAME_LOG,    1055, callMathFunction}, {1, std::log}},
+    {{"max",    JS_NAME_MAX,    1056, callMathFunction}, {2, nullptr, largerNumber}},
+    {{"min",    JS_NAME_MIN,    1057, callMathFunction}, {2, nullptr, smallerNumber}},
+    {{"pow",    JS_NAME_POW,    1058, callMathFunction}, {2, nullptr, std::pow}},
+    {{"random", JS_NAME_RANDOM, 1059, mathRandom},       {}},
+    {{"round",  JS_NAME_ROUND,  1060, callMathFunction}, {1, roundHalfUp}},
+    {{"sin",    JS_NAME_SIN,    1061, callMathFunction}, {1, std::sin}},
+    {{"sqrt",   JS_NAME_SQRT,   1062, callMathFunction}, {1, std::sqrt}},
+    {{"tan",    JS_NAME_TAN,    1063, callMathFunction}, {1, std::tan}},
 };
+
+// The function of numbers a method of the code computes: the row's, for every Math
+// function but random; null for any other code (interp/EvalContext.h).
+const NumberFunction *numberFunctionOf(int32_t methodCode);

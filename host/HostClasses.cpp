@@ -191,14 +191,31 @@ Value *HostWindow::fixedValue(int16_t which) {
     return sharedBoolean(closed);
 }
 
+namespace {
+
+// What getPredefined answers for a method or class name; null leaves the read to it.
+inline Value *sharedObjectOfRow(const WindowName &known) {
+    bool shared = known.kind == WINDOW_NAME_OBJECT_METHOD || known.kind == WINDOW_NAME_CLASS_ROW;
+    return shared ? sharedObjectOfCode(known.code) : nullptr;
+}
+
+}  // namespace
+
+Value *HostWindow::cachedRead(int32_t nameIndex, const SlotCache *cache) {
+    if (nameIndex == -1) {
+        PropertySlot *slot = cachedSlot(cache);
+        return slot != nullptr ? slot->value : nullptr;
+    }
+    return nameIndex >= 0 && nameIndex < JS_NAME_COUNT ? sharedObjectOfRow(windowNames[size_t(nameIndex)]) : nullptr;
+}
+
 Value *HostWindow::getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) {
     if (nameIndex < 0 || nameIndex >= JS_NAME_COUNT) return readTyped(name, nameIndex, cache);
     const WindowName &known = windowNames[size_t(nameIndex)];
     if (known.kind == WINDOW_NAME_OWN) {
         if (PropertySlot *slot = cachedSlot(cache)) return slot->value;
-    } else if (known.kind == WINDOW_NAME_OBJECT_METHOD || known.kind == WINDOW_NAME_CLASS_ROW) {
-        // What getPredefined answers for the name; null leaves the read to it.
-        if (Value *shared = sharedObjectOfCode(known.code)) return shared;
+    } else if (Value *shared = sharedObjectOfRow(known)) {
+        return shared;
     } else if (known.kind == WINDOW_NAME_FIXED_ROW) {
         return readFixed(name, nameIndex, cache, known.code);
     }

@@ -56,11 +56,9 @@ public:
     Value *getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) override;
     Value *putKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache, Value *value, int32_t op,
                             bool create) override;
-    // A global variable: a name of no row, whose cached slot answers at once.
-    Value *cachedRead(int32_t nameIndex, const SlotCache *cache) override {
-        PropertySlot *slot = nameIndex == -1 ? cachedSlot(cache) : nullptr;
-        return slot != nullptr ? slot->value : nullptr;
-    }
+    // A global variable (a name of no row, whose cached slot answers at once), or a
+    // method or class object its row answers.
+    Value *cachedRead(int32_t nameIndex, const SlotCache *cache) override;
 
     bool closed = false;  // the host's last answer to the closed query
 

@@ -52,14 +52,25 @@ struct Outcome;
 // What the loop calls for a frame's node (interp/Handlers.h).
 using NodeHandler = Outcome (*)(EvalContext &context, EvalFrame &frame, SyntaxNode *returned);
 
+// A built-in whose answer is a new number computed from its number arguments alone
+// (Math.sqrt, Math.max): of one argument or of two, the other function null.
+struct NumberFunction {
+    int32_t arity = 0;
+    double (*one)(double) = nullptr;
+    double (*two)(double, double) = nullptr;
+};
+
 // What the interpreter needs of the built-in library and the host objects beside it.
-// JS_Init hands it in, so that the interpreter includes neither; both are set before
+// JS_Init hands it in, so that the interpreter includes neither; all are set before
 // anything runs.
 struct InterpreterHooks {
     // Runs the built-in method the frame's function carries (builtins/Dispatch.h).
     Value *(*callBuiltin)(EvalContext &context, EvalFrame &frame, Script **scriptOut);
     // The host's handle of a value that is a host object, else 0.
     int32_t (*hostHandleOf)(Value *value);
+    // The number function a built-in method of the code computes, when a call of it with
+    // numbers does nothing else, else null (builtins/MathClass.h).
+    const NumberFunction *(*numberFunctionOf)(int32_t methodCode);
 };
 extern InterpreterHooks interpreterHooks;
 

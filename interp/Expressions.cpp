@@ -368,6 +368,19 @@ ObjectValue *readFunctionMember(FunctionObject *function, ObjectValue *prototype
     return lookup;
 }
 
+// The prototype a function's member named by an identifier is read from after its own
+// properties (readFunctionMember), when it is read that way: not for the prototype,
+// arguments or length, and not for the running call's own function while its
+// arguments are there. Null for any other read.
+ObjectValue *methodSourceOf(FunctionObject *function, const EvalFrame &frame, SyntaxNode *nameChild) {
+    ObjectValue *prototype = function->prototype();
+    if (prototype == nullptr || (function == frame.function && frame.arguments != nullptr)) return nullptr;
+    const char *name = nameChild->text != nullptr ? nameChild->text : "";
+    if (isText(name, "prototype") || isText(name, "arguments") || nameIndexOf(nameChild) == JS_NAME_LENGTH)
+        return nullptr;
+    return prototype;
+}
+
 // A function's member read to choose its object, when the member is a call's callee:
 // the call would read the same object by the same name again at once (neither object
 // is the host's, and nothing runs in between), so it takes the method read here
@@ -589,11 +602,8 @@ bool answerFunctionCallee(SyntaxNode *member, Value *base, EvalFrame &callFrame,
         return false;
     if (!takesMethodOf(&callFrame, member)) return false;
     FunctionObject *function = asFunction(base);
-    ObjectValue *prototype = function->prototype();
-    if (prototype == nullptr || (function == callFrame.function && callFrame.arguments != nullptr)) return false;
-    const char *name = nameChild->text != nullptr ? nameChild->text : "";
-    if (isText(name, "prototype") || isText(name, "arguments") || nameIndexOf(nameChild) == JS_NAME_LENGTH)
-        return false;
+    ObjectValue *prototype = methodSourceOf(function, callFrame, nameChild);
+    if (prototype == nullptr) return false;
     Value *found = nullptr;
     object = readFunctionMember(function, prototype, nameChild, found);
     if (found != nullptr) assignReference(callFrame.heldValue, found);
@@ -865,10 +875,12 @@ Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) 
 }
 
 // Operators of numbers evaluated at once: the subtree of a number operator or a
-// comparison over number literals, names and number operators, whose names read
-// without effect (resolveWithoutEffect) and whose values are all numbers, gives what
-// its frames would give, and the walk through them does nothing else a host or a
-// script could see. So where all its pushes fit the slice, the loop counts them and
+// comparison over number literals, names, number operators and calls of number
+// functions (Math.sqrt(x), Math.max(a, b)), whose names read without effect
+// (resolveWithoutEffect) and whose values are all numbers, gives what its frames
+// would give, and the walk through them does nothing else a host or a script could
+// see: such a call's member read and its built-in only compute (numberFunctionOf), and
+// the arguments object its frames would fill is seen by nobody while it runs. So where all its pushes fit the slice, the loop counts them and
 // takes its value from here; anything else met on the way (a value that is no number,
 // a NaN, an operation without a number, a name read that could have an effect, such as
 // one whose slot no read has cached yet) leaves it to its frames that time, and a node
@@ -876,21 +888,41 @@ Outcome handleComparison(EvalContext &, EvalFrame &frame, SyntaxNode *returned) 
 
 namespace {
 
-// The largest subtree and the deepest chain of operators taken: the walk keeps one
-// number per node on its stack.
-constexpr int32_t AT_ONCE_SIZE_LIMIT = 32;
-constexpr int32_t AT_ONCE_DEPTH_LIMIT = 8;  // kept in four bits of the node, with an argument list's frame
+// The most pushes and the deepest chain of frames taken: the walk keeps at most one
+// number per push on its stack.
+constexpr int32_t AT_ONCE_SIZE_LIMIT = 64;
+constexpr int32_t AT_ONCE_DEPTH_LIMIT = 12;
+static_assert(AT_ONCE_DEPTH_LIMIT + 1 <= 15, "a depth with an argument list's frame is kept in four bits");
 
 bool isNumberLiteralKind(int32_t kind) {
     return kind == KIND_NUMBER || kind == KIND_OCTAL_NUMBER || kind == KIND_HEX_NUMBER || kind == KIND_FLOAT_NUMBER;
 }
 
+// A call of a name's member with one argument or two (Math.sqrt(x), Math.max(a, b)),
+// not under new: the walk computes it when, at run time, the name's object answers a
+// number function of that many arguments for the member.
+bool isNumberCall(const SyntaxNode *call) {
+    const SyntaxNode *parent = call->parentNode();
+    if (parent != nullptr && parent->kind == KIND_NEW) return false;
+    const SyntaxNode *callee = call->firstChild();
+    if (callee == nullptr || callee->kind != KIND_DOT || childrenUpTo(call, 3) != 2) return false;
+    const SyntaxNode *object = callee->firstChild();
+    if (object == nullptr || object->kind != KIND_IDENTIFIER) return false;
+    const SyntaxNode *name = object->nextSibling();
+    if (name == nullptr || name->kind != KIND_IDENTIFIER || name->nextSibling() != nullptr) return false;
+    size_t arguments = childrenUpTo(callee->nextSibling(), 3);
+    return arguments == 1 || arguments == 2;
+}
+
+SyntaxNode *firstArgumentOf(const SyntaxNode *call) { return call->firstChild()->nextSibling()->firstChild(); }
+
 // Whether the node is an operator the walk computes: a number operator with exactly the
-// children its frame uses, a complement of one, or (at the root only) a comparison of
-// two.
+// children its frame uses, a complement of one, a call of a number function, or (at
+// the root only) a comparison of two.
 bool computesAtOnce(const SyntaxNode *node, bool isRoot) {
     int32_t kind = node->kind;
     if (kind < 0 || kind >= KIND_TABLE_SIZE) return false;
+    if (kind == KIND_CALL) return isNumberCall(node);
     NodeHandler handler = handlerTable[size_t(kind)];
     size_t children = childrenUpTo(node, 3);
     if (handler == handleComparison) return isRoot && children == 2;
@@ -1012,13 +1044,27 @@ void shapeAssignmentAtOnce(SyntaxNode *assignment) {
         if (!leaf) {
             if (node != root && !computesAtOnce(node, false)) return;
             if (node != root && ++depth > AT_ONCE_DEPTH_LIMIT) return;
+            if (node->kind == KIND_CALL) {
+                // The callee, its object, the argument list and the body are a push
+                // each; the list's frame is open while the arguments run.
+                size += 4;
+                if (++depth > AT_ONCE_DEPTH_LIMIT) return;
+                deepest = depth > deepest ? depth : deepest;
+                node = firstArgumentOf(node);
+                continue;
+            }
             deepest = depth > deepest ? depth : deepest;
             node = node->firstChild();
             continue;
         }
-        // Up to the first node with a sibling still to walk.
+        // Up to the first node with a sibling still to walk; from a call's last
+        // argument, up through its list to the call.
         while (node != root && node->nextSibling() == nullptr) {
             node = node->parentNode();
+            if (node->kind == KIND_COMMA) {
+                node = node->parentNode();
+                --depth;
+            }
             if (node != root) --depth;
         }
         if (node == root) break;
@@ -1036,6 +1082,40 @@ inline bool leafNumber(SyntaxNode *leaf, EvalFrame &frame, Value *globalObject, 
     Value *value = resolveWithoutEffect(leaf, frame, globalObject);
     if (value == nullptr || !value->isNumber() || static_cast<NumberValue *>(value)->notANumber) return false;
     number = static_cast<NumberValue *>(value)->value;
+    return true;
+}
+
+// A call of a number function whose arguments are the top of the stack, their value put
+// in their place; false when the call is left to its frames: its name does not read at
+// once, its member is read as no function's method is (answerFunctionCallee), the
+// method is no number function of that many arguments, or its body would pass the call
+// depth limit. The method is read as the call's frames read it, and the call they
+// would make only computes.
+bool numberCallAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, double *stack, int32_t &height) {
+    if (frame.callDepth >= engine.limits.callDepth) return false;
+    SyntaxNode *objectLeaf = call->firstChild()->firstChild();
+    SyntaxNode *nameChild = objectLeaf->nextSibling();
+    Value *base = resolveWithoutEffect(objectLeaf, frame, globalObject);
+    if (base == nullptr || !base->isFunction()) return false;
+    FunctionObject *owner = asFunction(base);
+    ObjectValue *prototype = methodSourceOf(owner, frame, nameChild);
+    if (prototype == nullptr) return false;
+    Value *method = nullptr;
+    readFunctionMember(owner, prototype, nameChild, method);
+    Value *callee = method != nullptr ? method->callable() : nullptr;
+    const NumberFunction *function =
+        callee != nullptr ? interpreterHooks.numberFunctionOf(asFunction(callee)->methodCode) : nullptr;
+    int32_t arity = firstArgumentOf(call)->nextSibling() == nullptr ? 1 : 2;
+    if (function == nullptr || function->arity != arity) {
+        releaseUnheld(method);  // a class constant that nobody holds
+        return false;
+    }
+    if (arity == 1) {
+        stack[height - 1] = function->one(stack[height - 1]);
+    } else {
+        stack[height - 2] = function->two(stack[height - 2], stack[height - 1]);
+        --height;
+    }
     return true;
 }
 
@@ -1071,14 +1151,22 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
     int32_t height = 0;
     SyntaxNode *node = root;
     for (;;) {
-        // Down the first children to a leaf, then up through every operator whose
-        // children are done, to the next sibling to walk.
-        while (node->kind != KIND_IDENTIFIER && !isNumberLiteralKind(node->kind)) node = node->firstChild();
+        // Down the first children (a call's first argument) to a leaf, then up through
+        // every operator whose children are done, to the next sibling to walk.
+        while (node->kind != KIND_IDENTIFIER && !isNumberLiteralKind(node->kind))
+            node = node->kind == KIND_CALL ? firstArgumentOf(node) : node->firstChild();
         if (!leafNumber(node, frame, globalObject, stack[height])) break;
         ++height;
         while (node->nextSibling() == nullptr) {
             node = node->parentNode();
             int32_t kind = node->kind;
+            if (kind == KIND_COMMA) {
+                // A call's last argument is done.
+                node = node->parentNode();
+                if (!numberCallAtOnce(node, frame, globalObject, stack, height)) return missAtOnce(root);
+                if (node == root) return newNumber(stack[0]);
+                continue;
+            }
             // A comparison is only ever the root, and the root is never walked past.
             if (const ComparisonRow *row = comparisonRow(kind))
                 return sharedBoolean(accepts(*row, numberOrder(stack[0], stack[1])));

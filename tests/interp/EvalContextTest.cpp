@@ -132,6 +132,27 @@ TEST_F(EvalContexts, StatementsAndOperatorsRunAtOnceCountEachOfTheirPushes) {
     }
 }
 
+TEST_F(EvalContexts, CallsOfNumberFunctionsRunAtOnceCountEachOfTheirPushes) {
+    // As above on a window, which answers Math: "return Math.floor(i / j) + Math.max(i, j)"
+    // is 17 pushes (the return, the sum, and per call its own, the callee, Math, the
+    // argument list, each argument's and the body), the 7984th to 8000th after 7977
+    // statements.
+    const struct {
+        int statements;
+        int32_t pauses;
+    } rows[] = {{7976, 0}, {7977, 1}, {7980, 1}, {7985, 1}, {7992, 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE("after " + std::to_string(row.statements));
+        std::string source = "function f(i, j) { return Math.floor(i / j) + Math.max(i, j) }" +
+                             repeated("1;", row.statements) + "f(9, 3)";
+        testhost::TestBrowser browser;
+        ScriptRun run = runScript(source.c_str(), browser.window);
+        EXPECT_EQ(run.status, STATUS_FINISHED);
+        EXPECT_EQ(run.pauses, row.pauses);
+        EXPECT_EQ(run.finalText, "12");
+    }
+}
+
 TEST_F(EvalContexts, APausedRunEndsAsAnUninterruptedOne) {
     const char *loop = "while (i < end) { s += i * i % 7; i++ } s";
 

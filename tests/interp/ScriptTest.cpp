@@ -122,7 +122,7 @@ TEST_F(Scripts, OperatorsOfNumbersAnswerAsTheirFramesDo) {
         // Past the largest subtree and the deepest chain taken: left to the frames.
         {"function f(a) { return a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a+a }"
          " f(1) + f(2)", DONE, "120", {}},
-        {"function f(a) { return -(-(-(-(-(-(-(-(-(-(a)))))))))) * (1 - (1 - (1 - (1 - (1 - (1 - (1 - (1 - a)))))))) }"
+        {"function f(a) { return -(-(-(-(-(-(-(-(-(-(-(-(-(-(a)))))))))))))) * (1 - (1 - (1 - (1 - (1 - (1 - (1 - (1 - a)))))))) }"
          " f(3) + f(3)", DONE, "18", {}},
     };
     runCases(cases, std::size(cases));
@@ -141,6 +141,30 @@ TEST_F(Scripts, ArgumentListsBindAsTheirFramesDo) {
         {"nofn(1, 2)", FAILED, nullptr, {"1001 nofn(1,2)"}},
         {"function n(a, b, c, d, e, f, g, h, i) { return a + i } n(1, 2, 3, 4, 5, 6, 7, 8, 9) + n(1, 2, 3, 4, 5, 6, 7, 8, 9)",
          DONE, "20", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
+// Calls of Math's number functions inside such operators, or as their own value, are
+// computed at once where the name reads at once and the member read is the one a
+// call of Math makes; any other callee, argument or count is left to the frames.
+TEST_F(Scripts, CallsOfNumberFunctionsAnswerAsTheirFramesDo) {
+    const ScriptCase cases[] = {
+        {"function f(x) { return Math.sqrt(x) + Math.max(x, 3) * 2 - Math.floor(x / 3) } f(16) + f(9)", DONE, "49", {}},
+        // Not-a-number, the infinities, rounding and a signed zero as the C functions give them.
+        {"function g(x) { return '' + Math.sqrt(x) + Math.log(x + 1) + Math.pow(2, 1024) * x + Math.round(x - 0.5) +"
+         " Math.min(x, -0) } g(-1)", DONE, "'-1.#IND-1.#INF-1.#INF-1-1'", {}},
+        // More or fewer arguments than the function takes.
+        {"'' + Math.max(1, 2, 3) + Math.sqrt() + Math.sqrt(4, 9) + Math.max(5)", DONE, "'2undefined2undefined'", {}},
+        // Math under another name, a parameter named Math, a with object's Math.
+        {"function dbl(x) { return x * 2 } t.sqrt = dbl; t.Math = t; M = Math;"
+         " function h(Math) { return Math.sqrt(9) + 1 } r = '' + M.sqrt(16) + h(t); with (t) r = r + Math.sqrt(25); r",
+         DONE, "'41950'", {}},
+        // A function's own member of a Math function's name.
+        {"function dbl(x) { return x * 2 } function F() {} F.sqrt = dbl; F.sqrt(3) + 1", DONE, "7", {}},
+        // A marked NaN, a text and null as arguments; new of a Math function.
+        {"n = Number.NaN; s = '7.5'; '' + (Math.floor(n) + 1) + Math.floor(s) + Math.abs(null) + typeof new Math.sqrt(4)",
+         DONE, "'NaN70object'", {}},
     };
     runCases(cases, std::size(cases));
 }
