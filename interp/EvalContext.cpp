@@ -386,6 +386,41 @@ AtOnceTurn assignmentAtOnce(EvalContext &context, EvalFrame &frame, const Outcom
     return turn;
 }
 
+// A call by name whose callee and body calleeAtOnce takes: where its frames (the call's,
+// the argument list's, the body's and those of the statements run) would all be pushed
+// inside the slice and the call depth, from pooled frames, the arguments are made at
+// once and the body runs at once with them; its value goes to the frame as the call's
+// frame would hand it up, and the arguments are let go of after it, as the call's frame
+// lets go of its arguments object. Nothing is done when the body is left to its frames.
+AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *call, int32_t size, int32_t depth) {
+    AtOnceTurn turn;
+    Value *global = context.globalObject;
+    CallParameters parameters;
+    FunctionObject *function = calleeAtOnce(call, frame, global, parameters);
+    if (function == nullptr || frame.callDepth >= engine.limits.callDepth) return turn;
+    SyntaxNode *body = function->body();
+    int32_t bodyDepth = 0;
+    int32_t bodySize = bodyShapeAtOnce(body, bodyDepth);
+    int32_t deepest = depth > 1 + bodyDepth ? depth : 1 + bodyDepth;
+    if (context.stepBudget <= size + bodySize || !poolHolds(deepest + 1)) return turn;
+    if (argumentsAtOnce(call->firstChild()->nextSibling(), frame, global, parameters.values) < 0) return turn;
+    Value *value = nullptr;  // counted
+    int32_t pushes = 0;
+    bool ran = runBodyAtOnce(body, frame, global, parameters, pushes, value);
+    if (!ran) missAtOnce(call);
+    if (ran) {
+        context.stepBudget -= size + pushes;
+        deliverOperand(&frame, value);
+        assignReference(value, nullptr);
+    }
+    for (int32_t i = 0; i < parameters.count; ++i) assignReference(parameters.values[i], nullptr);
+    if (!ran) return turn;
+    assignReference(context.globalObject, frame.globalObject);
+    turn.frame = &frame;
+    turn.returned = call;
+    return turn;
+}
+
 // A node the at-once paths take (atOnceShape), where the loop would push its frames and
 // run its leaves in place: in value mode, every push inside the slice, a pooled frame
 // for each frame its walk would have open and one more that a leaf would find. Its
@@ -420,6 +455,8 @@ AtOnceTurn assignmentAtOnce(EvalContext &context, EvalFrame &frame, const Outcom
         return unwindReturn(context, node, value, node);
     } else if (node->kind == KIND_IF) {
         return ifAtOnce(context, frame, node, size);
+    } else if (node->kind == KIND_CALL && node->firstChild()->kind == KIND_IDENTIFIER) {
+        return callAtOnce(context, frame, node, size, depth);
     } else if (handlerFor(node->kind) == handleAssignment) {
         return assignmentAtOnce(context, frame, outcome, size);
     } else {

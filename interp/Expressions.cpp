@@ -17,6 +17,7 @@
 #include "interp/EvalContext.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
+#include "platform/Ascii.h"
 #include "platform/Runtime.h"
 
 namespace {
@@ -948,6 +949,8 @@ bool shapeOfValue(SyntaxNode *value, int32_t &size, int32_t &depth) {
         depth = 0;
         return true;
     }
+    // A call by name runs at once only where the loop would push it (callAtOnce).
+    if (value->kind == KIND_CALL && !isNumberCall(value)) return false;
     if (value->atOnceSize == AT_ONCE_UNKNOWN) shapeAtOnce(value);
     if (value->atOnceSize == AT_ONCE_NEVER) return false;
     size = value->atOnceSize;
@@ -1012,6 +1015,20 @@ void shapeAssignmentAtOnce(SyntaxNode *assignment) {
     shapeOverValue(assignment, value);
 }
 
+// A call by name, not under new, of an argument list of leaves and operators: its own
+// push and its list's, and the frames open while the list runs; its body is sized
+// when the callee is known (bodyShapeAtOnce).
+void shapeNamedCallAtOnce(SyntaxNode *call) {
+    SyntaxNode *parent = call->parentNode();
+    SyntaxNode *callee = call->firstChild();
+    if ((parent != nullptr && parent->kind == KIND_NEW) || callee == nullptr || callee->kind != KIND_IDENTIFIER)
+        return;
+    SyntaxNode *list = callee->nextSibling();
+    int32_t depth = 0;
+    int32_t size = list != nullptr && list->nextSibling() == nullptr ? atOnceShape(list, depth) : 0;
+    if (size > 0) keepShape(call, 1 + size, 1 + depth);
+}
+
 // Asked once per node: walks the subtree in order, without recursion.
 [[gnu::noinline, gnu::cold]] void shapeAtOnce(SyntaxNode *root) {
     root->atOnceSize = AT_ONCE_NEVER;
@@ -1031,6 +1048,10 @@ void shapeAssignmentAtOnce(SyntaxNode *assignment) {
     if (root->kind == KIND_COMMA && parent != nullptr && parent->kind == KIND_CALL) {
         if (parent->firstChild() != nullptr && parent->firstChild()->nextSibling() == root)
             shapeArgumentsAtOnce(root);
+        return;
+    }
+    if (root->kind == KIND_CALL && !isNumberCall(root)) {
+        shapeNamedCallAtOnce(root);
         return;
     }
     if (!computesAtOnce(root, true)) return;
@@ -1073,13 +1094,29 @@ void shapeAssignmentAtOnce(SyntaxNode *assignment) {
     keepShape(root, size, deepest);
 }
 
+// The value of a parameter a called body reads, or null for a name of none.
+inline Value *parameterValue(const CallParameters &parameters, const char *name) {
+    if (name == nullptr) return nullptr;
+    for (int32_t i = 0; i < parameters.count; ++i)
+        if (sameName(parameters.names[i], name)) return parameters.values[i];
+    return nullptr;
+}
+
+// A name read at once: in the frame's scopes, or in a called body's parameters.
+inline Value *nameAtOnce(SyntaxNode *identifier, EvalFrame &frame, Value *globalObject,
+                         const CallParameters *parameters) {
+    if (parameters != nullptr) return parameterValue(*parameters, identifier->text);
+    return resolveWithoutEffect(identifier, frame, globalObject);
+}
+
 // The number a leaf of such a subtree gives, false when it gives none.
-inline bool leafNumber(SyntaxNode *leaf, EvalFrame &frame, Value *globalObject, double &number) {
+inline bool leafNumber(SyntaxNode *leaf, EvalFrame &frame, Value *globalObject, const CallParameters *parameters,
+                       double &number) {
     if (leaf->kind != KIND_IDENTIFIER) {
         number = literalNumber(leaf);
         return true;
     }
-    Value *value = resolveWithoutEffect(leaf, frame, globalObject);
+    Value *value = nameAtOnce(leaf, frame, globalObject, parameters);
     if (value == nullptr || !value->isNumber() || static_cast<NumberValue *>(value)->notANumber) return false;
     number = static_cast<NumberValue *>(value)->value;
     return true;
@@ -1091,8 +1128,10 @@ inline bool leafNumber(SyntaxNode *leaf, EvalFrame &frame, Value *globalObject, 
 // method is no number function of that many arguments, or its body would pass the call
 // depth limit. The method is read as the call's frames read it, and the call they
 // would make only computes.
-bool numberCallAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, double *stack, int32_t &height) {
-    if (frame.callDepth >= engine.limits.callDepth) return false;
+bool numberCallAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, const CallParameters *parameters,
+                      double *stack, int32_t &height) {
+    // In a called body, Math is no parameter.
+    if (parameters != nullptr || frame.callDepth >= engine.limits.callDepth) return false;
     SyntaxNode *objectLeaf = call->firstChild()->firstChild();
     SyntaxNode *nameChild = objectLeaf->nextSibling();
     Value *base = resolveWithoutEffect(objectLeaf, frame, globalObject);
@@ -1135,12 +1174,13 @@ int32_t atOnceShape(SyntaxNode *node, int32_t &depth) {
     return node->atOnceSize == AT_ONCE_NEVER ? 0 : node->atOnceSize;
 }
 
-Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
+Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, const CallParameters *parameters) {
     // The usual shape, an operator of two leaves (n - 1, i < end), without the walk.
     if (root->atOnceSize == 3 && root->atOnceDepth == 1) {
         SyntaxNode *left = root->firstChild();
         double x, y;
-        if (!leafNumber(left, frame, globalObject, x) || !leafNumber(left->nextSibling(), frame, globalObject, y))
+        if (!leafNumber(left, frame, globalObject, parameters, x) ||
+            !leafNumber(left->nextSibling(), frame, globalObject, parameters, y))
             return missAtOnce(root);
         if (const ComparisonRow *row = comparisonRow(root->kind)) return sharedBoolean(accepts(*row, numberOrder(x, y)));
         double result;
@@ -1155,7 +1195,7 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
         // every operator whose children are done, to the next sibling to walk.
         while (node->kind != KIND_IDENTIFIER && !isNumberLiteralKind(node->kind))
             node = node->kind == KIND_CALL ? firstArgumentOf(node) : node->firstChild();
-        if (!leafNumber(node, frame, globalObject, stack[height])) break;
+        if (!leafNumber(node, frame, globalObject, parameters, stack[height])) break;
         ++height;
         while (node->nextSibling() == nullptr) {
             node = node->parentNode();
@@ -1163,7 +1203,7 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
             if (kind == KIND_COMMA) {
                 // A call's last argument is done.
                 node = node->parentNode();
-                if (!numberCallAtOnce(node, frame, globalObject, stack, height)) return missAtOnce(root);
+                if (!numberCallAtOnce(node, frame, globalObject, parameters, stack, height)) return missAtOnce(root);
                 if (node == root) return newNumber(stack[0]);
                 continue;
             }
@@ -1188,18 +1228,21 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject) {
     return missAtOnce(root);
 }
 
-Value *valueAtOnce(SyntaxNode *argument, EvalFrame &frame, Value *globalObject) {
+Value *valueAtOnce(SyntaxNode *argument, EvalFrame &frame, Value *globalObject, const CallParameters *parameters) {
     switch (argument->kind) {
-    case KIND_IDENTIFIER: return resolveWithoutEffect(argument, frame, globalObject);
+    case KIND_IDENTIFIER: return nameAtOnce(argument, frame, globalObject, parameters);
     case KIND_STRING: return newString(argument->text);
     case KIND_NULL: return sharedNull();
     case KIND_TRUE: return sharedBoolean(true);
     case KIND_FALSE: return sharedBoolean(false);
-    case KIND_THIS: return frame.thisObject != nullptr ? frame.thisObject : globalObject;
+    case KIND_THIS:
+        if (parameters != nullptr) return nullptr;  // a called body's this is the call's
+        return frame.thisObject != nullptr ? frame.thisObject : globalObject;
     default:
         if (isNumberLiteralKind(argument->kind)) return newNumber(literalNumber(argument));
         // An operator, shaped by the node that holds it.
-        return argument->atOnceSize > AT_ONCE_NEVER ? evaluateAtOnce(argument, frame, globalObject) : nullptr;
+        return argument->atOnceSize > AT_ONCE_NEVER ? evaluateAtOnce(argument, frame, globalObject, parameters)
+                                                    : nullptr;
     }
 }
 
@@ -1216,6 +1259,154 @@ int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject,
         ++count;
     }
     return count;
+}
+
+// Calls run at once: where the loop would push the frame of a call by name, the
+// callee a script function, the arguments made at once and every statement of the body
+// an if or a return of values made at once, the call gives what its frames would
+// (callAtOnce in EvalContext.cpp). Its body reads nothing but its parameters: not
+// this, not another name (which its frames would look for in the call's this and in
+// the function's window), not a call.
+
+namespace {
+
+// A parameter read by name in the arguments object answers its own slot: a name that
+// is none of the object's own (length and the array methods), that selects no
+// position, and that no other parameter has.
+bool isPlainParameter(SyntaxNode *parameter, const CallParameters &before) {
+    const char *name = parameter->text;
+    if (name == nullptr || name[0] == '\0' || isAsciiDigit(name[0])) return false;
+    int32_t nameIndex = nameIndexOf(parameter);
+    if (nameIndex == JS_NAME_LENGTH || (nameIndex >= 0 && predefinedMethod(arrayMethodRows, nameIndex) != nullptr))
+        return false;
+    return parameterValue(before, name) == nullptr;
+}
+
+// The names of the function's parameters, when each is plain and there are at most
+// AT_ONCE_ARGUMENT_LIMIT: the answer is kept in the function, the names are not.
+bool plainParameters(FunctionObject *function, CallParameters &parameters) {
+    if (function->parametersPlain == 0) return false;
+    SyntaxNode *nodes[AT_ONCE_ARGUMENT_LIMIT];
+    int32_t count = function->parameterNodes(nodes, AT_ONCE_ARGUMENT_LIMIT);
+    parameters.count = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        if (function->parametersPlain < 0 && !isPlainParameter(nodes[i], parameters)) break;
+        parameters.names[parameters.count++] = nodes[i]->text;
+    }
+    if (count < 0 || parameters.count != count) {
+        function->parametersPlain = 0;
+        return false;
+    }
+    function->parametersPlain = 1;
+    return true;
+}
+
+// One of the statements a body run at once may run: an if already shaped whose
+// branches are none or returns already shaped, or a return already shaped. Its most
+// pushes and the frames it would have open at most.
+bool statementShapeAtOnce(SyntaxNode *statement, int32_t &size, int32_t &depth) {
+    int32_t statementDepth = 0;
+    int32_t statementSize = atOnceShape(statement, statementDepth);
+    if (statementSize == 0) return false;
+    size = statementSize;
+    depth = statementDepth;
+    if (statement->kind == KIND_RETURN) return true;
+    if (statement->kind != KIND_IF) return false;
+    SyntaxNode *branch = statement->firstChild()->nextSibling();
+    SyntaxNode *elseNode = branch->nextSibling();
+    int32_t most = 0;
+    for (SyntaxNode *taken : {branch, elseNode != nullptr ? elseNode->firstChild() : nullptr}) {
+        if (taken == nullptr) continue;
+        int32_t returnDepth = 0;
+        int32_t returnSize = taken->kind == KIND_RETURN ? atOnceShape(taken, returnDepth) : 0;
+        if (returnSize == 0) return false;
+        most = returnSize > most ? returnSize : most;
+        depth = 1 + returnDepth > depth ? 1 + returnDepth : depth;
+    }
+    size += most;
+    return true;
+}
+
+}  // namespace
+
+FunctionObject *calleeAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, CallParameters &parameters) {
+    SyntaxNode *callee = call->firstChild();
+    Value *value = resolveWithoutEffect(callee, frame, globalObject);
+    FunctionObject *function = value != nullptr && value->isFunction() ? asFunction(value) : nullptr;
+    SyntaxNode *body = function != nullptr && function->methodCode == 0 ? function->body() : nullptr;
+    int32_t depth = 0;
+    if (body == nullptr || function->needsLocals(body) || bodyShapeAtOnce(body, depth) == 0 ||
+        !plainParameters(function, parameters) ||
+        size_t(parameters.count) != childrenUpTo(callee->nextSibling(), AT_ONCE_ARGUMENT_LIMIT + 1)) {
+        // Not knowing the callee yet is no miss: its name is read in the call's frame.
+        if (value != nullptr) missAtOnce(call);
+        return nullptr;
+    }
+    return function;
+}
+
+namespace {
+
+[[gnu::noinline, gnu::cold]] void shapeBodyAtOnce(SyntaxNode *body) {
+    body->atOnceSize = AT_ONCE_NEVER;
+    int32_t size = 1;
+    int32_t deepest = 1;
+    for (SyntaxNode *statement = body->firstChild(); statement != nullptr; statement = statement->nextSibling()) {
+        int32_t statementSize = 0;
+        int32_t statementDepth = 0;
+        if (!statementShapeAtOnce(statement, statementSize, statementDepth)) return;
+        size += statementSize;
+        deepest = 1 + statementDepth > deepest ? 1 + statementDepth : deepest;
+        if (size > 2 * AT_ONCE_SIZE_LIMIT) return;
+    }
+    keepShape(body, size, deepest);
+}
+
+}  // namespace
+
+int32_t bodyShapeAtOnce(SyntaxNode *body, int32_t &depth) {
+    if (body->atOnceSize == AT_ONCE_UNKNOWN) shapeBodyAtOnce(body);
+    depth = body->atOnceDepth;
+    return body->atOnceSize == AT_ONCE_NEVER ? 0 : body->atOnceSize;
+}
+
+bool runBodyAtOnce(SyntaxNode *body, EvalFrame &frame, Value *globalObject, const CallParameters &parameters,
+                   int32_t &pushes, Value *&value) {
+    pushes = 1;
+    // Each statement is an if or a return (bodyShapeAtOnce); one left to its frames
+    // since is left to them here too.
+    for (SyntaxNode *statement = body->firstChild(); statement != nullptr; statement = statement->nextSibling()) {
+        if (statement->atOnceSize == AT_ONCE_NEVER) return false;
+        SyntaxNode *taken = statement;
+        if (statement->kind == KIND_IF) {
+            SyntaxNode *condition = statement->firstChild();
+            Value *truth = nullptr;  // counted, as the if's frame holds it
+            assignReference(truth, valueAtOnce(condition, frame, globalObject, &parameters));
+            if (truth == nullptr) return false;
+            bool holds = truth->toBoolean();
+            assignReference(truth, nullptr);
+            pushes += statement->atOnceSize;
+            taken = condition->nextSibling();
+            if (!holds) {
+                SyntaxNode *elseNode = taken->nextSibling();
+                taken = elseNode != nullptr ? elseNode->firstChild() : nullptr;
+            }
+            if (taken == nullptr) continue;
+            if (taken->atOnceSize == AT_ONCE_NEVER) return false;
+        }
+        SyntaxNode *returned = taken->firstChild();
+        if (returned != nullptr) {
+            assignReference(value, valueAtOnce(returned, frame, globalObject, &parameters));
+            if (value == nullptr) return false;
+        } else {
+            assignReference(value, sharedUndefined());
+        }
+        pushes += taken->atOnceSize;
+        return true;
+    }
+    // As a body block that runs out: the call answers undefined.
+    assignReference(value, sharedUndefined());
+    return true;
 }
 
 Outcome handleConditional(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {

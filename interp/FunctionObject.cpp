@@ -99,6 +99,8 @@ const char *FunctionObject::parameterName(int32_t) { return nullptr; }
 
 SyntaxNode *FunctionObject::parameterAfter(SyntaxNode *) { return nullptr; }
 
+int32_t FunctionObject::parameterNodes(SyntaxNode **, int32_t) { return 0; }
+
 SyntaxNode *ScriptFunction::body() {
     // Built-in methods share one body, whose handler dispatches on the code;
     // constructors have none.
@@ -124,6 +126,19 @@ SyntaxNode *ScriptFunction::parameterAfter(SyntaxNode *previous) {
     // A single parameter is the identifier itself; an empty list or the body block
     // in its place has no text.
     return previous == nullptr ? parameters : nullptr;
+}
+
+int32_t ScriptFunction::parameterNodes(SyntaxNode **nodes, int32_t limit) {
+    SyntaxNode *first = parameterAfter(nullptr);
+    if (first == nullptr) return 0;
+    // The list's nodes follow one another, as parameterAfter steps.
+    bool listed = first->parentNode() != nullptr && first->parentNode()->kind == KIND_COMMA;
+    int32_t count = 0;
+    for (SyntaxNode *parameter = first; parameter != nullptr; parameter = listed ? parameter->nextSibling() : nullptr) {
+        if (count == limit) return -1;
+        nodes[count++] = parameter;
+    }
+    return count;
 }
 
 ScriptFunction *newScriptFunction(SyntaxNode *definition, Script *script, Value *globalObject) {
@@ -194,6 +209,7 @@ void addParameter(FunctionObject *function, const char *name) {
     }
     SyntaxNode *parameter = newNode(function->script, KIND_IDENTIFIER, name, strlen(name));
     if (parameter != nullptr) parameter->appendTo(list);
+    function->parametersPlain = -1;  // asked again with the new one
 }
 
 // Only bindArgument fills the field.

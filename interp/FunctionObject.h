@@ -57,6 +57,9 @@ public:
     // last: a call binding its arguments in turn steps through them in this way.
     // Whatever its text, a node stands for one position.
     virtual SyntaxNode *parameterAfter(SyntaxNode *previous);
+    // The parameter nodes in order, as parameterAfter steps through them, when there are
+    // at most limit; else -1. A call at once asks for them all at once.
+    virtual int32_t parameterNodes(SyntaxNode **nodes, int32_t limit);
 
     // The object whose properties instances of this function inherit: its own
     // prototype object, else for a built-in constructor the class object of its type
@@ -87,6 +90,9 @@ public:
     Script *script = nullptr;               // one count on the Script's own counter
     Value *globalObject = nullptr;          // counted
     int8_t localsNeeded = -1;               // needsLocals' answer once known, else -1
+    // Whether every parameter is plain for a call at once (interp/Expressions.cpp,
+    // calleeAtOnce), once known, else -1.
+    int8_t parametersPlain = -1;
 
 protected:
     ~FunctionObject() override {
@@ -111,6 +117,7 @@ public:
     SyntaxNode *body() override;
     const char *parameterName(int32_t n) override;
     SyntaxNode *parameterAfter(SyntaxNode *previous) override;
+    int32_t parameterNodes(SyntaxNode **nodes, int32_t limit) override;
 
 protected:
     ~ScriptFunction() override = default;

@@ -337,10 +337,21 @@ int32_t atOnceShape(SyntaxNode *node, int32_t &depth);
 Value *missAtOnce(SyntaxNode *node);
 // The most arguments an argument list evaluated at once may have.
 constexpr int32_t AT_ONCE_ARGUMENT_LIMIT = 8;
+// A called body's parameters while a call runs it at once (callAtOnce in
+// EvalContext.cpp): their names, each plain and none twice, and the values bound to
+// them in order. A name its body reads answers the value of its parameter; any other
+// name, this, and a call inside it leave the call to its frames.
+struct CallParameters {
+    const char *names[AT_ONCE_ARGUMENT_LIMIT];
+    Value *values[AT_ONCE_ARGUMENT_LIMIT];
+    int32_t count = 0;
+};
 // The value of a leaf that reads without effect (a name read as evaluateAtOnce reads
 // it, a literal, null, true, false, this) or of an operator evaluateAtOnce computes, as
-// its frame would give it; null when it is left to its frames.
-Value *valueAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject);
+// its frame would give it; null when it is left to its frames. With parameters, in
+// the body of a call that runs at once.
+Value *valueAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject,
+                   const CallParameters *parameters = nullptr);
 // The values of such an argument list's arguments in the frame's scopes, in order and
 // counted in values, as their frames would give them, when their reads have no effect
 // and each operator among them computes: their number. Else -1, with nothing held.
@@ -359,7 +370,25 @@ bool convertsArguments(EvalFrame &callFrame);
 // The value of such a subtree in the frame's scopes, exactly what its frames would hand
 // up (a fresh number or a shared truth value), when its reads have no effect and its
 // values are numbers; else null, and the node is left to its frames (missAtOnce).
-Value *evaluateAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject);
+Value *evaluateAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject,
+                      const CallParameters *parameters = nullptr);
+// A call by name (f(a, b)), not under new, of a script function whose body starts with
+// statements a call at once runs, and whose arguments bind to plain parameters, one
+// each: the function, with the parameters' names in parameters. Else null (a callee
+// of any other kind counts as a miss of the call).
+FunctionObject *calleeAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, CallParameters &parameters);
+// Of such a body: its own push and the most its leading statements may make (ifs whose
+// branches are none or returns, and returns, each of what valueAtOnce may give), and in
+// depth the frames they would have open at most (the body's among them); 0 when it
+// starts with none of them.
+int32_t bodyShapeAtOnce(SyntaxNode *body, int32_t &depth);
+// Runs such a body at once, as its frames would, with the call's parameters: true with
+// the value the call answers (counted; its frame's, so undefined for a bare return)
+// and the pushes made (the body's own among them) when a return is reached, or the
+// body runs out; false, with nothing done, when it reaches any other statement or a
+// value it does not compute.
+bool runBodyAtOnce(SyntaxNode *body, EvalFrame &frame, Value *globalObject, const CallParameters &parameters,
+                   int32_t &pushes, Value *&value);
 
 // A string or number in operand1 becomes a String object of its text with a
 // "length", which replaces it there. Null when memory is refused.

@@ -132,6 +132,28 @@ TEST_F(EvalContexts, StatementsAndOperatorsRunAtOnceCountEachOfTheirPushes) {
     }
 }
 
+TEST_F(EvalContexts, ACallRunAtOnceCountsThePushesOfTheBranchesItTakes) {
+    // The second "r = f(9, 3)" runs its call at once (the first read of f fills the
+    // name's cache): the assignment, the call, the argument list and its two literals,
+    // the body, the if and "i < j", then "return i - j * 2" (the other branch, a push
+    // fewer, is not taken); with the definition, the loop, the statements and the final
+    // "r", 48 pushes besides the statements.
+    const struct {
+        int statements;
+        int32_t pauses;
+    } rows[] = {{7949, 0}, {7951, 0}, {7952, 1}, {7955, 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE("before " + std::to_string(row.statements));
+        std::string source =
+            "function f(i, j) { if (i < j) return j; return i - j * 2 } for (k = 0; k < 2; k++) r = f(9, 3);" +
+            repeated("1;", row.statements) + "r";
+        ScriptRun run = runScript(source.c_str());
+        EXPECT_EQ(run.status, STATUS_FINISHED);
+        EXPECT_EQ(run.pauses, row.pauses);
+        EXPECT_EQ(run.finalText, "3");
+    }
+}
+
 TEST_F(EvalContexts, CallsOfNumberFunctionsRunAtOnceCountEachOfTheirPushes) {
     // As above on a window, which answers Math: "return Math.floor(i / j) + Math.max(i, j)"
     // is 17 pushes (the return, the sum, and per call its own, the callee, Math, the

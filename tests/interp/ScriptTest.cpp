@@ -169,6 +169,37 @@ TEST_F(Scripts, CallsOfNumberFunctionsAnswerAsTheirFramesDo) {
     runCases(cases, std::size(cases));
 }
 
+// A call by name of a function whose body is ifs and returns of such values runs at
+// once where it reads nothing but its plain parameters; whatever else it meets leaves
+// it to its frames. A returned parameter is the argument's own value, as the frames
+// hand it up.
+TEST_F(Scripts, CallsRunAtOnceAnswerAsTheirFramesDo) {
+    // Each runs twice: the first read of a function's name fills its cache.
+    const ScriptCase cases[] = {
+        {"function c(v, lo, hi) { if (v < lo) return lo; if (v > hi) return hi; return v } for (i = 0; i < 2; i++)"
+         " r = '' + c(1, 2, 9) + c(5, 2, 9) + c(12, 2, 9) + c('5', 1, 9) + c(5) + c(5, 1, 2, 3) + c(null, 1, 2); r",
+         DONE, "'2595null21'", {}},
+        {"function id(x) { if (x > 0) return x; return 0 } for (i = 0; i < 2; i++) { y = 5; z = id(y); z++; w = 2.5;"
+         " v = id(w); v += 1 } '' + y + z + w + v", DONE, "'562.53.5'", {}},
+        // Parameters of one name, or named as the arguments object's own; a global, this.
+        {"function d(a, a) { return a } function l(length) { return length } function j(join) { return join }"
+         " for (i = 0; i < 2; i++) r = '' + d(1, 2) + l(3) + typeof j(4); r", DONE, "'10function'", {}},
+        {"y = 5; function g(a) { return a + y } function t(a) { return this } for (i = 0; i < 2; i++)"
+         " r = '' + g(1) + typeof t(1); r", DONE, "'6object'", {}},
+        // Variables of its own, no parameters, a bare return, a body that runs out, an else.
+        {"function v(a) { var b = a; return b } function n() { return 8 } function b(a) { if (a) return; return 1 }"
+         " function r(a) { if (a > 1) return 2 } function e(a) { if (a > 1) return 2; else return 3 }"
+         " for (i = 0; i < 2; i++) x = '' + v(7) + n() + b(1) + b(0) + r(1) + r(5) + e(1) + e(5); x", DONE,
+         "'78undefined1undefined232'", {}},
+        {"function s(a, b) { return a } function q(a) { return a * 1e308 * 10 - a * 1e308 * 10 }"
+         " for (i = 0; i < 2; i++) r = '' + s('x', 'y') + s(true, 1) + q(1) + s(7 / 0, 1); r", DONE,
+         "'xtrue-1.#INDNaN'", {}},
+        {"function c(v, lo) { if (v < lo) return lo; return v } function O() { this.c = c } o = new O();"
+         " for (i = 0; i < 2; i++) r = '' + o.c(5, 6) + (new c(1, 2).constructor == c); r", DONE, "'6false'", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 // A return of nothing, a leaf or such an operator unwinds as its frame would.
 TEST_F(Scripts, AReturnReachesItsCallThroughEveryFrameBetween) {
     const ScriptCase cases[] = {
