@@ -391,9 +391,12 @@ AtOnceTurn assignmentAtOnce(EvalContext &context, EvalFrame &frame, const Outcom
 // inside the slice and the call depth, from pooled frames, the arguments are made at
 // once and the body runs at once with them; its value goes to the frame as the call's
 // frame would hand it up, and the arguments are let go of after it, as the call's frame
-// lets go of its arguments object. Nothing is done when the body is left to its frames.
-AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *call, int32_t size, int32_t depth) {
+// lets go of its arguments object. A body that reaches a statement it does not run at
+// once gets the call's frame after all, holding the callee with the arguments bound, as
+// it is when its argument list is back; the run goes on there, with the body's frame.
+AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &outcome, int32_t size, int32_t depth) {
     AtOnceTurn turn;
+    SyntaxNode *call = outcome.node;
     Value *global = context.globalObject;
     CallParameters parameters;
     FunctionObject *function = calleeAtOnce(call, frame, global, parameters);
@@ -402,22 +405,34 @@ AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *call, 
     int32_t bodyDepth = 0;
     int32_t bodySize = bodyShapeAtOnce(body, bodyDepth);
     int32_t deepest = depth > 1 + bodyDepth ? depth : 1 + bodyDepth;
+    SyntaxNode *list = call->firstChild()->nextSibling();
     if (context.stepBudget <= size + bodySize || !poolHolds(deepest + 1)) return turn;
-    if (argumentsAtOnce(call->firstChild()->nextSibling(), frame, global, parameters.values) < 0) return turn;
+    if (argumentsAtOnce(list, frame, global, parameters.values) < 0) return turn;
+    context.stepBudget -= size;
     Value *value = nullptr;  // counted
     int32_t pushes = 0;
     bool ran = runBodyAtOnce(body, frame, global, parameters, pushes, value);
-    if (!ran) missAtOnce(call);
+    noteCallAtOnce(call, ran);
     if (ran) {
-        context.stepBudget -= size + pushes;
+        context.stepBudget -= pushes;
         deliverOperand(&frame, value);
         assignReference(value, nullptr);
+        turn.frame = &frame;
+        turn.returned = call;
+    } else if (EvalFrame *own = pushFrame(context, frame, outcome)) {
+        assignReference(own->heldValue, function);
+        if (bindArguments(*own, parameters.values, parameters.count)) {
+            if (parameters.count > 0) deliverOperand(own, parameters.values[parameters.count - 1]);
+            turn.frame = own;
+            turn.returned = list;
+        } else {
+            turn.status = failedPush(context, *own);
+        }
+    } else {
+        turn.status = failedPush(context, frame);
     }
     for (int32_t i = 0; i < parameters.count; ++i) assignReference(parameters.values[i], nullptr);
-    if (!ran) return turn;
-    assignReference(context.globalObject, frame.globalObject);
-    turn.frame = &frame;
-    turn.returned = call;
+    if (turn.frame != nullptr) assignReference(context.globalObject, turn.frame->globalObject);
     return turn;
 }
 
@@ -434,6 +449,7 @@ AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *call, 
 [[gnu::noinline]] AtOnceTurn runAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &outcome) {
     AtOnceTurn turn;
     SyntaxNode *node = outcome.node;
+    if (node->kind == KIND_CALL && !triesCallAtOnce(node)) return turn;
     int32_t depth = 0;
     int32_t size = atOnceShape(node, depth);
     if (size == 0 || context.stepBudget <= size || pushedMode(frame, outcome) || !poolHolds(depth + 1)) return turn;
@@ -456,7 +472,7 @@ AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *call, 
     } else if (node->kind == KIND_IF) {
         return ifAtOnce(context, frame, node, size);
     } else if (node->kind == KIND_CALL && node->firstChild()->kind == KIND_IDENTIFIER) {
-        return callAtOnce(context, frame, node, size, depth);
+        return callAtOnce(context, frame, outcome, size, depth);
     } else if (handlerFor(node->kind) == handleAssignment) {
         return assignmentAtOnce(context, frame, outcome, size);
     } else {

@@ -1262,11 +1262,13 @@ int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject,
 }
 
 // Calls run at once: where the loop would push the frame of a call by name, the
-// callee a script function, the arguments made at once and every statement of the body
-// an if or a return of values made at once, the call gives what its frames would
-// (callAtOnce in EvalContext.cpp). Its body reads nothing but its parameters: not
-// this, not another name (which its frames would look for in the call's this and in
-// the function's window), not a call.
+// callee a script function, the arguments made at once and the body's leading
+// statements ifs and returns of values made at once, the call gives what its frames
+// would (callAtOnce in EvalContext.cpp). Its body reads nothing but its parameters:
+// not this, not another name (which its frames would look for in the call's this and
+// in the function's window), not a call. Whether the body reaches a return that way
+// is known only as it runs: a recursion's calls run at once where they end it, and
+// the others go on in their frames from their bound arguments.
 
 namespace {
 
@@ -1335,14 +1337,40 @@ FunctionObject *calleeAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalOb
     FunctionObject *function = value != nullptr && value->isFunction() ? asFunction(value) : nullptr;
     SyntaxNode *body = function != nullptr && function->methodCode == 0 ? function->body() : nullptr;
     int32_t depth = 0;
-    if (body == nullptr || function->needsLocals(body) || bodyShapeAtOnce(body, depth) == 0 ||
+    if (body == nullptr || bodyShapeAtOnce(body, depth) == 0 || function->needsLocals(body) ||
         !plainParameters(function, parameters) ||
         size_t(parameters.count) != childrenUpTo(callee->nextSibling(), AT_ONCE_ARGUMENT_LIMIT + 1)) {
-        // Not knowing the callee yet is no miss: its name is read in the call's frame.
-        if (value != nullptr) missAtOnce(call);
+        // Not knowing the callee yet is no answer: its name is read in the call's frame.
+        // A callee of any other kind leaves the call to its frames for good, so that
+        // the call's marks count how its runs went (triesCallAtOnce).
+        if (value != nullptr) call->atOnceSize = AT_ONCE_NEVER;
         return nullptr;
     }
     return function;
+}
+
+// How a call's runs at once have gone, kept in its marks: each run whose body went
+// past its leading statements adds one, each that ran to a return takes three. A run
+// that goes past made the values of the statements it ran, which the frames then make
+// again, for about a third of what one that ends saves; so a call whose body mostly
+// goes past them (a guard that seldom holds, a recursion deep down) reaches the top
+// and is tried only now and then.
+namespace {
+constexpr uint8_t CALL_MISSES_TOP = 15;
+constexpr uint8_t CALL_RUN_CREDIT = 3;
+uint32_t callTries = 0;
+}  // namespace
+
+bool triesCallAtOnce(const SyntaxNode *call) {
+    return call->atOnceMisses < CALL_MISSES_TOP || (++callTries & 15u) == 0;
+}
+
+void noteCallAtOnce(SyntaxNode *call, bool ran) {
+    uint8_t misses = call->atOnceMisses;
+    if (ran)
+        call->atOnceMisses = misses > CALL_RUN_CREDIT ? misses - CALL_RUN_CREDIT : 0;
+    else if (misses < CALL_MISSES_TOP)
+        call->atOnceMisses = misses + 1;
 }
 
 namespace {
@@ -1354,12 +1382,12 @@ namespace {
     for (SyntaxNode *statement = body->firstChild(); statement != nullptr; statement = statement->nextSibling()) {
         int32_t statementSize = 0;
         int32_t statementDepth = 0;
-        if (!statementShapeAtOnce(statement, statementSize, statementDepth)) return;
+        if (!statementShapeAtOnce(statement, statementSize, statementDepth)) break;
         size += statementSize;
         deepest = 1 + statementDepth > deepest ? 1 + statementDepth : deepest;
         if (size > 2 * AT_ONCE_SIZE_LIMIT) return;
     }
-    keepShape(body, size, deepest);
+    if (size > 1) keepShape(body, size, deepest);
 }
 
 }  // namespace
@@ -1373,10 +1401,12 @@ int32_t bodyShapeAtOnce(SyntaxNode *body, int32_t &depth) {
 bool runBodyAtOnce(SyntaxNode *body, EvalFrame &frame, Value *globalObject, const CallParameters &parameters,
                    int32_t &pushes, Value *&value) {
     pushes = 1;
-    // Each statement is an if or a return (bodyShapeAtOnce); one left to its frames
-    // since is left to them here too.
+    // The leading statements bodyShapeAtOnce took, asked again: one left to its frames
+    // since is left to them here too, and the first one it did not take ends the run.
     for (SyntaxNode *statement = body->firstChild(); statement != nullptr; statement = statement->nextSibling()) {
-        if (statement->atOnceSize == AT_ONCE_NEVER) return false;
+        int32_t size = 0;
+        int32_t depth = 0;
+        if (!statementShapeAtOnce(statement, size, depth)) return false;
         SyntaxNode *taken = statement;
         if (statement->kind == KIND_IF) {
             SyntaxNode *condition = statement->firstChild();
@@ -1392,7 +1422,6 @@ bool runBodyAtOnce(SyntaxNode *body, EvalFrame &frame, Value *globalObject, cons
                 taken = elseNode != nullptr ? elseNode->firstChild() : nullptr;
             }
             if (taken == nullptr) continue;
-            if (taken->atOnceSize == AT_ONCE_NEVER) return false;
         }
         SyntaxNode *returned = taken->firstChild();
         if (returned != nullptr) {

@@ -375,8 +375,13 @@ Value *evaluateAtOnce(SyntaxNode *node, EvalFrame &frame, Value *globalObject,
 // A call by name (f(a, b)), not under new, of a script function whose body starts with
 // statements a call at once runs, and whose arguments bind to plain parameters, one
 // each: the function, with the parameters' names in parameters. Else null (a callee
-// of any other kind counts as a miss of the call).
+// of any other kind leaves the call to its frames for good).
 FunctionObject *calleeAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, CallParameters &parameters);
+// Whether such a call is tried at once this time, and how the try went (a body that
+// reached a return, or not): a call whose body mostly goes past the statements run
+// at once is tried only now and then.
+bool triesCallAtOnce(const SyntaxNode *call);
+void noteCallAtOnce(SyntaxNode *call, bool ran);
 // Of such a body: its own push and the most its leading statements may make (ifs whose
 // branches are none or returns, and returns, each of what valueAtOnce may give), and in
 // depth the frames they would have open at most (the body's among them); 0 when it

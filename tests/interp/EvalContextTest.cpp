@@ -137,20 +137,32 @@ TEST_F(EvalContexts, ACallRunAtOnceCountsThePushesOfTheBranchesItTakes) {
     // name's cache): the assignment, the call, the argument list and its two literals,
     // the body, the if and "i < j", then "return i - j * 2" (the other branch, a push
     // fewer, is not taken); with the definition, the loop, the statements and the final
-    // "r", 48 pushes besides the statements.
+    // "r", 48 pushes besides the statements. With "j = j + 1" before that return, the
+    // body goes on in its frames after the if, from the call's frame with its arguments
+    // bound: 56 pushes.
     const struct {
+        const char *body;
         int statements;
         int32_t pauses;
-    } rows[] = {{7949, 0}, {7951, 0}, {7952, 1}, {7955, 1}};
+        const char *finalText;
+    } rows[] = {
+        {"if (i < j) return j; return i - j * 2", 7949, 0, "3"},
+        {"if (i < j) return j; return i - j * 2", 7951, 0, "3"},
+        {"if (i < j) return j; return i - j * 2", 7952, 1, "3"},
+        {"if (i < j) return j; return i - j * 2", 7955, 1, "3"},
+        {"if (i < j) return j; j = j + 1; return i - j * 4", 7941, 0, "-7"},
+        {"if (i < j) return j; j = j + 1; return i - j * 4", 7943, 0, "-7"},
+        {"if (i < j) return j; j = j + 1; return i - j * 4", 7944, 1, "-7"},
+        {"if (i < j) return j; j = j + 1; return i - j * 4", 7947, 1, "-7"},
+    };
     for (const auto &row : rows) {
-        SCOPED_TRACE("before " + std::to_string(row.statements));
-        std::string source =
-            "function f(i, j) { if (i < j) return j; return i - j * 2 } for (k = 0; k < 2; k++) r = f(9, 3);" +
-            repeated("1;", row.statements) + "r";
+        SCOPED_TRACE(std::string(row.body) + " before " + std::to_string(row.statements));
+        std::string source = std::string("function f(i, j) { ") + row.body +
+                             " } for (k = 0; k < 2; k++) r = f(9, 3);" + repeated("1;", row.statements) + "r";
         ScriptRun run = runScript(source.c_str());
         EXPECT_EQ(run.status, STATUS_FINISHED);
         EXPECT_EQ(run.pauses, row.pauses);
-        EXPECT_EQ(run.finalText, "3");
+        EXPECT_EQ(run.finalText, row.finalText);
     }
 }
 

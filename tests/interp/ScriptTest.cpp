@@ -196,6 +196,13 @@ TEST_F(Scripts, CallsRunAtOnceAnswerAsTheirFramesDo) {
          "'xtrue-1.#INDNaN'", {}},
         {"function c(v, lo) { if (v < lo) return lo; return v } function O() { this.c = c } o = new O();"
          " for (i = 0; i < 2; i++) r = '' + o.c(5, 6) + (new c(1, 2).constructor == c); r", DONE, "'6false'", {}},
+        // Bodies that go on in their frames past the leading statements, from the bound arguments.
+        {"function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2) }"
+         " function tak(x, y, z) { if (y >= x) return z; return tak(tak(x - 1, y, z), tak(y - 1, z, x), tak(z - 1, x, y)) }"
+         " function h(a, b, c) { if (a > 100) return a; document.write(''); return '' + a + b + c }"
+         " function g(a) { if (a == 'x') return 1; return a + 1 }"
+         " for (k = 0; k < 2; k++) r = '' + fib(15) + tak(12, 8, 4) + h(1, 'x', 3) + h(200, 0, 0) + g('x') + g(2) + g('y'); r",
+         DONE, "'61051x320013y1'", {}},
     };
     runCases(cases, std::size(cases));
 }
