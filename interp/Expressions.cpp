@@ -1285,22 +1285,25 @@ bool isPlainParameter(SyntaxNode *parameter, const CallParameters &before) {
 }
 
 // The names of the function's parameters, when each is plain and there are at most
-// AT_ONCE_ARGUMENT_LIMIT: the answer is kept in the function, the names are not.
+// AT_ONCE_ARGUMENT_LIMIT: found once and kept in the function.
+static_assert(PLAIN_PARAMETER_LIMIT >= AT_ONCE_ARGUMENT_LIMIT, "a function keeps too few parameter texts");
 bool plainParameters(FunctionObject *function, CallParameters &parameters) {
-    if (function->parametersPlain == 0) return false;
-    SyntaxNode *nodes[AT_ONCE_ARGUMENT_LIMIT];
-    int32_t count = function->parameterNodes(nodes, AT_ONCE_ARGUMENT_LIMIT);
-    parameters.count = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        if (function->parametersPlain < 0 && !isPlainParameter(nodes[i], parameters)) break;
-        parameters.names[parameters.count++] = nodes[i]->text;
-    }
-    if (count < 0 || parameters.count != count) {
+    if (function->parametersPlain < 0) {
+        SyntaxNode *nodes[AT_ONCE_ARGUMENT_LIMIT];
+        int32_t count = function->parameterNodes(nodes, AT_ONCE_ARGUMENT_LIMIT);
         function->parametersPlain = 0;
-        return false;
+        parameters.names = function->plainTexts;
+        for (parameters.count = 0; parameters.count < count; ++parameters.count) {
+            if (!isPlainParameter(nodes[parameters.count], parameters)) return false;
+            function->plainTexts[parameters.count] = nodes[parameters.count]->text;
+        }
+        if (count < 0) return false;
+        function->plainCount = int8_t(count);
+        function->parametersPlain = 1;
     }
-    function->parametersPlain = 1;
-    return true;
+    parameters.names = function->plainTexts;
+    parameters.count = function->plainCount;
+    return function->parametersPlain == 1;
 }
 
 // One of the statements a body run at once may run: an if already shaped whose

@@ -18,6 +18,9 @@
 class EvalFrame;
 class SyntaxNode;
 
+// The most parameters a function's calls may bind at once.
+constexpr int32_t PLAIN_PARAMETER_LIMIT = 8;
+
 // The common record. Its own answers for `body` and `parameterName` are a handler's:
 // a bare record runs the tree of the Script it holds and has no parameters.
 class FunctionObject : public CollectableValue {
@@ -91,8 +94,11 @@ public:
     Value *globalObject = nullptr;          // counted
     int8_t localsNeeded = -1;               // needsLocals' answer once known, else -1
     // Whether every parameter is plain for a call at once (interp/Expressions.cpp,
-    // calleeAtOnce), once known, else -1.
+    // calleeAtOnce), once known, else -1; when it is, their texts, which live in the
+    // tree (read only while body() answers one).
     int8_t parametersPlain = -1;
+    int8_t plainCount = 0;
+    const char *plainTexts[PLAIN_PARAMETER_LIMIT] = {};
 
 protected:
     ~FunctionObject() override {

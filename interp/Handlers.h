@@ -342,7 +342,7 @@ constexpr int32_t AT_ONCE_ARGUMENT_LIMIT = 8;
 // them in order. A name its body reads answers the value of its parameter; any other
 // name, this, and a call inside it leave the call to its frames.
 struct CallParameters {
-    const char *names[AT_ONCE_ARGUMENT_LIMIT];
+    const char *const *names = nullptr;
     Value *values[AT_ONCE_ARGUMENT_LIMIT];
     int32_t count = 0;
 };
