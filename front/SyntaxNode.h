@@ -18,7 +18,7 @@ constexpr uint8_t AT_ONCE_NEVER   = 1;
 class SyntaxNode final : public TreeNode {
 public:
     SyntaxNode(int32_t kind, char *text)
-        : kind(int16_t(kind)), atOnceDepth(0), atOnceMisses(0), text(text), slotCache{0, {nullptr}} {}
+        : kind(int16_t(kind)), atOnceDepth(0), atOnceMisses(0), atOnceCalls(false), text(text), slotCache{0, {nullptr}} {}
     // A heap node's block is larger than the record: it comes from allocateMemory,
     // which counts the block by the heap's own size of it.
     static void operator delete(void *block) { freeMemory(block); }
@@ -40,11 +40,12 @@ public:
     bool memberTakesFrame = false;
     // An operator of numbers over number literals and names, which the loop may
     // evaluate at once (interp/Expressions.cpp, atOnceShape): the pushes of its
-    // subtree, or one of the marks below; the operators on its longest path; and the
-    // times it was left to its frames after all.
+    // subtree, or one of the marks below; the operators on its longest path; the
+    // times it was left to its frames after all; and whether its walk meets calls.
     uint8_t atOnceSize = AT_ONCE_UNKNOWN;
     uint8_t atOnceDepth : 4;
-    uint8_t atOnceMisses : 4;
+    uint8_t atOnceMisses : 3;
+    bool atOnceCalls : 1;
     char *text;  // null for kinds without text; else right behind the record
     // A literal's number and an identifier's slot cache (core/SlotCache.h) share
     // their place: no node is both.

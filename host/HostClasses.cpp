@@ -199,14 +199,19 @@ inline Value *sharedObjectOfRow(const WindowName &known) {
     return shared ? sharedObjectOfCode(known.code) : nullptr;
 }
 
+// cachedRead of a name with a row, apart from the global variables' reads.
+[[gnu::noinline]] Value *sharedObjectNamed(int32_t nameIndex) {
+    return nameIndex >= 0 && nameIndex < JS_NAME_COUNT ? sharedObjectOfRow(windowNames[size_t(nameIndex)]) : nullptr;
+}
+
 }  // namespace
 
 Value *HostWindow::cachedRead(int32_t nameIndex, const SlotCache *cache) {
-    if (nameIndex == -1) {
+    if (__builtin_expect(nameIndex == -1, 1)) {
         PropertySlot *slot = cachedSlot(cache);
         return slot != nullptr ? slot->value : nullptr;
     }
-    return nameIndex >= 0 && nameIndex < JS_NAME_COUNT ? sharedObjectOfRow(windowNames[size_t(nameIndex)]) : nullptr;
+    return sharedObjectNamed(nameIndex);
 }
 
 Value *HostWindow::getKnownProperty(const char *name, int32_t nameIndex, SlotCache *cache) {

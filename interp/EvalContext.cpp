@@ -471,10 +471,10 @@ AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &out
         return unwindReturn(context, node, value, node);
     } else if (node->kind == KIND_IF) {
         return ifAtOnce(context, frame, node, size);
-    } else if (node->kind == KIND_CALL && node->firstChild()->kind == KIND_IDENTIFIER) {
-        return callAtOnce(context, frame, outcome, size, depth);
     } else if (handlerFor(node->kind) == handleAssignment) {
         return assignmentAtOnce(context, frame, outcome, size);
+    } else if (node->kind == KIND_CALL && node->firstChild()->kind == KIND_IDENTIFIER) {
+        return callAtOnce(context, frame, outcome, size, depth);
     } else {
         Value *value = evaluateAtOnce(node, frame, global);
         if (value == nullptr) return turn;

@@ -1068,6 +1068,7 @@ void shapeNamedCallAtOnce(SyntaxNode *call) {
             if (node->kind == KIND_CALL) {
                 // The callee, its object, the argument list and the body are a push
                 // each; the list's frame is open while the arguments run.
+                root->atOnceCalls = true;
                 size += 4;
                 if (++depth > AT_ONCE_DEPTH_LIMIT) return;
                 deepest = depth > deepest ? depth : deepest;
@@ -1109,14 +1110,16 @@ inline Value *nameAtOnce(SyntaxNode *identifier, EvalFrame &frame, Value *global
     return resolveWithoutEffect(identifier, frame, globalObject);
 }
 
-// The number a leaf of such a subtree gives, false when it gives none.
+// The number a leaf of such a subtree gives, false when it gives none: in a called
+// body (inBody), a parameter's.
+template <bool inBody>
 inline bool leafNumber(SyntaxNode *leaf, EvalFrame &frame, Value *globalObject, const CallParameters *parameters,
                        double &number) {
     if (leaf->kind != KIND_IDENTIFIER) {
         number = literalNumber(leaf);
         return true;
     }
-    Value *value = nameAtOnce(leaf, frame, globalObject, parameters);
+    Value *value = inBody ? parameterValue(*parameters, leaf->text) : resolveWithoutEffect(leaf, frame, globalObject);
     if (value == nullptr || !value->isNumber() || static_cast<NumberValue *>(value)->notANumber) return false;
     number = static_cast<NumberValue *>(value)->value;
     return true;
@@ -1128,10 +1131,8 @@ inline bool leafNumber(SyntaxNode *leaf, EvalFrame &frame, Value *globalObject, 
 // method is no number function of that many arguments, or its body would pass the call
 // depth limit. The method is read as the call's frames read it, and the call they
 // would make only computes.
-bool numberCallAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, const CallParameters *parameters,
-                      double *stack, int32_t &height) {
-    // In a called body, Math is no parameter.
-    if (parameters != nullptr || frame.callDepth >= engine.limits.callDepth) return false;
+bool numberCallAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, double *stack, int32_t &height) {
+    if (frame.callDepth >= engine.limits.callDepth) return false;
     SyntaxNode *objectLeaf = call->firstChild()->firstChild();
     SyntaxNode *nameChild = objectLeaf->nextSibling();
     Value *base = resolveWithoutEffect(objectLeaf, frame, globalObject);
@@ -1174,13 +1175,19 @@ int32_t atOnceShape(SyntaxNode *node, int32_t &depth) {
     return node->atOnceSize == AT_ONCE_NEVER ? 0 : node->atOnceSize;
 }
 
-Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, const CallParameters *parameters) {
+namespace {
+
+// evaluateAtOnce, with each name read in the frame's scopes or (inBody) in a called
+// body's parameters, for a subtree with calls or without (a walk that need not look
+// for them).
+template <bool inBody, bool withCalls>
+Value *walkAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, const CallParameters *parameters) {
     // The usual shape, an operator of two leaves (n - 1, i < end), without the walk.
     if (root->atOnceSize == 3 && root->atOnceDepth == 1) {
         SyntaxNode *left = root->firstChild();
         double x, y;
-        if (!leafNumber(left, frame, globalObject, parameters, x) ||
-            !leafNumber(left->nextSibling(), frame, globalObject, parameters, y))
+        if (!leafNumber<inBody>(left, frame, globalObject, parameters, x) ||
+            !leafNumber<inBody>(left->nextSibling(), frame, globalObject, parameters, y))
             return missAtOnce(root);
         if (const ComparisonRow *row = comparisonRow(root->kind)) return sharedBoolean(accepts(*row, numberOrder(x, y)));
         double result;
@@ -1194,16 +1201,16 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, c
         // Down the first children (a call's first argument) to a leaf, then up through
         // every operator whose children are done, to the next sibling to walk.
         while (node->kind != KIND_IDENTIFIER && !isNumberLiteralKind(node->kind))
-            node = node->kind == KIND_CALL ? firstArgumentOf(node) : node->firstChild();
-        if (!leafNumber(node, frame, globalObject, parameters, stack[height])) break;
+            node = withCalls && node->kind == KIND_CALL ? firstArgumentOf(node) : node->firstChild();
+        if (!leafNumber<inBody>(node, frame, globalObject, parameters, stack[height])) break;
         ++height;
         while (node->nextSibling() == nullptr) {
             node = node->parentNode();
             int32_t kind = node->kind;
-            if (kind == KIND_COMMA) {
+            if (withCalls && kind == KIND_COMMA) {
                 // A call's last argument is done.
                 node = node->parentNode();
-                if (!numberCallAtOnce(node, frame, globalObject, parameters, stack, height)) return missAtOnce(root);
+                if (!numberCallAtOnce(node, frame, globalObject, stack, height)) return missAtOnce(root);
                 if (node == root) return newNumber(stack[0]);
                 continue;
             }
@@ -1226,6 +1233,17 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, c
         node = node->nextSibling();
     }
     return missAtOnce(root);
+}
+
+}  // namespace
+
+Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, const CallParameters *parameters) {
+    if (parameters == nullptr)
+        return root->atOnceCalls ? walkAtOnce<false, true>(root, frame, globalObject, nullptr)
+                                 : walkAtOnce<false, false>(root, frame, globalObject, nullptr);
+    // In a called body, Math is no parameter.
+    if (root->atOnceCalls) return missAtOnce(root);
+    return walkAtOnce<true, false>(root, frame, globalObject, parameters);
 }
 
 Value *valueAtOnce(SyntaxNode *argument, EvalFrame &frame, Value *globalObject, const CallParameters *parameters) {
@@ -1353,19 +1371,19 @@ FunctionObject *calleeAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalOb
 }
 
 // How a call's runs at once have gone, kept in its marks: each run whose body went
-// past its leading statements adds one, each that ran to a return takes three. A run
+// past its leading statements adds one, each that ran to a return takes four. A run
 // that goes past made the values of the statements it ran, which the frames then make
-// again, for about a third of what one that ends saves; so a call whose body mostly
+// again, for about a quarter of what one that ends saves; so a call whose body mostly
 // goes past them (a guard that seldom holds, a recursion deep down) reaches the top
-// and is tried only now and then.
+// and is tried one time in eight.
 namespace {
-constexpr uint8_t CALL_MISSES_TOP = 15;
-constexpr uint8_t CALL_RUN_CREDIT = 3;
+constexpr uint8_t CALL_MISSES_TOP = 7;  // the marks' three bits
+constexpr uint8_t CALL_RUN_CREDIT = 4;
 uint32_t callTries = 0;
 }  // namespace
 
 bool triesCallAtOnce(const SyntaxNode *call) {
-    return call->atOnceMisses < CALL_MISSES_TOP || (++callTries & 15u) == 0;
+    return call->atOnceMisses < CALL_MISSES_TOP || (++callTries & 7u) == 0;
 }
 
 void noteCallAtOnce(SyntaxNode *call, bool ran) {
