@@ -41,7 +41,9 @@ public:
     // An operator of numbers over number literals and names, which the loop may
     // evaluate at once (interp/Expressions.cpp, atOnceShape): the pushes of its
     // subtree, or one of the marks below; the operators on its longest path; the
-    // times it was left to its frames after all; and whether its walk meets calls.
+    // times it was left to its frames after all (for a call by name, how its runs
+    // went; for a function's body, the number of its leading statements a call at
+    // once runs); and whether its walk meets calls.
     uint8_t atOnceSize = AT_ONCE_UNKNOWN;
     uint8_t atOnceDepth : 4;
     uint8_t atOnceMisses : 3;

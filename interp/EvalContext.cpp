@@ -403,7 +403,7 @@ AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &out
     if (function == nullptr || frame.callDepth >= engine.limits.callDepth) return turn;
     SyntaxNode *body = function->body();
     int32_t bodyDepth = 0;
-    int32_t bodySize = bodyShapeAtOnce(body, bodyDepth);
+    int32_t bodySize = bodyShapeAtOnce(body, parameters, bodyDepth);
     int32_t deepest = depth > 1 + bodyDepth ? depth : 1 + bodyDepth;
     SyntaxNode *list = call->firstChild()->nextSibling();
     if (context.stepBudget <= size + bodySize || !poolHolds(deepest + 1)) return turn;

@@ -1177,6 +1177,13 @@ int32_t atOnceShape(SyntaxNode *node, int32_t &depth) {
 
 namespace {
 
+// A walk that meets what it does not compute: a miss of the node, except in a called
+// body, whose call counts how its runs went (noteCallAtOnce).
+template <bool inBody>
+inline Value *walkMissed(SyntaxNode *root) {
+    return inBody ? nullptr : missAtOnce(root);
+}
+
 // evaluateAtOnce, with each name read in the frame's scopes or (inBody) in a called
 // body's parameters, for a subtree with calls or without (a walk that need not look
 // for them).
@@ -1188,10 +1195,10 @@ Value *walkAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, const
         double x, y;
         if (!leafNumber<inBody>(left, frame, globalObject, parameters, x) ||
             !leafNumber<inBody>(left->nextSibling(), frame, globalObject, parameters, y))
-            return missAtOnce(root);
+            return walkMissed<inBody>(root);
         if (const ComparisonRow *row = comparisonRow(root->kind)) return sharedBoolean(accepts(*row, numberOrder(x, y)));
         double result;
-        if (!computeArithmetic(numberOperations[size_t(root->kind)].arithmetic, x, y, result)) return missAtOnce(root);
+        if (!computeArithmetic(numberOperations[size_t(root->kind)].arithmetic, x, y, result)) return walkMissed<inBody>(root);
         return newNumber(result);
     }
     double stack[AT_ONCE_SIZE_LIMIT];
@@ -1210,7 +1217,7 @@ Value *walkAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, const
             if (withCalls && kind == KIND_COMMA) {
                 // A call's last argument is done.
                 node = node->parentNode();
-                if (!numberCallAtOnce(node, frame, globalObject, stack, height)) return missAtOnce(root);
+                if (!numberCallAtOnce(node, frame, globalObject, stack, height)) return walkMissed<inBody>(root);
                 if (node == root) return newNumber(stack[0]);
                 continue;
             }
@@ -1226,13 +1233,13 @@ Value *walkAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, const
             const NumberOperation &operation = numberOperations[size_t(kind)];
             double right = stack[--height];
             double left = operation.fromZero ? 0.0 : stack[--height];
-            if (!computeArithmetic(operation.arithmetic, left, right, stack[height])) return missAtOnce(root);
+            if (!computeArithmetic(operation.arithmetic, left, right, stack[height])) return walkMissed<inBody>(root);
             ++height;
             if (node == root) return newNumber(stack[0]);
         }
         node = node->nextSibling();
     }
-    return missAtOnce(root);
+    return walkMissed<inBody>(root);
 }
 
 }  // namespace
@@ -1241,8 +1248,8 @@ Value *evaluateAtOnce(SyntaxNode *root, EvalFrame &frame, Value *globalObject, c
     if (parameters == nullptr)
         return root->atOnceCalls ? walkAtOnce<false, true>(root, frame, globalObject, nullptr)
                                  : walkAtOnce<false, false>(root, frame, globalObject, nullptr);
-    // In a called body, Math is no parameter.
-    if (root->atOnceCalls) return missAtOnce(root);
+    // In a called body, Math is no parameter (bodyShapeAtOnce takes no call).
+    if (root->atOnceCalls) return nullptr;
     return walkAtOnce<true, false>(root, frame, globalObject, parameters);
 }
 
@@ -1358,9 +1365,9 @@ FunctionObject *calleeAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalOb
     FunctionObject *function = value != nullptr && value->isFunction() ? asFunction(value) : nullptr;
     SyntaxNode *body = function != nullptr && function->methodCode == 0 ? function->body() : nullptr;
     int32_t depth = 0;
-    if (body == nullptr || bodyShapeAtOnce(body, depth) == 0 || function->needsLocals(body) ||
-        !plainParameters(function, parameters) ||
-        size_t(parameters.count) != childrenUpTo(callee->nextSibling(), AT_ONCE_ARGUMENT_LIMIT + 1)) {
+    if (body == nullptr || function->needsLocals(body) || !plainParameters(function, parameters) ||
+        size_t(parameters.count) != childrenUpTo(callee->nextSibling(), AT_ONCE_ARGUMENT_LIMIT + 1) ||
+        bodyShapeAtOnce(body, parameters, depth) == 0) {
         // Not knowing the callee yet is no answer: its name is read in the call's frame.
         // A callee of any other kind leaves the call to its frames for good, so that
         // the call's marks count how its runs went (triesCallAtOnce).
@@ -1396,25 +1403,56 @@ void noteCallAtOnce(SyntaxNode *call, bool ran) {
 
 namespace {
 
-[[gnu::noinline, gnu::cold]] void shapeBodyAtOnce(SyntaxNode *body) {
+// Whether every name the statement reads is a parameter's, with no this and no call
+// in it: walked in order, without recursion.
+bool readsOnlyParameters(SyntaxNode *statement, const CallParameters &parameters) {
+    SyntaxNode *node = statement;
+    for (;;) {
+        if (node->kind == KIND_CALL || node->kind == KIND_THIS) return false;
+        if (node->kind == KIND_IDENTIFIER) {
+            bool named = false;
+            for (int32_t i = 0; i < parameters.count && !named; ++i)
+                named = node->text != nullptr && sameName(parameters.names[i], node->text);
+            if (!named) return false;
+        }
+        if (SyntaxNode *child = node->firstChild()) {
+            node = child;
+            continue;
+        }
+        while (node != statement && node->nextSibling() == nullptr) node = node->parentNode();
+        if (node == statement) return true;
+        node = node->nextSibling();
+    }
+}
+
+// The most leading statements a body keeps the number of, in its three bits.
+constexpr int32_t LEADING_STATEMENT_LIMIT = 7;
+
+[[gnu::noinline, gnu::cold]] void shapeBodyAtOnce(SyntaxNode *body, const CallParameters &parameters) {
     body->atOnceSize = AT_ONCE_NEVER;
     int32_t size = 1;
     int32_t deepest = 1;
-    for (SyntaxNode *statement = body->firstChild(); statement != nullptr; statement = statement->nextSibling()) {
+    int32_t leading = 0;
+    for (SyntaxNode *statement = body->firstChild(); statement != nullptr && leading < LEADING_STATEMENT_LIMIT;
+         statement = statement->nextSibling(), ++leading) {
         int32_t statementSize = 0;
         int32_t statementDepth = 0;
-        if (!statementShapeAtOnce(statement, statementSize, statementDepth)) break;
+        if (!statementShapeAtOnce(statement, statementSize, statementDepth) ||
+            !readsOnlyParameters(statement, parameters))
+            break;
         size += statementSize;
         deepest = 1 + statementDepth > deepest ? 1 + statementDepth : deepest;
         if (size > 2 * AT_ONCE_SIZE_LIMIT) return;
     }
-    if (size > 1) keepShape(body, size, deepest);
+    if (leading == 0) return;
+    keepShape(body, size, deepest);
+    body->atOnceMisses = uint8_t(leading);
 }
 
 }  // namespace
 
-int32_t bodyShapeAtOnce(SyntaxNode *body, int32_t &depth) {
-    if (body->atOnceSize == AT_ONCE_UNKNOWN) shapeBodyAtOnce(body);
+int32_t bodyShapeAtOnce(SyntaxNode *body, const CallParameters &parameters, int32_t &depth) {
+    if (body->atOnceSize == AT_ONCE_UNKNOWN) shapeBodyAtOnce(body, parameters);
     depth = body->atOnceDepth;
     return body->atOnceSize == AT_ONCE_NEVER ? 0 : body->atOnceSize;
 }
@@ -1424,10 +1462,11 @@ bool runBodyAtOnce(SyntaxNode *body, EvalFrame &frame, Value *globalObject, cons
     pushes = 1;
     // The leading statements bodyShapeAtOnce took, asked again: one left to its frames
     // since is left to them here too, and the first one it did not take ends the run.
+    int32_t leading = body->atOnceMisses;
     for (SyntaxNode *statement = body->firstChild(); statement != nullptr; statement = statement->nextSibling()) {
         int32_t size = 0;
         int32_t depth = 0;
-        if (!statementShapeAtOnce(statement, size, depth)) return false;
+        if (leading-- == 0 || !statementShapeAtOnce(statement, size, depth)) return false;
         SyntaxNode *taken = statement;
         if (statement->kind == KIND_IF) {
             SyntaxNode *condition = statement->firstChild();

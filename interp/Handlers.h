@@ -383,10 +383,11 @@ FunctionObject *calleeAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalOb
 bool triesCallAtOnce(const SyntaxNode *call);
 void noteCallAtOnce(SyntaxNode *call, bool ran);
 // Of such a body: its own push and the most its leading statements may make (ifs whose
-// branches are none or returns, and returns, each of what valueAtOnce may give), and in
-// depth the frames they would have open at most (the body's among them); 0 when it
-// starts with none of them.
-int32_t bodyShapeAtOnce(SyntaxNode *body, int32_t &depth);
+// branches are none or returns, and returns, each of what valueAtOnce may give and
+// reading nothing but the parameters), and in depth the frames they would have open at
+// most (the body's among them); 0 when it starts with none of them. Found once, for
+// the parameters of its first call.
+int32_t bodyShapeAtOnce(SyntaxNode *body, const CallParameters &parameters, int32_t &depth);
 // Runs such a body at once, as its frames would, with the call's parameters: true with
 // the value the call answers (counted; its frame's, so undefined for a bare return)
 // and the pushes made (the body's own among them) when a return is reached, or the
