@@ -13,7 +13,7 @@
 
 #include "builtins/BuiltinCall.h"
 #include "builtins/ClassObject.h"
-#include "interp/EvalContext.h"
+#include "core/Arithmetic.h"
 
 
 // A constant of a class object: getPredefined answers a new number of the value, or a

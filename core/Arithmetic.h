@@ -14,6 +14,16 @@
 #include "platform/Runtime.h"
 #include "zemjs_codes.h"
 
+// A built-in whose answer is a new number computed from its number arguments alone
+// (Math.sqrt, Math.max): of one argument or of two, the other function null. The
+// built-in library states them; the interpreter computes them at once
+// (interp/EvalContext.h, numberFunctionOf).
+struct NumberFunction {
+    int32_t arity = 0;
+    double (*one)(double) = nullptr;
+    double (*two)(double, double) = nullptr;
+};
+
 enum Arithmetic : uint8_t {
     ARITH_NONE,
     ARITH_STORE,          // the right operand replaces the left

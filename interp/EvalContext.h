@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Arithmetic.h"
 #include "core/List.h"
 #include "core/Memory.h"
 #include "core/Value.h"
@@ -51,14 +52,6 @@ struct Outcome;
 
 // What the loop calls for a frame's node (interp/Handlers.h).
 using NodeHandler = Outcome (*)(EvalContext &context, EvalFrame &frame, SyntaxNode *returned);
-
-// A built-in whose answer is a new number computed from its number arguments alone
-// (Math.sqrt, Math.max): of one argument or of two, the other function null.
-struct NumberFunction {
-    int32_t arity = 0;
-    double (*one)(double) = nullptr;
-    double (*two)(double, double) = nullptr;
-};
 
 // What the interpreter needs of the built-in library and the host objects beside it.
 // JS_Init hands it in, so that the interpreter includes neither; all are set before
