@@ -69,6 +69,14 @@ inline size_t childrenUpTo(const SyntaxNode *node, size_t limit) {
     return count;
 }
 
+// The node after this one in a walk of top's subtree in order (each node before its
+// children, the children in order), or null past its last: a walk without recursion.
+inline SyntaxNode *nextInSubtree(SyntaxNode *node, const SyntaxNode *top) {
+    if (SyntaxNode *child = node->firstChild()) return child;
+    while (node != top && node->nextSibling() == nullptr) node = node->parentNode();
+    return node == top ? nullptr : node->nextSibling();
+}
+
 // A detached node without children, on the engine heap or, for a Script with an
 // allocator handle, in memory from hostAllocate. KIND_ESCAPED_STRING is stored as
 // KIND_STRING with its escapes resolved. Null when the heap refuses.

@@ -1406,8 +1406,7 @@ namespace {
 // Whether every name the statement reads is a parameter's, with no this and no call
 // in it: walked in order, without recursion.
 bool readsOnlyParameters(SyntaxNode *statement, const CallParameters &parameters) {
-    SyntaxNode *node = statement;
-    for (;;) {
+    for (SyntaxNode *node = statement; node != nullptr; node = nextInSubtree(node, statement)) {
         if (node->kind == KIND_CALL || node->kind == KIND_THIS) return false;
         if (node->kind == KIND_IDENTIFIER) {
             bool named = false;
@@ -1415,14 +1414,8 @@ bool readsOnlyParameters(SyntaxNode *statement, const CallParameters &parameters
                 named = node->text != nullptr && sameName(parameters.names[i], node->text);
             if (!named) return false;
         }
-        if (SyntaxNode *child = node->firstChild()) {
-            node = child;
-            continue;
-        }
-        while (node != statement && node->nextSibling() == nullptr) node = node->parentNode();
-        if (node == statement) return true;
-        node = node->nextSibling();
     }
+    return true;
 }
 
 // The most leading statements a body keeps the number of, in its three bits.

@@ -37,16 +37,8 @@ void holdScript(FunctionObject *function, Script *script) {
 // Whether the subtree of top holds a var statement or a for-in, the two that store a
 // new name into a call's scopes; a walk without recursion.
 bool declaresNames(SyntaxNode *top) {
-    for (SyntaxNode *node = top; node != nullptr;) {
+    for (SyntaxNode *node = top; node != nullptr; node = nextInSubtree(node, top))
         if (node->kind == KIND_VAR || node->kind == KIND_FOR_IN) return true;
-        if (SyntaxNode *child = node->firstChild()) {
-            node = child;
-            continue;
-        }
-        while (node != top && node->nextSibling() == nullptr) node = node->parentNode();
-        if (node == top) return false;
-        node = node->nextSibling();
-    }
     return false;
 }
 
