@@ -1453,13 +1453,11 @@ int32_t bodyShapeAtOnce(SyntaxNode *body, const CallParameters &parameters, int3
 bool runBodyAtOnce(SyntaxNode *body, EvalFrame &frame, Value *globalObject, const CallParameters &parameters,
                    int32_t &pushes, Value *&value) {
     pushes = 1;
-    // The leading statements bodyShapeAtOnce took, asked again: one left to its frames
-    // since is left to them here too, and the first one it did not take ends the run.
+    // The leading statements bodyShapeAtOnce took, and no further: a statement or a
+    // return left to its frames since is left to them here too.
     int32_t leading = body->atOnceMisses;
     for (SyntaxNode *statement = body->firstChild(); statement != nullptr; statement = statement->nextSibling()) {
-        int32_t size = 0;
-        int32_t depth = 0;
-        if (leading-- == 0 || !statementShapeAtOnce(statement, size, depth)) return false;
+        if (leading-- == 0 || statement->atOnceSize == AT_ONCE_NEVER) return false;
         SyntaxNode *taken = statement;
         if (statement->kind == KIND_IF) {
             SyntaxNode *condition = statement->firstChild();
@@ -1475,6 +1473,7 @@ bool runBodyAtOnce(SyntaxNode *body, EvalFrame &frame, Value *globalObject, cons
                 taken = elseNode != nullptr ? elseNode->firstChild() : nullptr;
             }
             if (taken == nullptr) continue;
+            if (taken->atOnceSize == AT_ONCE_NEVER) return false;
         }
         SyntaxNode *returned = taken->firstChild();
         if (returned != nullptr) {
