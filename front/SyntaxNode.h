@@ -77,6 +77,15 @@ inline SyntaxNode *nextInSubtree(SyntaxNode *node, const SyntaxNode *top) {
     return node == top ? nullptr : node->nextSibling();
 }
 
+// The statement an if runs, given its condition and whether it holds: the statement
+// after the condition, or else the else's statement, null without one.
+inline SyntaxNode *branchTaken(const SyntaxNode *condition, bool holds) {
+    SyntaxNode *thenStatement = condition->nextSibling();
+    if (holds) return thenStatement;
+    SyntaxNode *elseNode = thenStatement->nextSibling();
+    return elseNode != nullptr ? elseNode->firstChild() : nullptr;
+}
+
 // A detached node without children, on the engine heap or, for a Script with an
 // allocator handle, in memory from hostAllocate. KIND_ESCAPED_STRING is stored as
 // KIND_STRING with its escapes resolved. Null when the heap refuses.

@@ -285,6 +285,14 @@ struct AtOnceTurn {
     int32_t status = RUN_GOES_ON;
 };
 
+// Values an argument list made at once are bound into the call's frame and the last is
+// handed up to it, as the list's frame would do; false when memory is refused.
+bool bindListAtOnce(EvalFrame &callFrame, Value *const *values, int32_t count) {
+    if (!bindArguments(callFrame, values, count)) return false;
+    if (count > 0) deliverOperand(&callFrame, values[count - 1]);
+    return true;
+}
+
 // A return's value (counted by the caller until this lets go of it) goes to the call
 // its unwinding reaches from the frame on top, as handleReturn hands it over from the
 // return's own frame; notDiscarded is the node of the last frame that unwinding would
@@ -320,11 +328,7 @@ AtOnceTurn ifAtOnce(EvalContext &context, EvalFrame &frame, SyntaxNode *node, in
     Value *truth = nullptr;  // counted, as the if's frame holds it
     assignReference(truth, valueAtOnce(condition, frame, context.globalObject));
     if (truth == nullptr) return turn;
-    SyntaxNode *branch = condition->nextSibling();
-    if (!truth->toBoolean()) {
-        SyntaxNode *elseNode = branch->nextSibling();
-        branch = elseNode != nullptr ? elseNode->firstChild() : nullptr;
-    }
+    SyntaxNode *branch = branchTaken(condition, truth->toBoolean());
     int32_t branchDepth = 0;
     int32_t branchSize = branch == nullptr ? 0
                          : branch->kind == KIND_RETURN ? atOnceShape(branch, branchDepth) : -1;
@@ -421,8 +425,7 @@ AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &out
         turn.returned = call;
     } else if (EvalFrame *own = pushFrame(context, frame, outcome)) {
         assignReference(own->heldValue, function);
-        if (bindArguments(*own, parameters.values, parameters.count)) {
-            if (parameters.count > 0) deliverOperand(own, parameters.values[parameters.count - 1]);
+        if (bindListAtOnce(*own, parameters.values, parameters.count)) {
             turn.frame = own;
             turn.returned = list;
         } else {
@@ -460,8 +463,7 @@ AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &out
         int32_t count = argumentsAtOnce(node, frame, global, values);
         if (count < 0) return turn;
         context.stepBudget -= size;
-        bool bound = bindArguments(frame, values, count);
-        if (bound && count > 0) deliverOperand(&frame, values[count - 1]);
+        bool bound = bindListAtOnce(frame, values, count);
         for (int32_t i = 0; i < count; ++i) assignReference(values[i], nullptr);
         if (!bound) turn.status = failedPush(context, frame);
     } else if (node->kind == KIND_RETURN) {

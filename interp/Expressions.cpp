@@ -1095,12 +1095,18 @@ void shapeNamedCallAtOnce(SyntaxNode *call) {
     keepShape(root, size, deepest);
 }
 
+// The position of the parameter of the name among the first count, or -1.
+inline int32_t parameterIndex(const CallParameters &parameters, const char *name) {
+    if (name == nullptr) return -1;
+    for (int32_t i = 0; i < parameters.count; ++i)
+        if (sameName(parameters.names[i], name)) return i;
+    return -1;
+}
+
 // The value of a parameter a called body reads, or null for a name of none.
 inline Value *parameterValue(const CallParameters &parameters, const char *name) {
-    if (name == nullptr) return nullptr;
-    for (int32_t i = 0; i < parameters.count; ++i)
-        if (sameName(parameters.names[i], name)) return parameters.values[i];
-    return nullptr;
+    int32_t index = parameterIndex(parameters, name);
+    return index >= 0 ? parameters.values[index] : nullptr;
 }
 
 // A name read at once: in the frame's scopes, or in a called body's parameters.
@@ -1119,7 +1125,7 @@ inline bool leafNumber(SyntaxNode *leaf, EvalFrame &frame, Value *globalObject, 
         number = literalNumber(leaf);
         return true;
     }
-    Value *value = inBody ? parameterValue(*parameters, leaf->text) : resolveWithoutEffect(leaf, frame, globalObject);
+    Value *value = nameAtOnce(leaf, frame, globalObject, inBody ? parameters : nullptr);
     if (value == nullptr || !value->isNumber() || static_cast<NumberValue *>(value)->notANumber) return false;
     number = static_cast<NumberValue *>(value)->value;
     return true;
@@ -1306,7 +1312,7 @@ bool isPlainParameter(SyntaxNode *parameter, const CallParameters &before) {
     int32_t nameIndex = nameIndexOf(parameter);
     if (nameIndex == JS_NAME_LENGTH || (nameIndex >= 0 && predefinedMethod(arrayMethodRows, nameIndex) != nullptr))
         return false;
-    return parameterValue(before, name) == nullptr;
+    return parameterIndex(before, name) < 0;
 }
 
 // The names of the function's parameters, when each is plain and there are at most
@@ -1408,12 +1414,7 @@ namespace {
 bool readsOnlyParameters(SyntaxNode *statement, const CallParameters &parameters) {
     for (SyntaxNode *node = statement; node != nullptr; node = nextInSubtree(node, statement)) {
         if (node->kind == KIND_CALL || node->kind == KIND_THIS) return false;
-        if (node->kind == KIND_IDENTIFIER) {
-            bool named = false;
-            for (int32_t i = 0; i < parameters.count && !named; ++i)
-                named = node->text != nullptr && sameName(parameters.names[i], node->text);
-            if (!named) return false;
-        }
+        if (node->kind == KIND_IDENTIFIER && parameterIndex(parameters, node->text) < 0) return false;
     }
     return true;
 }
@@ -1467,11 +1468,7 @@ bool runBodyAtOnce(SyntaxNode *body, EvalFrame &frame, Value *globalObject, cons
             bool holds = truth->toBoolean();
             assignReference(truth, nullptr);
             pushes += statement->atOnceSize;
-            taken = condition->nextSibling();
-            if (!holds) {
-                SyntaxNode *elseNode = taken->nextSibling();
-                taken = elseNode != nullptr ? elseNode->firstChild() : nullptr;
-            }
+            taken = branchTaken(condition, holds);
             if (taken == nullptr) continue;
             if (taken->atOnceSize == AT_ONCE_NEVER) return false;
         }

@@ -130,10 +130,9 @@ Outcome handleIf(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
     if (returned != condition) return finishWith(frame, frame.operand2);  // the condition stays in operand1
     SyntaxNode *thenStatement = condition->nextSibling();
     if (thenStatement == nullptr) return failAt(frame, FAIL_MISSING_CHILD);
-    if (frame.operand1->toBoolean()) return descendInto(frame, thenStatement);
-    SyntaxNode *elseNode = thenStatement->nextSibling();
-    if (elseNode == nullptr || elseNode->firstChild() == nullptr) return finishWithout(frame);
-    return descendInto(frame, elseNode->firstChild());
+    SyntaxNode *taken = branchTaken(condition, frame.operand1->toBoolean());
+    if (taken == nullptr) return finishWithout(frame);
+    return descendInto(frame, taken);
 }
 
 Outcome handleWhile(EvalContext &, EvalFrame &frame, SyntaxNode *returned) {
