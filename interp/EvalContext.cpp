@@ -15,6 +15,7 @@
 #include "front/SyntaxNode.h"
 #include "interp/FunctionObject.h"
 #include "interp/Handlers.h"
+#include "interp/Recursion.h"
 #include "regen/Regenerate.h"
 #include "zemjs_ext.h"
 
@@ -412,10 +413,15 @@ AtOnceTurn callAtOnce(EvalContext &context, EvalFrame &frame, const Outcome &out
     SyntaxNode *list = call->firstChild()->nextSibling();
     if (context.stepBudget <= size + bodySize || !poolHolds(deepest + 1)) return turn;
     if (argumentsAtOnce(list, frame, global, parameters.values) < 0) return turn;
+    bool skipsRecursion = skipsRecursionAtOnce(context.stepBudget);
     context.stepBudget -= size;
     Value *value = nullptr;  // counted
     int32_t pushes = 0;
-    bool ran = runBodyAtOnce(body, frame, global, parameters, pushes, value);
+    // A recursion runs whole where it can; a run of the body's leading statements is
+    // the call's otherwise.
+    bool ran = (!skipsRecursion &&
+                runRecursionAtOnce(function, frame, global, parameters, context.stepBudget, pushes, value)) ||
+               runBodyAtOnce(body, frame, global, parameters, pushes, value);
     noteCallAtOnce(call, ran);
     if (ran) {
         context.stepBudget -= pushes;
@@ -569,6 +575,17 @@ void clearFrameFully(EvalFrame *frame) {
 }
 
 void pushOperand(EvalFrame *frame, Value *value) { deliverOperand(frame, value); }
+
+bool reserveFrames(int32_t count) {
+    while (!poolHolds(count)) {
+        if (engine.framePoolRoom <= 0) return false;
+        EvalFrame *frame = new (std::nothrow) EvalFrame;
+        if (frame == nullptr) return false;
+        ++heapFrames;
+        recycleFrame(frame);
+    }
+    return true;
+}
 
 uint64_t framesMadeOnHeap() { return heapFrames; }
 

@@ -178,6 +178,10 @@ inline void clearFrame(EvalFrame *frame, bool full) {
 // Into operand1 when it is empty, else operand2, else the value is dropped.
 void pushOperand(EvalFrame *frame, Value *value);
 
+// The pool holds at least count frames, as a run whose frames reached that depth leaves
+// it: frames are taken from the heap to that end. False when memory is refused or the
+// pool takes no more.
+bool reserveFrames(int32_t count);
 // Frames ever taken from the heap rather than the pool, since the process started.
 uint64_t framesMadeOnHeap();
 

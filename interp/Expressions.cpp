@@ -895,10 +895,6 @@ constexpr int32_t AT_ONCE_SIZE_LIMIT = 64;
 constexpr int32_t AT_ONCE_DEPTH_LIMIT = 12;
 static_assert(AT_ONCE_DEPTH_LIMIT + 1 <= 15, "a depth with an argument list's frame is kept in four bits");
 
-bool isNumberLiteralKind(int32_t kind) {
-    return kind == KIND_NUMBER || kind == KIND_OCTAL_NUMBER || kind == KIND_HEX_NUMBER || kind == KIND_FLOAT_NUMBER;
-}
-
 // A call of a name's member with one argument or two (Math.sqrt(x), Math.max(a, b)),
 // not under new: the walk computes it when, at run time, the name's object answers a
 // number function of that many arguments for the member.
@@ -1095,14 +1091,6 @@ void shapeNamedCallAtOnce(SyntaxNode *call) {
     keepShape(root, size, deepest);
 }
 
-// The position of the parameter of the name among the first count, or -1.
-inline int32_t parameterIndex(const CallParameters &parameters, const char *name) {
-    if (name == nullptr) return -1;
-    for (int32_t i = 0; i < parameters.count; ++i)
-        if (sameName(parameters.names[i], name)) return i;
-    return -1;
-}
-
 // The value of a parameter a called body reads, or null for a name of none.
 inline Value *parameterValue(const CallParameters &parameters, const char *name) {
     int32_t index = parameterIndex(parameters, name);
@@ -1166,6 +1154,23 @@ bool numberCallAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, d
 }
 
 }  // namespace
+
+bool numberStepOf(const SyntaxNode *node, NumberStep &step) {
+    if (node->kind == KIND_CALL || !computesAtOnce(node, true)) return false;
+    if (const ComparisonRow *row = comparisonRow(node->kind)) {
+        step.form = NumberStep::COMPARISON;
+        step.whenLess = row->whenLess;
+        step.whenEqual = row->whenEqual;
+        step.whenGreater = row->whenGreater;
+    } else if (node->kind == KIND_BITNOT) {
+        step.form = NumberStep::COMPLEMENT;
+    } else {
+        step.form = NumberStep::ARITHMETIC;
+        step.arithmetic = numberOperations[size_t(node->kind)].arithmetic;
+        step.fromZero = numberOperations[size_t(node->kind)].fromZero;
+    }
+    return true;
+}
 
 // A node left to its frames this many times stays with them.
 constexpr int32_t AT_ONCE_MISS_LIMIT = 4;
@@ -1304,19 +1309,20 @@ int32_t argumentsAtOnce(SyntaxNode *list, EvalFrame &frame, Value *globalObject,
 namespace {
 
 // A parameter read by name in the arguments object answers its own slot: a name that
-// is none of the object's own (length and the array methods), that selects no
-// position, and that no other parameter has.
+// the object does not answer itself, and that no other parameter has.
 bool isPlainParameter(SyntaxNode *parameter, const CallParameters &before) {
-    const char *name = parameter->text;
-    if (name == nullptr || name[0] == '\0' || isAsciiDigit(name[0])) return false;
-    int32_t nameIndex = nameIndexOf(parameter);
-    if (nameIndex == JS_NAME_LENGTH || (nameIndex >= 0 && predefinedMethod(arrayMethodRows, nameIndex) != nullptr))
-        return false;
-    return parameterIndex(before, name) < 0;
+    return !argumentsObjectAnswers(parameter) && parameterIndex(before, parameter->text) < 0;
 }
 
-// The names of the function's parameters, when each is plain and there are at most
-// AT_ONCE_ARGUMENT_LIMIT: found once and kept in the function.
+}  // namespace
+
+bool argumentsObjectAnswers(SyntaxNode *identifier) {
+    const char *name = identifier->text;
+    if (name == nullptr || name[0] == '\0' || isAsciiDigit(name[0])) return true;
+    int32_t nameIndex = nameIndexOf(identifier);
+    return nameIndex == JS_NAME_LENGTH || (nameIndex >= 0 && predefinedMethod(arrayMethodRows, nameIndex) != nullptr);
+}
+
 static_assert(PLAIN_PARAMETER_LIMIT >= AT_ONCE_ARGUMENT_LIMIT, "a function keeps too few parameter texts");
 bool plainParameters(FunctionObject *function, CallParameters &parameters) {
     if (function->parametersPlain < 0) {
@@ -1336,6 +1342,8 @@ bool plainParameters(FunctionObject *function, CallParameters &parameters) {
     parameters.count = function->plainCount;
     return function->parametersPlain == 1;
 }
+
+namespace {
 
 // One of the statements a body run at once may run: an if already shaped whose
 // branches are none or returns already shaped, or a return already shaped. Its most

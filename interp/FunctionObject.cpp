@@ -202,6 +202,7 @@ void addParameter(FunctionObject *function, const char *name) {
     SyntaxNode *parameter = newNode(function->script, KIND_IDENTIFIER, name, strlen(name));
     if (parameter != nullptr) parameter->appendTo(list);
     function->parametersPlain = -1;  // asked again with the new one
+    forgetRecursion(function);
 }
 
 // Only bindArgument fills the field.

@@ -16,7 +16,12 @@
 #include "front/Script.h"
 
 class EvalFrame;
+class FunctionObject;
 class SyntaxNode;
+
+// The function goes, or its parameters change: the steps a recursion at once keeps
+// of its body are dropped (interp/Recursion.cpp).
+void forgetRecursion(FunctionObject *function);
 
 // The most parameters a function's calls may bind at once.
 constexpr int32_t PLAIN_PARAMETER_LIMIT = 8;
@@ -98,10 +103,15 @@ public:
     // tree (read only while body() answers one).
     int8_t parametersPlain = -1;
     int8_t plainCount = 0;
+    // Whether a recursion at once takes the body (interp/Recursion.cpp), once known,
+    // else -1; when it does, the place of its steps while they are kept, else -1.
+    int8_t recursionShape = -1;
+    int8_t recursionPlace = -1;
     const char *plainTexts[PLAIN_PARAMETER_LIMIT] = {};
 
 protected:
     ~FunctionObject() override {
+        if (recursionPlace >= 0) forgetRecursion(this);
         FunctionObject::dropReferences();
         // The Script keeps its own count apart from values: this gives back the one
         // the function took, and the last holder frees its tree.

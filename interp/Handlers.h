@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "core/ObjectValue.h"
 #include "front/KindCodes.h"
 #include "interp/EvalContext.h"
 
@@ -346,6 +347,34 @@ struct CallParameters {
     Value *values[AT_ONCE_ARGUMENT_LIMIT];
     int32_t count = 0;
 };
+// The position of the parameter of the name among the first count, or -1.
+inline int32_t parameterIndex(const CallParameters &parameters, const char *name) {
+    if (name == nullptr) return -1;
+    for (int32_t i = 0; i < parameters.count; ++i)
+        if (sameName(parameters.names[i], name)) return i;
+    return -1;
+}
+// The names of the function's parameters, when each is plain (a name the arguments
+// object answers with that parameter's slot, none twice) and there are at most
+// AT_ONCE_ARGUMENT_LIMIT: found once and kept in the function. False for any other.
+bool plainParameters(FunctionObject *function, CallParameters &parameters);
+// Whether the arguments object answers the identifier's name itself, whatever the
+// parameters: no name, a digit's, length and the array methods.
+bool argumentsObjectAnswers(SyntaxNode *identifier);
+// Whether the node is a number literal, of any base.
+inline bool isNumberLiteralKind(int32_t kind) {
+    return kind == KIND_NUMBER || kind == KIND_OCTAL_NUMBER || kind == KIND_HEX_NUMBER || kind == KIND_FLOAT_NUMBER;
+}
+// What an operator a walk at once computes does with numbers, by its node: one of the
+// two-operand arithmetic (or, fromZero, of 0 and its operand), a complement, or a
+// comparison that holds for the orders marked. False for every other node.
+struct NumberStep {
+    enum Form : uint8_t { ARITHMETIC, COMPLEMENT, COMPARISON } form = ARITHMETIC;
+    Arithmetic arithmetic = ARITH_NONE;
+    bool fromZero = false;
+    bool whenLess = false, whenEqual = false, whenGreater = false;
+};
+bool numberStepOf(const SyntaxNode *node, NumberStep &step);
 // The value of a leaf that reads without effect (a name read as evaluateAtOnce reads
 // it, a literal, null, true, false, this) or of an operator evaluateAtOnce computes, as
 // its frame would give it; null when it is left to its frames. With parameters, in
