@@ -187,6 +187,28 @@ TEST_F(EvalContexts, CallsOfNumberFunctionsRunAtOnceCountEachOfTheirPushes) {
     }
 }
 
+TEST_F(EvalContexts, ARecursionRunAtOnceCountsThePushesOfItsFrames) {
+    // f(3) is 49 pushes: its frame, the argument list and its literal, then per level
+    // the body, the if and "n < 1" (five), and above the last "return f(n - 1) + 1"
+    // (the return, the sum, the call, its list, "n - 1" and the literal 1: eight),
+    // where the last returns 0 (two). The first f(3) fills the name's cache; with the
+    // definition, 99 pushes besides the statements, so the slice ends inside the second
+    // f(3), at one level or another, from 7901 statements on.
+    const struct {
+        int statements;
+        int32_t pauses;
+    } rows[] = {{7900, 0}, {7901, 1}, {7905, 1}, {7915, 1}, {7925, 1}, {7940, 1}, {7949, 1}, {7950, 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE("after " + std::to_string(row.statements));
+        std::string source = "function f(n) { if (n < 1) return 0; return f(n - 1) + 1 } f(3);" +
+                             repeated("1;", row.statements) + "f(3)";
+        ScriptRun run = runScript(source.c_str());
+        EXPECT_EQ(run.status, STATUS_FINISHED);
+        EXPECT_EQ(run.pauses, row.pauses);
+        EXPECT_EQ(run.finalText, "3");
+    }
+}
+
 TEST_F(EvalContexts, APausedRunEndsAsAnUninterruptedOne) {
     const char *loop = "while (i < end) { s += i * i % 7; i++ } s";
 

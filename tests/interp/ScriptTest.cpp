@@ -207,6 +207,49 @@ TEST_F(Scripts, CallsRunAtOnceAnswerAsTheirFramesDo) {
     runCases(cases, std::size(cases));
 }
 
+// A recursion whose bodies are ifs and returns over numbers, truth values and calls by
+// name runs whole at once, over as many slices as it takes; whatever else it meets
+// (another value, another callee, a name the call's scopes answer, the call depth
+// limit, tests/api/HostilePagesTest.cpp) leaves it to its frames, which give what they
+// always gave. Each first runs once, so that the names' caches are filled.
+TEST_F(Scripts, RecursionsRunAtOnceAnswerAsTheirFramesDo) {
+    const ScriptCase cases[] = {
+        {"function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2) } fib(2); fib(18)", DONE, "2584", {}},
+        {"function tak(x, y, z) { if (y >= x) return z; return tak(tak(x - 1, y, z), tak(y - 1, z, x), tak(z - 1, x, y)) }"
+         " tak(2, 1, 0); tak(18, 12, 6)", DONE, "7", {}},
+        {"function ack(m, n) { if (m == 0) return n + 1; if (n == 0) return ack(m - 1, 1); return ack(m - 1, ack(m, n - 1)) }"
+         " ack(0, 0); '' + ack(2, 3) + ack(3, 3)", DONE, "'961'", {}},
+        {"function even(n) { if (n == 0) return true; return odd(n - 1) } function odd(n) { if (n == 0) return false;"
+         " return even(n - 1) } even(1); '' + even(301) + odd(301) + even(true) + even(2.5 - 0.5)", DONE,
+         "'falsetruefalsetrue'", {}},
+        {"function g(n) { if (n > 0) return -g(-n + 1) * 2 % 7 | 1; else return ~n ^ 5 } g(0); '' + g(9) + (g(3) >= 1)",
+         DONE, "'-3false'", {}},
+        // Values it does not take: a zero divisor, an unmarked NaN, a text, null (an
+// unmarked NaN is a number, and goes on as one).
+        {"function z(n) { if (n < 1) return n / 0; return z(n - 1) + 1 } function q(n) { if (n < 1) return 1e308 * 10 -"
+         " 1e308 * 10; return q(n - 1) + 1 } z(0); q(0); '' + z(3) + q(3) + z('3') + z(null)", DONE,
+         "'NaN-1.#INDNaNNaN'", {}},
+        // The callee is read again at each call: another function, then no function.
+        {"function k(n) { if (n < 1) return 0; return k(n - 1) + h(n) } function h(n) { return n * 2 }"
+         " function h3(n) { return n * 3 } k(40); x = k(30); h = h3; '' + x + ',' + k(30)", DONE, "'930,1395'", {}},
+        {"function k(n) { if (n < 1) return 0; return k(n - 1) + h(n) } function h(n) { return n * 2 }"
+         " k(1); x = k(30); h = 5; k(3)", FAILED, nullptr, {"1001 h(n)"}},
+        // Fewer or more arguments than parameters, a callee named by a parameter or by
+        // the arguments object, a body that runs out.
+        {"function s(n, m) { if (n < 1) return m; return s(n - 1) } function t(n) { if (n < 1) return 0;"
+         " return t(n - 1, 5) + 1 } function u(n) { if (n < 1) return n; if (n > 5) return 0 } function w(n) {"
+         " if (n > 1) return w(n - 1) + u(n) } s(0, 0); t(0); u(0); '' + s(3, 2) + t(3) + w(3)", DONE,
+         "'null3-6442450944'", {}},
+        {"function p(n, p) { if (n < 1) return 0; return p(n - 1, p) + 1 } p(0, 0); p(3, 4)", FAILED, nullptr,
+         {"1001 p(n-1,p)"}},
+        {"function join(n) { if (n < 1) return 0; return join(n - 1) + 1 } join(0); join(5)", DONE, "-2147483647", {}},
+        // Called with a with object as this.
+        {"function w(n) { if (n < 1) return 0; return w(n - 1) + 1 } w(0); r = w(3); with (o) r = r + w(3) * 10; r",
+         DONE, "33", {}},
+    };
+    runCases(cases, std::size(cases));
+}
+
 // A return of nothing, a leaf or such an operator unwinds as its frame would.
 TEST_F(Scripts, AReturnReachesItsCallThroughEveryFrameBetween) {
     const ScriptCase cases[] = {
