@@ -192,6 +192,9 @@ Value *resolveAnyWithoutEffect(SyntaxNode *identifier, EvalFrame &frame, Value *
     const char *name = identifier->text;
     int32_t nameIndex = nameIndexOf(identifier);
     SlotCache *cache = &identifier->slotCache;
+    // The arguments object answers length with a fresh number, which a read at once
+    // would hold nowhere.
+    if (nameIndex == JS_NAME_LENGTH && frame.arguments != nullptr) return nullptr;
     if (frame.function != nullptr) {
         if (Value *found = lookupVariables(frame, name, nameIndex, cache)) return found;
         if (frame.thisObject != nullptr) return nullptr;

@@ -1,6 +1,8 @@
 #include "interp/Recursion.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "core/Arithmetic.h"
 #include "core/Engine.h"
@@ -23,7 +25,7 @@ enum StepCode : uint8_t {
     STEP_ARITHMETIC,  // the two values on top, or 0 and the top one (fromZero)
     STEP_COMPLEMENT,  // ~ of the top value
     STEP_COMPARE,     // the two values on top compared: a truth value
-    STEP_CALL_BEGIN,  // a call by name is pushed: where, for the open calls
+    STEP_CALL_BEGIN,  // a call by name is pushed: the budget left there is noted
     STEP_CALL,        // its arguments are on top (index of them): its body runs
     STEP_UNLESS,      // an if's condition is on top: on to target when it does not hold
     STEP_RETURN,      // the value on top is the call's
@@ -106,7 +108,7 @@ private:
     int32_t pending = 0;  // pushes not yet counted by a step
 
     bool add(StepCode code) {
-        if (out.count == STEP_LIMIT) return false;
+        if (out.count == STEP_LIMIT || pending > UINT8_MAX) return false;
         Step &step = out.steps[out.count++];
         step = Step{};
         step.code = code;
@@ -245,6 +247,7 @@ constexpr int32_t VALUE_LIMIT = ACTIVATION_LIMIT * (AT_ONCE_ARGUMENT_LIMIT + 8);
 Activation activations[ACTIVATION_LIMIT];
 Slot values[VALUE_LIMIT];
 int32_t begun[ACTIVATION_LIMIT];  // the budget where each call begun but not entered met the frames
+int32_t enteredBudgets[ACTIVATION_LIMIT];  // the same for each call entered
 
 // The steps of the function's body written anew into the next place in turn, unless
 // inUse (the calls a run has open) runs the steps there: null when no recursion at
@@ -303,22 +306,14 @@ bool slotOf(Value *value, Slot &slot) {
 }
 
 // A run dropped: the calls it had open, each met by the frames with the budget the run
-// noted, are left to their frames.
-void noteOpenCalls(int32_t active, int32_t begunCount, const int32_t *entered) {
-    openCount = 0;
+// noted, are left to their frames. The calls entered and those begun are each in the
+// order they were met, highest budget first, and so is their merge.
+void noteOpenCalls(int32_t active, int32_t begunCount) {
+    openCount = int32_t(std::merge(enteredBudgets + 1, enteredBudgets + active, begun, begun + begunCount, openBudgets,
+                                   std::greater<int32_t>()) -
+                        openBudgets);
     openNext = 0;
-    for (int32_t i = 1; i < active; ++i) openBudgets[openCount++] = entered[i];
-    for (int32_t i = 0; i < begunCount; ++i) openBudgets[openCount++] = begun[i];
-    // Highest first (few, and only when a run is dropped).
-    for (int32_t i = 1; i < openCount; ++i)
-        for (int32_t j = i; j > 0 && openBudgets[j] > openBudgets[j - 1]; --j) {
-            int32_t budget = openBudgets[j];
-            openBudgets[j] = openBudgets[j - 1];
-            openBudgets[j - 1] = budget;
-        }
 }
-
-int32_t enteredBudgets[ACTIVATION_LIMIT];
 
 }  // namespace
 
@@ -457,7 +452,7 @@ bool runRecursionAtOnce(FunctionObject *function, EvalFrame &frame, Value *globa
             break;
         }
         // Dropped: nothing was done.
-        noteOpenCalls(active, begunCount, enteredBudgets);
+        noteOpenCalls(active, begunCount);
         return false;
     }
 }

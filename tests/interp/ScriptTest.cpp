@@ -114,6 +114,9 @@ TEST_F(Scripts, OperatorsOfNumbersAnswerAsTheirFramesDo) {
         {"function f(u) { return nothere * 2 + u * 1 } f(undef)", DONE, "-2147483648", {}},  // undefined has the no-number mark
         // One node met with numbers, then a text, then numbers again.
         {"function add(x, y) { return x + y } add(1, 2) + add('a', 2) + add(3, 4)", DONE, "'3a27'", {}},
+        // The arguments object's length, a fresh number at each read, left to the frames.
+        {"function n(a, b) { return length * 10 + a + 7 } function m(a) { return Math.max(length, a) }"
+         " s = 0; for (i = 0; i < 3; i++) s = s + n(1, 2) + m(i); s", DONE, "27", {}},
         // Who answers a name first: the call's this, its variables and arguments, a with object.
         {"x = 1; function m() { return x + 1 } o.m = m; m() + m() + o.m() * 10", DONE, "64", {}},
         {"x = 100; function g(x) { var y = x * 2; return y - x } g(5)", DONE, "5", {}},

@@ -1,0 +1,1 @@
+function s(n, m) { if (n < 1) return m; return s(n - 1) } function t(n) { if (n < 1) return 0; return t(n - 1, 5) + 1 } function u(n) { if (n < 1) return n; if (n > 5) return 0 } function w(n) { if (n > 1) return w(n - 1) + u(n) } s(0, 0); t(0); u(0); document.write('' + s(3, 2) + t(3) + w(3))
