@@ -35,6 +35,9 @@ constexpr int32_t NESTED_SLICE_BUDGET = 10; // slices all nested runs of one inp
 constexpr int32_t MAX_NESTING = 2;          // scripts run from inside a host call, one within another
 constexpr size_t MAX_OBJECTS = 96;          // host objects made per input; then old ones are answered
 constexpr uint32_t HOST_MEMORY = 9;         // the allocator handle of host-memory Scripts
+// The longest text a run may make: a loop that appends to a text and joins it again
+// each pass copies it every time, which slices do not bound.
+constexpr uint32_t LONGEST_TEXT = 1u << 16;
 
 
 const char *const hostTexts[] = {
@@ -266,6 +269,7 @@ void resetHost() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     JS_Init(getValue, getObject, setValue, callMethod, allocate, reportError);
+    JS_SetStringLengthLimit(LONGEST_TEXT);
     resetHost();
     Value *window = makeObject(JS_TYPE_WINDOW, nullptr);
     makeObject(JS_TYPE_DOCUMENT, window);

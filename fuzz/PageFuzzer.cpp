@@ -19,6 +19,7 @@
 #include "Page.h"
 #include "Runner.h"
 #include "zemjs.h"
+#include "zemjs_ext.h"
 
 using namespace zemjs_cli;
 
@@ -46,6 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::string markup(reinterpret_cast<const char *>(data) + 1, size - 1);
 
     JS_Init(browserGetValue, browserGetObject, browserSetValue, browserCallMethod, nullptr, runnerReportError);
+    // A loop that appends to a text and joins it again each pass copies it every time,
+    // which slices do not bound: texts stay short.
+    JS_SetStringLengthLimit(1u << 16);
     {
         BrowserSettings settings;
         settings.address = "http://fuzz.example/dir/page.html?q=1";
