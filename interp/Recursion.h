@@ -7,7 +7,7 @@
 // that cannot finish inside the slice (or meets anything else it does not take) is
 // dropped with nothing done, and the frames take the call; the calls it had open then
 // are marked, so that the frames do not try them here again on their way to the pause.
-// The invariants are in bench/RESULTS.md ("Recursions at once").
+// The invariants are in bench/RESULTS.md ("Recursions at once, and what they keep").
 #pragma once
 #include <cstdint>
 
