@@ -803,20 +803,18 @@ namespace {
 struct ComparisonRow {
     int32_t kind;
     int32_t mirrored;  // the same test with the operands swapped
-    bool whenLess;
-    bool whenEqual;
-    bool whenGreater;
+    OrderOutcomes outcomes;
     bool ordering;     // false for two objects, which are only equal or not
     bool whenNaN;      // NaN equals nothing, not even itself
 };
 
 constexpr ComparisonRow comparisonRows[] = {
-    {KIND_NE, KIND_NE, true,  false, true,  false, true},
-    {KIND_EQ, KIND_EQ, false, true,  false, false, false},
-    {KIND_LT, KIND_GT, true,  false, false, true,  false},
-    {KIND_LE, KIND_GE, true,  true,  false, true,  false},
-    {KIND_GT, KIND_LT, false, false, true,  true,  false},
-    {KIND_GE, KIND_LE, false, true,  true,  true,  false},
+    {KIND_NE, KIND_NE, {true,  false, true},  false, true},
+    {KIND_EQ, KIND_EQ, {false, true,  false}, false, false},
+    {KIND_LT, KIND_GT, {true,  false, false}, true,  false},
+    {KIND_LE, KIND_GE, {true,  true,  false}, true,  false},
+    {KIND_GT, KIND_LT, {false, false, true},  true,  false},
+    {KIND_GE, KIND_LE, {false, true,  true},  true,  false},
 };
 
 // Each comparison kind's row, by kind: 0 for no row, else the row's place plus 1.
@@ -832,11 +830,7 @@ const ComparisonRow *comparisonRow(int32_t kind) {
     return &comparisonRows[comparisonIndex[size_t(kind)] - 1];
 }
 
-bool accepts(const ComparisonRow &row, int32_t order) {
-    if (order < 0) return row.whenLess;
-    if (order == 0) return row.whenEqual;
-    return row.whenGreater;
-}
+bool accepts(const ComparisonRow &row, int32_t order) { return row.outcomes.holdsFor(order); }
 
 // Both operands are back; apart from the visits that descend, as for number operators.
 [[gnu::noinline]] Outcome finishComparison(EvalFrame &frame, const ComparisonRow *row) {
@@ -1162,9 +1156,7 @@ bool numberStepOf(const SyntaxNode *node, NumberStep &step) {
     if (node->kind == KIND_CALL || !computesAtOnce(node, true)) return false;
     if (const ComparisonRow *row = comparisonRow(node->kind)) {
         step.form = NumberStep::COMPARISON;
-        step.whenLess = row->whenLess;
-        step.whenEqual = row->whenEqual;
-        step.whenGreater = row->whenGreater;
+        step.outcomes = row->outcomes;
     } else if (node->kind == KIND_BITNOT) {
         step.form = NumberStep::COMPLEMENT;
     } else {

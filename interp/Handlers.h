@@ -365,14 +365,25 @@ bool argumentsObjectAnswers(SyntaxNode *identifier);
 inline bool isNumberLiteralKind(int32_t kind) {
     return kind == KIND_NUMBER || kind == KIND_OCTAL_NUMBER || kind == KIND_HEX_NUMBER || kind == KIND_FLOAT_NUMBER;
 }
+// The orders of two operands (Value::compare, numberOrder) a comparison holds for.
+struct OrderOutcomes {
+    bool whenLess = false;
+    bool whenEqual = false;
+    bool whenGreater = false;
+    bool holdsFor(int32_t order) const {
+        if (order < 0) return whenLess;
+        if (order == 0) return whenEqual;
+        return whenGreater;
+    }
+};
 // What an operator a walk at once computes does with numbers, by its node: one of the
 // two-operand arithmetic (or, fromZero, of 0 and its operand), a complement, or a
-// comparison that holds for the orders marked. False for every other node.
+// comparison with its outcomes. False for every other node.
 struct NumberStep {
     enum Form : uint8_t { ARITHMETIC, COMPLEMENT, COMPARISON } form = ARITHMETIC;
     Arithmetic arithmetic = ARITH_NONE;
     bool fromZero = false;
-    bool whenLess = false, whenEqual = false, whenGreater = false;
+    OrderOutcomes outcomes;
 };
 bool numberStepOf(const SyntaxNode *node, NumberStep &step);
 // The value of a leaf that reads without effect (a name read as evaluateAtOnce reads

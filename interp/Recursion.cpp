@@ -388,9 +388,7 @@ bool runRecursionAtOnce(FunctionObject *function, EvalFrame &frame, Value *globa
             Slot &left = values[height - 2];
             Slot &right = values[height - 1];
             if (left.truth || right.truth) break;
-            int32_t order = numberOrder(left.number, right.number);
-            bool accepted = order < 0 ? step.operation.whenLess : order == 0 ? step.operation.whenEqual
-                                                                                : step.operation.whenGreater;
+            bool accepted = step.operation.outcomes.holdsFor(numberOrder(left.number, right.number));
             values[--height - 1] = {accepted ? 1.0 : 0.0, true};
             continue;
         }
