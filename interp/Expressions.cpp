@@ -1368,14 +1368,19 @@ bool statementShapeAtOnce(SyntaxNode *statement, int32_t &size, int32_t &depth) 
 
 }  // namespace
 
+SyntaxNode *plainBodyOf(FunctionObject *function, CallParameters &parameters) {
+    SyntaxNode *body = function->methodCode == 0 ? function->body() : nullptr;
+    if (body == nullptr || function->needsLocals(body) || !plainParameters(function, parameters)) return nullptr;
+    return body;
+}
+
 FunctionObject *calleeAtOnce(SyntaxNode *call, EvalFrame &frame, Value *globalObject, CallParameters &parameters) {
     SyntaxNode *callee = call->firstChild();
     Value *value = resolveWithoutEffect(callee, frame, globalObject);
     FunctionObject *function = value != nullptr && value->isFunction() ? asFunction(value) : nullptr;
-    SyntaxNode *body = function != nullptr && function->methodCode == 0 ? function->body() : nullptr;
+    SyntaxNode *body = function != nullptr ? plainBodyOf(function, parameters) : nullptr;
     int32_t depth = 0;
-    if (body == nullptr || function->needsLocals(body) || !plainParameters(function, parameters) ||
-        size_t(parameters.count) != childrenUpTo(callee->nextSibling(), AT_ONCE_ARGUMENT_LIMIT + 1) ||
+    if (body == nullptr || size_t(parameters.count) != childrenUpTo(callee->nextSibling(), AT_ONCE_ARGUMENT_LIMIT + 1) ||
         bodyShapeAtOnce(body, parameters, depth) == 0) {
         // Not knowing the callee yet is no answer: its name is read in the call's frame.
         // A callee of any other kind leaves the call to its frames for good, so that

@@ -358,6 +358,9 @@ inline int32_t parameterIndex(const CallParameters &parameters, const char *name
 // object answers with that parameter's slot, none twice) and there are at most
 // AT_ONCE_ARGUMENT_LIMIT: found once and kept in the function. False for any other.
 bool plainParameters(FunctionObject *function, CallParameters &parameters);
+// The body of a script function whose calls need no variables of their own and bind
+// plain parameters, with their names in parameters; null for any other function.
+SyntaxNode *plainBodyOf(FunctionObject *function, CallParameters &parameters);
 // Whether the arguments object answers the identifier's name itself, whatever the
 // parameters: no name, a digit's, length and the array methods.
 bool argumentsObjectAnswers(SyntaxNode *identifier);

@@ -250,16 +250,17 @@ int32_t begun[ACTIVATION_LIMIT];  // the budget where each call begun but not en
 int32_t enteredBudgets[ACTIVATION_LIMIT];  // the same for each call entered
 
 // The steps of the function's body written anew into the next place in turn, unless
-// inUse (the calls a run has open) runs the steps there: null when no recursion at
-// once takes the body (the answer is kept) or not now (a body still parsed, a tree
-// taken back, the place in use). The function kept there before writes its own again
-// when next asked.
+// inUse (the calls a run has open) runs the steps there: null for a function whose calls
+// run at once by no means (plainBodyOf, which keeps its own answers), for a body whose
+// statements no recursion at once takes (that answer kept here), or not now (a body
+// still parsed, a tree taken back, the place in use). The function kept there before
+// writes its own again when next asked.
 Steps *writeSteps(FunctionObject *function, const Activation *inUse, int32_t active) {
-    if (function->recursionShape == 0 || function->methodCode != 0) return nullptr;
-    SyntaxNode *body = function->body();
-    if (body == nullptr || body->kind != KIND_BLOCK || function->needsLocals(body)) return nullptr;
+    if (function->recursionShape == 0) return nullptr;
     CallParameters parameters;
-    if (!plainParameters(function, parameters)) {
+    SyntaxNode *body = plainBodyOf(function, parameters);
+    if (body == nullptr) return nullptr;
+    if (body->kind != KIND_BLOCK) {
         function->recursionShape = 0;
         return nullptr;
     }
